@@ -1,6 +1,6 @@
 #include "Screen.h"
 
-#include <QString>
+#include <QStringList>
 
 namespace Screen {
 QSizeF bounds() {
