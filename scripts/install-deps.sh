@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libqt6svg6-dev libgl-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libmpv-dev
+    qt6-image-formats-plugins libheif-dev
     libfluidsynth-dev musescore-general-soundfont-small
     librsvg2-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev

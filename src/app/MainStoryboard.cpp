@@ -1,0 +1,22 @@
+#include "MainStoryboard.h"
+
+#include "AppDelegate.h"
+#include "HomeViewController.h"
+#include "SceneDelegate.h"
+#include "editor/VideoViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "trim/VideoTrimViewController.h"
+
+namespace MainStoryboard {
+void registerAll() {
+    Storyboard::registerScreen("HomeViewController", [] { return std::make_shared<HomeViewController>(); });
+    Storyboard::registerScreen("VideoViewController", [] { return std::make_shared<VideoViewController>(); });
+    Storyboard::registerScreen("VideoTrimViewController",
+                               [] { return std::make_shared<VideoTrimViewController>(); });
+    Application::registerSceneConfiguration(
+        "Default Configuration",
+        {[] { return std::make_unique<SceneDelegate>(); },
+         [] { return std::make_shared<NavigationController>(Storyboard::instantiate("HomeViewController")); }});
+}
+} // namespace MainStoryboard

@@ -1,0 +1,66 @@
+#pragma once
+// The slideshow editor. All editor state lives here; creating the controller
+// only fills memory (views are built when the screen loads).
+#include "EditorCatalogues.h"
+#include "platform/foundation/Url.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ViewController.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class VideoViewController : public ViewController {
+public:
+    VideoViewController();
+
+    // Preview and playback.
+    qint64 btnTag = 0;              // 1: opened for a slideshow, renders at load
+    QList<Image> imgArray;          // the square photos, in order; never changed here
+    qint64 currentSlideIndex = 0;   // transition catalogue index; 8 once the view has loaded
+    Url mutableVideoURL;            // silent copy made while the soundtrack is replaced
+    Url videoURL;                   // the current movie (preview, share)
+    Url urlWithFrame;               // working movie of the filter and glitter panels
+    Url audioUrl;                   // soundtrack of the next slideshow render
+    QString selectedSong = "Ravello Happy Birthday";
+    QString selectedGif;
+
+    // Menu and panels.
+    qint64 mainCollectBtnIndex = 0;
+    std::optional<bool> isFirst;    // YES until the first menu tap; must be set before the menu draws
+    qint64 transScrollViewCount = 0;
+    qint64 frameScrollViewCount = 0;
+    qint64 themeScrollViewCount = 0;
+    qint64 stickerScrollViewCount = 0;
+    qint64 filterScrollViewCount = 0;
+    QStringList stickerArray;       // the sticker grid's images; first category once loaded
+
+    // Text captions.
+    bool isTextNew = false;
+    qint64 catBtnTag = 0;
+    qint64 strokeWidth = 0;
+    QColor strokeColor = Qt::white;
+    QColor txtColor = Qt::white;
+    QColor lblBgColor = Qt::black;
+    double bgcolorOpacity = 1.0;
+    QFont selectedFont;
+    qint64 txtCatScrollViewCount = 0;
+    qint64 fontScrollViewCount = 0;
+
+    // Stickers: the tag of the next sticker view (never reused).
+    qint64 count = 1;
+
+    // Set when the soundtrack came from the device library; this editor's own flag.
+    bool musicChanged = false;
+
+    // Constant catalogues.
+    const EditorCatalogues catalogues;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+
+    void backBtn();
+};

@@ -1,0 +1,27 @@
+#pragma once
+// A picture with its orientation flag, as photos arrive from the library: the
+// bitmap is stored as the camera wrote it and `orientation` says how to turn
+// it for display. `pixelSize` is the size in the source's pixels; the bitmap
+// held in memory may be smaller (large photos are kept at most
+// maxHeldSide × maxHeldSide).
+#include <QImage>
+#include <QImageIOHandler>
+#include <QSize>
+
+struct Image {
+    static constexpr int maxHeldSide = 2160;
+
+    QImage bitmap;
+    QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;
+    QSize pixelSize;
+
+    bool isNull() const { return bitmap.isNull(); }
+    // The bitmap turned upright as the viewer should see it.
+    QImage orientedBitmap() const;
+};
+
+// Cuts the centred square out of the image in its own pixel coordinates
+// (orientation not applied), keeping the orientation flag. The cut keeps the
+// source's pixel size; its bitmap is reduced to at most maxHeldSide.
+// A null image gives a null image.
+Image centredSquare(const Image& image);

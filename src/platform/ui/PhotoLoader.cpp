@@ -1,0 +1,76 @@
+#include "PhotoLoader.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <libheif/heif.h>
+#include <memory>
+
+namespace PhotoLoader {
+namespace {
+QString tooLarge(QSize size) {
+    return QString("The picture is too large (%1 × %2 pixels; at most %3 megapixels are accepted).")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(maxMegapixels);
+}
+
+bool exceedsLimit(QSize size) { return double(size.width()) * size.height() > maxMegapixels * 1e6; }
+
+bool isHeif(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    return ext == "heic" || ext == "heif";
+}
+
+// HEIC through libheif; its decoder applies the stored rotation, so the flag stays none.
+Result loadHeif(const QString& path) {
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), heif_context_free);
+    if (heif_context_read_from_file(ctx.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
+        return {std::nullopt, "The file is not a readable HEIC picture."};
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(ctx.get(), &rawHandle).code != heif_error_Ok)
+        return {std::nullopt, "The HEIC file holds no picture."};
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
+                                                                                   heif_image_handle_release);
+    const QSize size(heif_image_handle_get_width(rawHandle), heif_image_handle_get_height(rawHandle));
+    if (exceedsLimit(size)) return {std::nullopt, tooLarge(size)};
+    heif_image* rawImage = nullptr;
+    if (heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
+        heif_error_Ok)
+        return {std::nullopt, "The HEIC picture could not be decoded."};
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> decoded(rawImage, heif_image_release);
+    int stride = 0;
+    const uint8_t* data = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
+    const int w = heif_image_get_width(rawImage, heif_channel_interleaved);
+    const int h = heif_image_get_height(rawImage, heif_channel_interleaved);
+    if (!data || w <= 0 || h <= 0) return {std::nullopt, "The HEIC picture could not be decoded."};
+    QImage copy = QImage(data, w, h, stride, QImage::Format_RGBA8888).copy();
+    return {Image{copy, QImageIOHandler::TransformationNone, copy.size()}, {}};
+}
+} // namespace
+
+bool looksLikePhoto(const QString& path) {
+    static const QStringList extensions = {"jpg", "jpeg", "png", "webp", "heic", "heif",
+                                           "gif", "bmp",  "tif", "tiff"};
+    return extensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+Result load(const QString& path) {
+    if (!QFileInfo(path).isFile()) return {std::nullopt, "The photo file does not exist."};
+    if (isHeif(path)) return loadHeif(path);
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return {std::nullopt, "The file is not a picture that can be read."};
+    const QSize size = reader.size();
+    if (size.isValid() && exceedsLimit(size)) return {std::nullopt, tooLarge(size)};
+    // 100 megapixels at 4 bytes each must fit.
+    QImageReader::setAllocationLimit(512);
+    const auto orientation = reader.transformation();
+    QImage bitmap = reader.read();
+    if (bitmap.isNull()) return {std::nullopt, "The picture could not be decoded: " + reader.errorString()};
+    if (exceedsLimit(bitmap.size())) return {std::nullopt, tooLarge(bitmap.size())};
+    if (bitmap.format() != QImage::Format_RGB32 && bitmap.format() != QImage::Format_ARGB32)
+        bitmap = bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return {Image{bitmap, orientation, bitmap.size()}, {}};
+}
+} // namespace PhotoLoader

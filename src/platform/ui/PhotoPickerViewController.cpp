@@ -1,0 +1,205 @@
+#include "PhotoPickerViewController.h"
+
+#include "PhotoLoader.h"
+#include "Theme.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Paths.h"
+
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int thumbSide = 116;
+constexpr int maxListed = 600;
+constexpr int PathRole = Qt::UserRole + 1;
+constexpr int OrderRole = Qt::UserRole + 2;
+
+// Square thumbnail with a numbered badge when selected.
+class ThumbDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {thumbSide + 4, thumbSide + 4};
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        QRectF r = QRectF(option.rect).adjusted(2, 2, -2, -2);
+        QPainterPath clip;
+        clip.addRoundedRect(r, 8, 8);
+        p->setClipPath(clip);
+        QPixmap pix = index.data(Qt::DecorationRole).value<QPixmap>();
+        if (pix.isNull()) {
+            p->fillRect(r, QColor(236, 233, 245));
+        } else {
+            QSizeF s = pix.size().scaled(r.size().toSize(), Qt::KeepAspectRatioByExpanding);
+            QRectF target(QPointF(), s);
+            target.moveCenter(r.center());
+            p->drawPixmap(target, pix, pix.rect());
+        }
+        p->setClipping(false);
+        int order = index.data(OrderRole).toInt();
+        if (order > 0) {
+            p->setPen(QPen(Theme::highlight(), 4));
+            p->drawRoundedRect(r.adjusted(2, 2, -2, -2), 7, 7);
+            QRectF badge(r.right() - 30, r.top() + 6, 24, 24);
+            p->setPen(QPen(Qt::white, 2));
+            p->setBrush(Theme::highlight());
+            p->drawEllipse(badge);
+            p->setPen(Qt::white);
+            p->setFont(Theme::uiFont(10, true));
+            p->drawText(badge, Qt::AlignCenter, QString::number(order));
+        }
+        p->restore();
+    }
+};
+
+QPushButton* barButton(const QString& title, bool prominent) {
+    auto* b = new QPushButton(title);
+    b->setAccessibleName(title);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFont(Theme::uiFont(13, prominent));
+    b->setMinimumHeight(34);
+    b->setStyleSheet(prominent ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: 17px;"
+                                 " padding: 0 16px; } QPushButton:disabled { background: #B9A9F0; }"
+                               : "QPushButton { background: transparent; color: #5425DE; border: none; padding: 0 8px; }");
+    return b;
+}
+} // namespace
+
+PhotoPickerViewController::PhotoPickerViewController(Configuration configuration)
+    : configuration_(configuration) {}
+
+void PhotoPickerViewController::loadView() {
+    auto* root = new QWidget;
+    root->setObjectName("photoPicker");
+    root->setStyleSheet("#photoPicker { background: #FBFAFF; }");
+    setView(root);
+
+    auto* cancelButton = barButton("Cancel", false);
+    auto* browseButton = barButton("Browse…", false);
+    browseButton->setAccessibleName("Browse folders");
+    addButton_ = barButton("Add", true);
+    titleLabel_ = new QLabel;
+    titleLabel_->setFont(Theme::uiFont(15, true));
+    titleLabel_->setAlignment(Qt::AlignCenter);
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 10, 10, 6);
+    bar->addWidget(cancelButton);
+    bar->addWidget(titleLabel_, 1);
+    bar->addWidget(addButton_);
+
+    grid_ = new QListWidget;
+    grid_->setAccessibleName("Photos");
+    grid_->setViewMode(QListView::IconMode);
+    grid_->setResizeMode(QListView::Adjust);
+    grid_->setMovement(QListView::Static);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setSpacing(2);
+    grid_->setUniformItemSizes(true);
+    grid_->setItemDelegate(new ThumbDelegate(grid_));
+    grid_->setStyleSheet("QListWidget { border: none; background: transparent; }");
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->setContentsMargins(10, 0, 10, 4);
+    folderRow->addStretch();
+    folderRow->addWidget(browseButton);
+
+    auto* column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(bar);
+    column->addLayout(folderRow);
+    column->addWidget(grid_, 1);
+
+    QObject::connect(cancelButton, &QPushButton::clicked, root, [this] { cancel(); });
+    QObject::connect(addButton_, &QPushButton::clicked, root, [this] { finish(); });
+    QObject::connect(browseButton, &QPushButton::clicked, root, [this] {
+        QString dir = QFileDialog::getExistingDirectory(view(), "Choose a folder of photos", folder_);
+        if (!dir.isEmpty()) showFolder(dir);
+    });
+    QObject::connect(grid_, &QListWidget::itemClicked, root,
+                     [this](QListWidgetItem* item) { toggle(item->data(PathRole).toString()); });
+
+    showFolder(Paths::picturesDirectory());
+}
+
+void PhotoPickerViewController::showFolder(const QString& folder) {
+    view();
+    folder_ = folder;
+    selectedOrder_.clear();
+    grid_->clear();
+    QStringList paths;
+    QDirIterator it(folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+    while (it.hasNext() && paths.size() < maxListed) {
+        QString path = it.next();
+        if (PhotoLoader::looksLikePhoto(path)) paths << path;
+    }
+    paths.sort();
+    QPointer<QListWidget> grid = grid_;
+    for (int row = 0; row < paths.size(); ++row) {
+        auto* item = new QListWidgetItem(grid_);
+        item->setData(PathRole, paths[row]);
+        item->setSizeHint({thumbSide + 4, thumbSide + 4});
+        item->setToolTip(QFileInfo(paths[row]).fileName());
+        dispatch::global(dispatch::Qos::Utility, [grid, row, path = paths[row]] {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            QSize size = reader.size();
+            if (size.isValid() && double(size.width()) * size.height() > PhotoLoader::maxMegapixels * 1e6) return;
+            if (size.isValid()) reader.setScaledSize(size.scaled(thumbSide * 2, thumbSide * 2, Qt::KeepAspectRatioByExpanding));
+            QImage thumb = reader.read();
+            if (thumb.isNull()) return;
+            dispatch::main([grid, row, path, thumb] {
+                if (!grid || row >= grid->count()) return;
+                QListWidgetItem* item = grid->item(row);
+                if (item->data(PathRole).toString() == path) item->setData(Qt::DecorationRole, QPixmap::fromImage(thumb));
+            });
+        });
+    }
+    refreshHeader();
+}
+
+void PhotoPickerViewController::toggle(const QString& path) {
+    if (selectedOrder_.contains(path)) {
+        selectedOrder_.removeAll(path);
+    } else {
+        if (configuration_.selectionLimit > 0 && selectedOrder_.size() >= configuration_.selectionLimit) return;
+        selectedOrder_ << path;
+    }
+    for (int row = 0; row < grid_->count(); ++row) {
+        QListWidgetItem* item = grid_->item(row);
+        item->setData(OrderRole, selectedOrder_.indexOf(item->data(PathRole).toString()) + 1);
+    }
+    refreshHeader();
+}
+
+void PhotoPickerViewController::refreshHeader() {
+    QString title = selectedOrder_.isEmpty() ? QString("Photos") : QString("%1 selected").arg(selectedOrder_.size());
+    if (configuration_.selectionLimit > 0 && !selectedOrder_.isEmpty())
+        title += QString(" (max %1)").arg(configuration_.selectionLimit);
+    titleLabel_->setText(title);
+    addButton_->setEnabled(!selectedOrder_.isEmpty());
+    addButton_->setText(selectedOrder_.isEmpty() ? QString("Add") : QString("Add %1").arg(selectedOrder_.size()));
+}
+
+void PhotoPickerViewController::finish() {
+    std::vector<PickerResult> results;
+    for (const QString& path : selectedOrder_) results.push_back({std::make_shared<FileItemProvider>(path)});
+    if (delegate) delegate(this, std::move(results));
+}
+
+void PhotoPickerViewController::cancel() {
+    if (delegate) delegate(this, {});
+}

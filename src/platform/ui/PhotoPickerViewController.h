@@ -1,0 +1,47 @@
+#pragma once
+// The photo picker: a grid of the photos in the Pictures folder (or a folder
+// the user browses to), multi-select up to `selectionLimit`, in the order of
+// selection. Finishing hands the delegate one result per selected photo;
+// cancelling hands it none.
+#include "ItemProvider.h"
+#include "ViewController.h"
+
+#include <QStringList>
+#include <vector>
+
+class QListWidget;
+class QLabel;
+class QPushButton;
+
+class PhotoPickerViewController : public ViewController {
+public:
+    struct Configuration {
+        int selectionLimit = 0; // 0 = no limit
+        bool imagesOnly = true;
+    };
+    using Delegate = std::function<void(PhotoPickerViewController* picker, std::vector<PickerResult> results)>;
+
+    explicit PhotoPickerViewController(Configuration configuration);
+
+    Delegate delegate;
+    const Configuration& configuration() const { return configuration_; }
+
+    // Shows the photos of `folder` (the Pictures folder at first).
+    void showFolder(const QString& folder);
+    const QStringList& selectedPaths() const { return selectedOrder_; }
+    // Selects or deselects the photo at `path`; beyond the limit nothing happens.
+    void toggle(const QString& path);
+    void finish();
+    void cancel();
+
+    void loadView() override;
+
+private:
+    void refreshHeader();
+    Configuration configuration_;
+    QString folder_;
+    QStringList selectedOrder_;
+    QListWidget* grid_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+};

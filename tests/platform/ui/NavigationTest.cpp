@@ -1,0 +1,103 @@
+#include "platform/ui/Alert.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+void spin(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Records its life cycle.
+class Screen : public ViewController {
+public:
+    explicit Screen(QStringList* journal, QString name) : journal_(journal), name_(std::move(name)) {}
+    ~Screen() override { *journal_ << name_ + " released"; }
+    void viewDidLoad() override { *journal_ << name_ + " didLoad"; }
+    void viewWillAppear(bool) override { *journal_ << name_ + " willAppear"; }
+    void viewDidAppear(bool) override { *journal_ << name_ + " didAppear"; }
+    void viewWillDisappear(bool) override { *journal_ << name_ + " willDisappear"; }
+    void viewDidDisappear(bool) override { *journal_ << name_ + " didDisappear"; }
+
+private:
+    QStringList* journal_;
+    QString name_;
+};
+} // namespace
+
+TEST(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    journal.clear();
+    nav->pushViewController(std::make_shared<Screen>(&journal, "editor"), true);
+    spin(500);
+    EXPECT_EQ(journal, (QStringList{"editor didLoad", "home willDisappear", "editor willAppear", "home didDisappear",
+                                    "editor didAppear"}));
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+    journal.clear();
+    nav->popViewControllerAnimated(true);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    spin(500);
+    EXPECT_EQ(journal, (QStringList{"editor willDisappear", "home willAppear", "editor didDisappear", "home didAppear",
+                                    "editor released"}));
+    EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr) << "the root is never popped";
+    EXPECT_TRUE(nav->topViewController()->view()->isVisible());
+}
+
+TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    ViewController* home = nav->topViewController();
+    auto alert = Alert::alertWithTitle("Saved !", "Video saved to gallery.");
+    bool tapped = false;
+    alert->addAction({"OK", Alert::Style::Default, [&] { tapped = home->presentedViewController() == nullptr; }});
+    home->presentViewController(alert, true);
+    spin(50);
+    EXPECT_EQ(home->presentedViewController(), alert.get());
+    auto buttons = alert->view()->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->accessibleName(), "OK");
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    spin(50);
+    EXPECT_TRUE(tapped);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST(ProgressHud, SwallowsInputUntilDismissed) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    auto* button = new QPushButton("Slideshow", nav->topViewController()->view());
+    button->setGeometry(10, 10, 200, 60);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    spin(20);
+    ProgressHud::show("Please wait..");
+    ProgressHud::setProgress(0.4);
+    EXPECT_TRUE(ProgressHud::isVisible());
+    EXPECT_EQ(ProgressHud::status(), "Please wait..");
+    QWidget* target = window.childAt(button->mapTo(&window, QPoint(20, 20)));
+    EXPECT_NE(target, button) << "the indicator lies over the screen";
+    QTest::mouseClick(target, Qt::LeftButton);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0);
+    QImage shot = window.grab().toImage();
+    shot.save("/tmp/wishreel-progress-hud.png");
+    ProgressHud::dismiss();
+    EXPECT_FALSE(ProgressHud::isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}
