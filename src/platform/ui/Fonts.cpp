@@ -9,7 +9,9 @@
 namespace Fonts {
 namespace {
 
-QString toQString(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString toQString(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 // The family under which the bundle's font file was registered; empty when the
 // file is missing or unreadable. Files are registered once. The family is the

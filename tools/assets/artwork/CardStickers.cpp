@@ -1,0 +1,4 @@
+#include "ArtworkJob.h"
+ArtworkJobs cardStickerJobs(const EmojiLibrary&) {
+    return {};
+}

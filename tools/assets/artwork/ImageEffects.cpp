@@ -1,0 +1,124 @@
+#include "ImageEffects.h"
+
+#include <QPainter>
+#include <QtMath>
+#include <vector>
+
+namespace ImageEffects {
+namespace {
+
+// One box blur pass along rows (horizontal) or columns, on every channel.
+void boxPass(QImage& image, int radius, bool horizontal) {
+    const int w = image.width(), h = image.height();
+    const int lines = horizontal ? h : w, length = horizontal ? w : h;
+    std::vector<quint32> source(static_cast<size_t>(length));
+    const int window = 2 * radius + 1;
+    for (int line = 0; line < lines; ++line) {
+        auto pixel = [&](int i) -> quint32& {
+            return horizontal ? reinterpret_cast<quint32*>(image.scanLine(line))[i]
+                              : reinterpret_cast<quint32*>(image.scanLine(i))[line];
+        };
+        for (int i = 0; i < length; ++i)
+            source[size_t(i)] = pixel(i);
+        int sum[4] = {0, 0, 0, 0};
+        auto add = [&](int i, int sign) {
+            if (i < 0 || i >= length) return;
+            quint32 p = source[size_t(i)];
+            for (int c = 0; c < 4; ++c)
+                sum[c] += sign * int((p >> (8 * c)) & 0xff);
+        };
+        for (int i = -radius; i <= radius; ++i)
+            add(i, 1);
+        for (int i = 0; i < length; ++i) {
+            quint32 out = 0;
+            for (int c = 0; c < 4; ++c)
+                out |= quint32(sum[c] / window) << (8 * c);
+            pixel(i) = out;
+            add(i - radius, -1);
+            add(i + radius + 1, 1);
+        }
+    }
+}
+
+} // namespace
+
+QImage transparentCanvas(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QImage blurred(const QImage& image, int radius) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (radius < 1) return out;
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(out, radius, true);
+        boxPass(out, radius, false);
+    }
+    return out;
+}
+
+QImage outline(const QImage& image, int width, const QColor& color) {
+    QImage silhouette = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&silhouette);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(silhouette.rect(), color);
+    }
+    QImage grown = transparentCanvas(image.size());
+    QPainter p(&grown);
+    const int steps = std::max(16, width);
+    for (int ring = width; ring > 0; ring -= std::max(1, width / 3)) {
+        for (int i = 0; i < steps; ++i) {
+            double angle = 2 * M_PI * i / steps;
+            p.drawImage(QPointF(ring * std::cos(angle), ring * std::sin(angle)), silhouette);
+        }
+    }
+    p.drawImage(0, 0, silhouette);
+    return grown;
+}
+
+QImage withShadow(const QImage& art, QPoint offset, int blurRadius, double opacity) {
+    QImage shadow = outline(art, 0, QColor(40, 20, 60));
+    shadow = blurred(shadow, blurRadius);
+    QImage out = transparentCanvas(art.size());
+    QPainter p(&out);
+    p.setOpacity(opacity);
+    p.drawImage(offset, shadow);
+    p.setOpacity(1.0);
+    p.drawImage(0, 0, art);
+    return out;
+}
+
+QImage dieCutSticker(const QImage& art, int border) {
+    QImage base = outline(art, border, Qt::white);
+    {
+        QPainter p(&base);
+        p.drawImage(0, 0, art);
+    }
+    return withShadow(base, QPoint(0, border / 2), border / 2 + 2, 0.35);
+}
+
+QRect contentRect(const QImage& image, int threshold, int margin) {
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) <= threshold) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return image.rect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-margin, -margin, margin, margin) &
+           image.rect();
+}
+
+QImage fitLongSide(const QImage& image, int longSide) {
+    QImage cropped = image.copy(contentRect(image, 2, 2));
+    return cropped.scaled(QSize(longSide, longSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace ImageEffects

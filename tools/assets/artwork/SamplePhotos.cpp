@@ -1,0 +1,4 @@
+#include "ArtworkJob.h"
+ArtworkJobs samplePhotoJobs(const EmojiLibrary&) {
+    return {};
+}

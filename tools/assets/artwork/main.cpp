@@ -1,0 +1,91 @@
+// Generates the artwork of the resource bundle: stickers and their category
+// thumbnails, interface icons, music tiles, home backgrounds, sample photos and
+// the bundled fonts. Deterministic; the files are drawn in parallel.
+//
+//   wishreel-artwork --sources <tools/assets/node_modules> --out <resources> [--stamp <file>]
+#include "ArtworkJob.h"
+#include "EmojiLibrary.h"
+#include "FontBundle.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMutex>
+#include <QSaveFile>
+#include <QtConcurrent>
+#include <cstdio>
+
+namespace {
+
+QString writeImage(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return "cannot write " + path;
+    QImageWriter writer(&file, path.endsWith(".jpg") ? "jpg" : "png");
+    if (path.endsWith(".jpg")) writer.setQuality(90);
+    if (!writer.write(image)) return "cannot encode " + path + ": " + writer.errorString();
+    return file.commit() ? QString() : "cannot write " + path;
+}
+
+ArtworkJobs allJobs(const EmojiLibrary& emoji) {
+    ArtworkJobs jobs;
+    for (ArtworkJobs part : {emojiStickerJobs(emoji), fireworkStickerJobs(), cardStickerJobs(emoji),
+                             quoteStickerJobs(emoji), categoryThumbJobs(emoji), chromeIconJobs(),
+                             musicTileJobs(emoji), homeBackgroundJobs(emoji), samplePhotoJobs(emoji)}) {
+        for (ArtworkJob& job : part)
+            jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+int fail(const QString& message) {
+    std::fprintf(stderr, "wishreel-artwork: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{"sources", "The npm package folder with the artwork sources.", "dir"},
+                       {"out", "The bundle folder to write into.", "dir"},
+                       {"stamp", "A file touched when everything was written.", "file"},
+                       {"only", "Only the files whose names start with this prefix.", "prefix"}});
+    parser.process(app);
+    const QString sources = parser.value("sources"), out = parser.value("out");
+    if (sources.isEmpty() || out.isEmpty()) return fail("--sources and --out are required");
+    if (!QDir().mkpath(out)) return fail("cannot create " + out);
+
+    // The lettering uses the bundle's fonts through the same table as the application.
+    qputenv("WISHREEL_RESOURCES", QDir(out).absolutePath().toUtf8());
+    EmojiLibrary emoji(sources);
+    if (!emoji.isValid()) return fail(emoji.error());
+    if (QString error = FontBundle::install(sources, out); !error.isEmpty()) return fail(error);
+
+    ArtworkJobs jobs = allJobs(emoji);
+    std::erase_if(jobs,
+                  [&](const ArtworkJob& job) { return !job.fileName.startsWith(parser.value("only")); });
+    QMutex mutex;
+    QStringList errors;
+    QtConcurrent::blockingMap(jobs, [&](const ArtworkJob& job) {
+        QImage image = job.draw();
+        QString error = image.isNull() ? "nothing drawn for " + job.fileName
+                                       : writeImage(image, QDir(out).filePath(job.fileName));
+        if (error.isEmpty()) return;
+        QMutexLocker lock(&mutex);
+        errors << error;
+    });
+    if (!errors.isEmpty()) {
+        errors.sort();
+        return fail(errors.join("\nwishreel-artwork: "));
+    }
+    if (parser.isSet("stamp")) {
+        QFile stamp(parser.value("stamp"));
+        if (!stamp.open(QIODevice::WriteOnly)) return fail("cannot write " + stamp.fileName());
+        stamp.write(QByteArray::number(qsizetype(jobs.size())) + " files\n");
+    }
+    std::printf("wishreel-artwork: %zu files written to %s\n", jobs.size(), qPrintable(out));
+    return 0;
+}
