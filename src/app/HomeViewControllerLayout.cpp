@@ -10,13 +10,27 @@
 
 namespace {
 QPushButton* toolButton(const QString& title, const QString& subtitle, bool primary) {
-    auto* button = new QPushButton(title + "\n" + subtitle);
+    auto* button = new QPushButton;
     button->setObjectName(title.toLower() + "Btn");
     button->setAccessibleName(title);
     button->setAccessibleDescription(subtitle);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::uiFont(15, true));
     button->setMinimumHeight(72);
+    const QString ink = primary ? "white" : "#5425DE";
+    auto* name = new QLabel(title);
+    name->setFont(Theme::uiFont(17, true));
+    auto* detail = new QLabel(subtitle);
+    detail->setFont(Theme::uiFont(11));
+    for (QLabel* label : {name, detail}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setStyleSheet("background: transparent; color: " + ink + ";");
+    }
+    auto* lines = new QVBoxLayout(button);
+    lines->setContentsMargins(12, 10, 12, 10);
+    lines->setSpacing(2);
+    lines->addWidget(name);
+    lines->addWidget(detail);
     button->setStyleSheet(primary
                               ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: 22px;"
                                 " text-align: center; } QPushButton:pressed { background: #4318C0; }"

@@ -1,0 +1,176 @@
+#include "TestSupport.h"
+#include "app/HomeViewController.h"
+#include "app/MainStoryboard.h"
+#include "editor/VideoViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoPickerViewController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Window.h"
+#include "trim/VideoTrimViewController.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+// A picked item that answers after `delayMs` on a worker thread, with a
+// picture of the given colour or with an error.
+class FakeProvider : public ItemProvider {
+public:
+    FakeProvider(int delayMs, QColor colour, QSize size = {400, 300})
+        : delayMs_(delayMs), colour_(colour), size_(size) {}
+    static std::shared_ptr<FakeProvider> failing(int delayMs) {
+        auto p = std::make_shared<FakeProvider>(delayMs, QColor());
+        p->fails_ = true;
+        return p;
+    }
+    void loadImage(Completion completion) override {
+        // The caller may let go of the provider while the load runs.
+        dispatch::global(dispatch::Qos::Default, [delay = delayMs_, colour = colour_, size = size_, fails = fails_,
+                                                  completion] {
+            QThread::msleep(delay);
+            if (fails) {
+                completion(std::nullopt, "not an image");
+            } else {
+                QImage img(size, QImage::Format_RGB32);
+                img.fill(colour);
+                completion(Image{img, QImageIOHandler::TransformationNone, size}, {});
+            }
+            std::lock_guard lock(timesMutex);
+            lastCompletion = clock.elapsed();
+        });
+    }
+    static inline std::mutex timesMutex;
+    static inline qint64 lastCompletion = -1;
+    static inline QElapsedTimer clock;
+
+private:
+    int delayMs_;
+    QColor colour_;
+    QSize size_;
+    bool fails_ = false;
+};
+
+class HomeFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MainStoryboard::registerAll();
+        auto homeScreen = std::make_shared<HomeViewController>();
+        home = homeScreen.get();
+        nav = std::make_shared<NavigationController>(homeScreen);
+        window = std::make_unique<Window>(nav);
+        window->show();
+        FakeProvider::clock.start();
+        FakeProvider::lastCompletion = -1;
+    }
+    // Picks through the presented picker, as a user finishing the picker does.
+    void pick(std::vector<PickerResult> results) {
+        home->slideShowBtn();
+        auto* picker = dynamic_cast<PhotoPickerViewController*>(home->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->configuration().selectionLimit, 15);
+        EXPECT_EQ(picker->modalPresentationStyle, 3);
+        picker->delegate(picker, std::move(results));
+    }
+    VideoViewController* editor() const {
+        return nav->viewControllers().size() == 2 ? dynamic_cast<VideoViewController*>(nav->topViewController())
+                                                  : nullptr;
+    }
+
+    HomeViewController* home = nullptr;
+    std::shared_ptr<NavigationController> nav;
+    std::unique_ptr<Window> window;
+};
+
+QRgb centre(const Image& img) { return img.bitmap.pixel(img.bitmap.width() / 2, img.bitmap.height() / 2); }
+} // namespace
+
+TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
+    std::vector<PickerResult> results = {
+        {std::make_shared<FakeProvider>(400, Qt::red)},       // slow
+        {FakeProvider::failing(10)},                          // broken file
+        {std::make_shared<FakeProvider>(50, Qt::green, QSize(300, 400))},
+        {FakeProvider::failing(30)},                          // not an image
+        {std::make_shared<FakeProvider>(150, Qt::blue, QSize(256, 256))},
+    };
+    pick(std::move(results));
+    ASSERT_TRUE(spinUntil([] { return ProgressHud::isVisible(); }, 2000));
+    EXPECT_EQ(ProgressHud::status(), "Please wait..");
+    ASSERT_TRUE(spinUntil([] { return !ProgressHud::isVisible(); }, 5000));
+    qint64 dismissedAt = FakeProvider::clock.elapsed();
+    EXPECT_GE(dismissedAt - FakeProvider::lastCompletion, 990) << "the indicator stays a second after the last load";
+    ASSERT_TRUE(spinUntil([this] { return editor() != nullptr; }, 2000));
+    VideoViewController* e = editor();
+    ASSERT_EQ(e->imgArray.size(), 3);
+    // In the order the loads completed, each cut to its centred square.
+    EXPECT_EQ(centre(e->imgArray[0]), QColor(Qt::green).rgb());
+    EXPECT_EQ(centre(e->imgArray[1]), QColor(Qt::blue).rgb());
+    EXPECT_EQ(centre(e->imgArray[2]), QColor(Qt::red).rgb());
+    for (const Image& img : e->imgArray) EXPECT_EQ(img.pixelSize.width(), img.pixelSize.height());
+    EXPECT_EQ(e->btnTag, 1);
+    EXPECT_EQ(e->isFirst, std::optional<bool>(true));
+    EXPECT_EQ(e->modalPresentationStyle, 3);
+    EXPECT_EQ(home->presentedViewController(), nullptr) << "the picker was dismissed";
+
+    // Back returns home with its state unchanged.
+    e->backBtn();
+    spinFor(400);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(home->btnTag, 1);
+    EXPECT_TRUE(home->view()->isVisible());
+}
+
+TEST_F(HomeFlow, CancelStaysHomeWithoutIndicator) {
+    pick({});
+    spinFor(1500);
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST_F(HomeFlow, NoUsablePhotoStaysHomeAndSaysSo) {
+    pick({{FakeProvider::failing(10)}, {FakeProvider::failing(20)}});
+    ASSERT_TRUE(spinUntil([this] { return home->presentedViewController() != nullptr; }, 5000));
+    auto* alert = dynamic_cast<Alert*>(home->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Message !");
+    EXPECT_TRUE(alert->message().contains("None of the picked photos could be opened."));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_FALSE(ProgressHud::isVisible());
+}
+
+TEST_F(HomeFlow, TrimOpensModallyWithoutTouchingBtnTag) {
+    home->btnTag = 0;
+    home->trimBtn();
+    auto* trim = dynamic_cast<VideoTrimViewController*>(home->presentedViewController());
+    ASSERT_NE(trim, nullptr);
+    EXPECT_EQ(trim->modalPresentationStyle, 3);
+    EXPECT_EQ(home->btnTag, 0);
+}
+
+TEST_F(HomeFlow, BackgroundFollowsTheScreenHeight) {
+    for (auto [height, name] : {std::pair{812.0, "homebgX"}, {844.0, "homebgX"}, {667.0, "homebg"}}) {
+        HomeViewController screen;
+        screen.height = height;
+        screen.view();
+        QImage expected = Bundle::imageNamed(name);
+        ASSERT_FALSE(expected.isNull()) << name << " is in the bundle";
+        EXPECT_EQ(screen.homeBg->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                  expected.convertToFormat(QImage::Format_RGB32))
+            << height;
+    }
+}
+
+TEST_F(HomeFlow, HomeScreenScreenshot) {
+    spinFor(100);
+    QImage shot = window->grab().toImage();
+    QDir().mkpath("/tmp/wishreel-shots");
+    EXPECT_TRUE(shot.save("/tmp/wishreel-shots/home.png"));
+    EXPECT_EQ(shot.size(), QSize(390, 844));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Helpers for screen tests: run the main loop for a while or until something holds.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <functional>
+
+inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+inline void spinFor(int ms) {
+    spinUntil([] { return false; }, ms);
+}
