@@ -1,0 +1,124 @@
+#pragma once
+// Plays one movie at a time through libmpv. Decoding, audio and timing run in
+// mpv's threads and pictures are drawn by the player's VideoRenderer; this
+// object lives on the GUI thread, and every notification it gives arrives there.
+//
+// A new player is paused (rate 0). When the current item reaches its end the
+// player applies `actionAtItemEnd` and then notifies the observers of that item.
+// The last picture stays on screen at the end.
+// moc cannot parse <compare>, which MediaTime uses; it needs neither header.
+#ifndef Q_MOC_RUN
+#include "platform/foundation/MediaTime.h"
+#include "platform/media/player/PlayerItem.h"
+#endif
+
+#include <QObject>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct mpv_handle;
+struct mpv_event;
+class VideoRenderer;
+
+class Player : public QObject {
+    Q_OBJECT
+  public:
+    enum class ActionAtItemEnd { Pause, None };
+
+    explicit Player(std::shared_ptr<PlayerItem> item = nullptr);
+    static std::shared_ptr<Player> create(const Url& url) {
+        return std::make_shared<Player>(PlayerItem::create(url));
+    }
+    ~Player() override;
+
+    const std::shared_ptr<PlayerItem>& currentItem() const { return item_; }
+    // Loads the item's file afresh (a file renamed over the old path plays its new content);
+    // no item stops playback. The rate is kept.
+    void replaceCurrentItem(std::shared_ptr<PlayerItem> item);
+
+    void play();
+    void pause();
+    // 1 while playing, 0 while paused.
+    float rate() const { return rate_; }
+
+    // Zero tolerances give the exact frame; other tolerances allow mpv to stop at a
+    // keyframe only when both are infinite. `completion` runs once the new picture shows.
+    void seekToTime(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
+                    std::function<void()> completion = {});
+    void seekToTime(const MediaTime& time, std::function<void()> completion = {});
+    // The playback position (zero with no item loaded).
+    MediaTime currentTime() const;
+
+    ActionAtItemEnd actionAtItemEnd() const { return actionAtItemEnd_; }
+    void setActionAtItemEnd(ActionAtItemEnd action) { actionAtItemEnd_ = action; }
+
+    // Calls `handler` on the GUI thread each time `item` plays to its end while it is the
+    // current item. Returns a handle for removeEndOfItemObserver.
+    int observeEndOfItem(const std::shared_ptr<PlayerItem>& item, std::function<void()> handler);
+    void removeEndOfItemObserver(int handle);
+
+    // 0…1.
+    void setVolume(float volume);
+    void setMuted(bool muted);
+
+    VideoRenderer* videoRenderer() const { return renderer_.get(); }
+
+  signals:
+    void rateChanged(float rate);
+    // The position moved (during playback about once per frame, and after seeks).
+    void currentTimeChanged();
+    // The current item became ready or failed.
+    void itemStatusChanged();
+
+  private:
+    struct EndObserver {
+        std::weak_ptr<PlayerItem> item;
+        std::function<void()> handler;
+    };
+    struct PendingSeek {
+        MediaTime time;
+        bool exact = true;
+        std::function<void()> completion;
+    };
+
+    static void onWakeup(void* self);
+    void setPaused(bool paused);
+    void setRate(float rate);
+    void startSeek(PendingSeek seek);
+    void finishSeeksLater(std::vector<std::function<void()>> completions);
+    bool isCurrentEntryOurs() const;
+    void drainEvents();
+    // Each returns false when a handler it called destroyed the player.
+    bool handleEvent(const mpv_event& event);
+    void handleCommandReply(const mpv_event& event);
+    bool handleFileLoaded();
+    bool handleLoadFailed(int error);
+    bool handleEndReached(bool reached);
+    bool runHandlers(std::vector<std::function<void()>> handlers);
+
+    mpv_handle* mpv_ = nullptr;
+    std::unique_ptr<VideoRenderer> renderer_;
+    std::shared_ptr<PlayerItem> item_;
+    float rate_ = 0;
+    ActionAtItemEnd actionAtItemEnd_ = ActionAtItemEnd::Pause;
+    // mpv numbers its playlist entries; only events of the entry of the latest load count.
+    uint64_t nextRequestId_ = 1;
+    uint64_t latestLoadRequest_ = 0;
+    int64_t expectedEntryId_ = -1;
+    int64_t currentEntryId_ = -2;
+    bool loaded_ = false;
+    bool atEnd_ = false;
+    std::optional<PendingSeek> seekAfterLoad_;
+    // Seeks sent to mpv, by request, until mpv has taken them in …
+    std::map<uint64_t, std::function<void()>> sentSeeks_;
+    // … after which the next playback restart completes them.
+    std::vector<std::function<void()>> takenSeeks_;
+    std::map<int, EndObserver> endObservers_;
+    int nextObserverHandle_ = 1;
+    std::atomic<bool> drainScheduled_ = false;
+};

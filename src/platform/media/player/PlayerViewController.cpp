@@ -1,0 +1,64 @@
+#include "platform/media/player/PlayerViewController.h"
+
+#include "platform/media/player/PlaybackControls.h"
+#include "platform/media/player/PlayerView.h"
+
+#include <QEvent>
+
+namespace {
+constexpr int kControlsHeight = 36;
+constexpr int kControlsMargin = 10;
+constexpr int kControlsMaxWidth = 480;
+} // namespace
+
+PlayerViewController::PlayerViewController(QObject* parent) : QObject(parent), view_(new QWidget) {
+    view_->setAccessibleName(QStringLiteral("Video player"));
+    view_->setAutoFillBackground(true);
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    view_->setPalette(palette);
+    playerView_ = new PlayerView(view_);
+    controls_ = new PlaybackControls(view_);
+    view_->installEventFilter(this);
+    layoutSubviews();
+}
+
+PlayerViewController::~PlayerViewController() {
+    delete view_.data();
+}
+
+const std::shared_ptr<Player>& PlayerViewController::player() const {
+    return playerView_->player();
+}
+
+void PlayerViewController::setPlayer(std::shared_ptr<Player> player) {
+    playerView_->setPlayer(player);
+    controls_->setPlayer(std::move(player));
+}
+
+VideoGravity PlayerViewController::videoGravity() const {
+    return playerView_->videoGravity();
+}
+
+void PlayerViewController::setVideoGravity(VideoGravity gravity) {
+    playerView_->setVideoGravity(gravity);
+}
+
+void PlayerViewController::setShowsPlaybackControls(bool shows) {
+    showsPlaybackControls_ = shows;
+    controls_->setVisible(shows);
+}
+
+bool PlayerViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_ && event->type() == QEvent::Resize) layoutSubviews();
+    return QObject::eventFilter(watched, event);
+}
+
+void PlayerViewController::layoutSubviews() {
+    const QRect bounds = view_->rect();
+    playerView_->setGeometry(bounds);
+    const int width = std::min(bounds.width() - 2 * kControlsMargin, kControlsMaxWidth);
+    controls_->setGeometry((bounds.width() - width) / 2, bounds.height() - kControlsMargin - kControlsHeight,
+                           width, kControlsHeight);
+    controls_->raise();
+}

@@ -1,0 +1,250 @@
+#include "platform/media/player/Player.h"
+#include "PlayerTestSupport.h"
+#include "platform/media/player/PlayerView.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace {
+
+const MediaTime kInfinity = MediaTime::positiveInfinity();
+
+class PlayerTest : public ::testing::Test {
+  protected:
+    PlayerTest() {
+        view.resize(64, 48);
+        view.show();
+    }
+
+    std::shared_ptr<Player> playerFor(const QString& path) {
+        auto player = Player::create(Url::fileURLWithPath(path));
+        view.setPlayer(player);
+        return player;
+    }
+
+    bool waitForColour(const QColor& colour) {
+        return waitUntil(
+            [&] { return !view.latestImage().isNull() && isNear(leftColour(view.latestImage()), colour); });
+    }
+
+    Fixtures& fixtures = Fixtures::shared();
+    PlayerView view;
+};
+
+TEST_F(PlayerTest, PlaysToTheEndAndNotifiesOnlyThatItemsObservers) {
+    auto player = playerFor(fixtures.redGreen);
+    auto otherItem = PlayerItem::create(Url::fileURLWithPath(fixtures.blueYellow));
+    int ends = 0, otherEnds = 0;
+    player->observeEndOfItem(player->currentItem(), [&] { ++ends; });
+    player->observeEndOfItem(otherItem, [&] { ++otherEnds; });
+
+    player->play();
+    EXPECT_EQ(player->rate(), 1);
+    ASSERT_TRUE(waitUntil([&] { return ends == 1; }, 6000));
+    runEventsFor(500);
+
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(otherEnds, 0);
+    EXPECT_EQ(player->currentItem()->status(), PlayerItem::Status::ReadyToPlay);
+    EXPECT_EQ(player->currentItem()->duration(), MediaTime(2, 1));
+    EXPECT_GE(player->currentTime(), MediaTime(59, 30));
+    // The last picture stays.
+    EXPECT_TRUE(isNear(leftColour(view.latestImage()), Qt::green));
+}
+
+TEST_F(PlayerTest, RemovedObserverIsNotCalled) {
+    auto player = playerFor(fixtures.redGreen);
+    int ends = 0;
+    const int handle = player->observeEndOfItem(player->currentItem(), [&] { ++ends; });
+    int stillObserving = 0;
+    player->observeEndOfItem(player->currentItem(), [&] { ++stillObserving; });
+    player->removeEndOfItemObserver(handle);
+
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return stillObserving == 1; }, 6000));
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(PlayerTest, ZeroToleranceSeekShowsTheExactFrame) {
+    auto player = playerFor(fixtures.redGreen);
+    for (int frame : {45, 17, 31, 1, 59}) {
+        SCOPED_TRACE(frame);
+        const MediaTime target(frame, kFixtureFps);
+        bool done = false;
+        player->seekToTime(target, MediaTime::zero(), MediaTime::zero(), [&] { done = true; });
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+        EXPECT_EQ(player->currentTime(), target);
+        EXPECT_TRUE(waitUntil([&] { return std::abs(frameGrey(view.latestImage()) - 4 * frame) <= 6; }))
+            << "grey " << frameGrey(view.latestImage()) << " for frame " << frame;
+    }
+}
+
+TEST_F(PlayerTest, KeyframeSeekCompletesNearTheTarget) {
+    auto player = playerFor(fixtures.redGreen);
+    bool done = false;
+    player->seekToTime(MediaTime(3, 2), kInfinity, kInfinity, [&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    // The fixture has a keyframe every 12 frames.
+    EXPECT_LE(player->currentTime(), MediaTime(3, 2));
+    EXPECT_GE(player->currentTime(), MediaTime(3, 2) - MediaTime(12, kFixtureFps));
+}
+
+TEST_F(PlayerTest, PauseStopsTime) {
+    auto player = playerFor(fixtures.redGreen);
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return player->currentTime() > MediaTime(3, 10); }));
+    player->pause();
+    EXPECT_EQ(player->rate(), 0);
+    runEventsFor(100);
+    const MediaTime pausedAt = player->currentTime();
+    runEventsFor(400);
+    EXPECT_EQ(player->currentTime(), pausedAt);
+    EXPECT_LT(pausedAt, MediaTime(1, 1));
+}
+
+TEST_F(PlayerTest, ReplaceCurrentItemSwitchesThePicture) {
+    auto player = playerFor(fixtures.redGreen);
+    ASSERT_TRUE(waitForColour(Qt::red));
+    int oldItemEnds = 0;
+    player->observeEndOfItem(player->currentItem(), [&] { ++oldItemEnds; });
+
+    auto next = PlayerItem::create(Url::fileURLWithPath(fixtures.blueYellow));
+    player->replaceCurrentItem(next);
+    EXPECT_EQ(player->currentItem(), next);
+    EXPECT_TRUE(waitForColour(Qt::blue));
+
+    int newItemEnds = 0;
+    player->observeEndOfItem(next, [&] { ++newItemEnds; });
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return newItemEnds == 1; }, 6000));
+    EXPECT_EQ(oldItemEnds, 0);
+    EXPECT_TRUE(isNear(leftColour(view.latestImage()), Qt::yellow));
+}
+
+TEST_F(PlayerTest, ReloadingAPathPlaysTheFileRenamedOverIt) {
+    const QString path = fixtures.folder.filePath("replaced.mp4");
+    const QString fresh = fixtures.folder.filePath("replaced.tmp.mp4");
+    ASSERT_TRUE(writeFixtureMovie(path, {Qt::red, Qt::red}));
+    auto player = playerFor(path);
+    ASSERT_TRUE(waitForColour(Qt::red));
+
+    ASSERT_TRUE(writeFixtureMovie(fresh, {Qt::magenta, Qt::magenta}));
+    ASSERT_EQ(std::rename(fresh.toUtf8().constData(), path.toUtf8().constData()), 0);
+    player->replaceCurrentItem(PlayerItem::create(Url::fileURLWithPath(path)));
+    EXPECT_TRUE(waitForColour(Qt::magenta));
+}
+
+struct EndActionCase {
+    Player::ActionAtItemEnd action;
+    float rateAfterEnd;
+    bool playsOnAfterSeekingBack;
+};
+
+class EndActionTest : public PlayerTest, public ::testing::WithParamInterface<EndActionCase> {};
+
+TEST_P(EndActionTest, DecidesWhetherPlaybackGoesOnAfterSeekingBack) {
+    const EndActionCase& expected = GetParam();
+    auto player = playerFor(fixtures.redGreen);
+    player->setActionAtItemEnd(expected.action);
+    bool ended = false;
+    player->observeEndOfItem(player->currentItem(), [&] { ended = true; });
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 6000));
+    EXPECT_EQ(player->rate(), expected.rateAfterEnd);
+
+    bool sought = false;
+    player->seekToTime(MediaTime::zero(), [&] { sought = true; });
+    ASSERT_TRUE(waitUntil([&] { return sought; }));
+    runEventsFor(500);
+    EXPECT_EQ(player->currentTime() > MediaTime(1, 5), expected.playsOnAfterSeekingBack)
+        << player->currentTime().seconds();
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, EndActionTest,
+                         ::testing::Values(EndActionCase{Player::ActionAtItemEnd::Pause, 0, false},
+                                           EndActionCase{Player::ActionAtItemEnd::None, 1, true}));
+
+TEST_F(PlayerTest, EndHandlerThatSeeksToZeroAndPlaysLoops) {
+    auto player = playerFor(fixtures.redGreen);
+    int ends = 0;
+    player->observeEndOfItem(player->currentItem(), [&] {
+        ++ends;
+        player->seekToTime(MediaTime::zero());
+        player->play();
+    });
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ends >= 2; }, 9000));
+    EXPECT_EQ(player->rate(), 1);
+    EXPECT_TRUE(waitForColour(Qt::red));
+}
+
+TEST_F(PlayerTest, FileThatIsNotAMovieFailsWithoutEnding) {
+    auto player = playerFor(fixtures.notAMovie);
+    int ends = 0;
+    player->observeEndOfItem(player->currentItem(), [&] { ++ends; });
+    bool sought = false;
+    player->seekToTime(MediaTime(1, 1), [&] { sought = true; });
+    player->play();
+
+    ASSERT_TRUE(waitUntil([&] { return player->currentItem()->status() == PlayerItem::Status::Failed; }));
+    EXPECT_FALSE(player->currentItem()->error().isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return sought; }));
+    runEventsFor(300);
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(player->currentTime(), MediaTime::zero());
+
+    // The player stays usable.
+    player->replaceCurrentItem(PlayerItem::create(Url::fileURLWithPath(fixtures.blueYellow)));
+    EXPECT_TRUE(waitForColour(Qt::blue));
+}
+
+TEST_F(PlayerTest, HandlerMayReleaseThePlayer) {
+    auto player = playerFor(fixtures.redGreen);
+    bool ended = false;
+    player->observeEndOfItem(player->currentItem(), [&] {
+        ended = true;
+        view.setPlayer(nullptr);
+        player.reset();
+    });
+    player->seekToTime(MediaTime(58, kFixtureFps));
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    runEventsFor(200);
+    EXPECT_EQ(player, nullptr);
+}
+
+struct GravityCase {
+    VideoGravity gravity;
+    QSize viewSize;
+    bool barsAtTop;  // the picture is narrower than a tall view
+    bool barsAtSide; // the picture is lower than a wide view
+};
+
+class GravityTest : public PlayerTest, public ::testing::WithParamInterface<GravityCase> {};
+
+TEST_P(GravityTest, PlacesThePictureInTheView) {
+    const GravityCase& expected = GetParam();
+    view.resize(expected.viewSize);
+    view.setVideoGravity(expected.gravity);
+    auto player = playerFor(fixtures.redGreen);
+    const int w = expected.viewSize.width(), h = expected.viewSize.height();
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage& frame = view.latestImage();
+        return frame.size() == expected.viewSize && isNear(frame.pixelColor(w / 2 - 8, h / 2), Qt::red);
+    }));
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(isNear(image.pixelColor(w / 2 - 8, 2), Qt::black, 20), expected.barsAtTop);
+    EXPECT_EQ(isNear(image.pixelColor(2, h / 2), Qt::black, 20), expected.barsAtSide);
+    // The picture stays centred: colour on the left, frame grey on the right.
+    EXPECT_TRUE(isNear(image.pixelColor(w / 2 - 8, h / 2), Qt::red));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gravities, GravityTest,
+    ::testing::Values(GravityCase{VideoGravity::ResizeAspect, {100, 100}, true, false},
+                      GravityCase{VideoGravity::ResizeAspectFill, {100, 100}, false, false},
+                      GravityCase{VideoGravity::ResizeAspect, {200, 50}, false, true},
+                      GravityCase{VideoGravity::ResizeAspectFill, {200, 50}, false, false},
+                      GravityCase{VideoGravity::Resize, {200, 50}, false, false}));
+
+} // namespace
