@@ -1,0 +1,107 @@
+#include "platform/media/Asset.h"
+
+#include "platform/media/FFmpeg.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include <QFileInfo>
+
+namespace {
+
+MediaTime streamTime(int64_t value, AVRational timeBase) {
+    return MediaTime(value * timeBase.num, timeBase.den);
+}
+
+// The display matrix (or an old-style rotate tag) as the preferred transform.
+AffineTransform preferredTransformOf(const AVStream* stream) {
+    size_t size = 0;
+    const auto* m =
+        reinterpret_cast<const int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
+    if (m && size >= 9 * sizeof(int32_t)) {
+        auto fixed = [](int32_t v) { return v / 65536.0; };
+        return {fixed(m[0]), fixed(m[1]), fixed(m[3]), fixed(m[4]), fixed(m[6]), fixed(m[7])};
+    }
+    const double w = stream->codecpar->width, h = stream->codecpar->height;
+    const AVDictionaryEntry* rotate = av_dict_get(stream->metadata, "rotate", nullptr, 0);
+    const int degrees = rotate ? QString(rotate->value).toInt() : 0;
+    switch (((degrees % 360) + 360) % 360) {
+    case 90:
+        return {0, 1, -1, 0, h, 0};
+    case 180:
+        return {-1, 0, 0, -1, w, h};
+    case 270:
+        return {0, -1, 1, 0, 0, w};
+    default:
+        return AffineTransform::identity();
+    }
+}
+
+// True when the file ends before the last sample its index names.
+bool isCutShort(const AVStream* stream, int64_t fileSize) {
+    const int entries = avformat_index_get_entries_count(stream);
+    if (entries == 0 || fileSize <= 0) return false;
+    const AVIndexEntry* last = avformat_index_get_entry(const_cast<AVStream*>(stream), entries - 1);
+    return last->pos + last->size > fileSize;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<AssetTrack>> Asset::tracksWithMediaType(MediaType type) const {
+    std::vector<std::shared_ptr<AssetTrack>> result;
+    for (const auto& track : tracks())
+        if (track->mediaType() == type) result.push_back(track);
+    return result;
+}
+
+std::shared_ptr<UrlAsset> UrlAsset::assetWithURL(const Url& url) {
+    return std::shared_ptr<UrlAsset>(new UrlAsset(url));
+}
+
+UrlAsset::UrlAsset(const Url& url) : url_(url) {
+    if (url.isEmpty() || !QFileInfo(url.path()).isFile()) {
+        error_ = "No file at " + url.path();
+        return;
+    }
+    const ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error_);
+    if (!input) return;
+    const int64_t fileSize = QFileInfo(url.path()).size();
+    std::vector<std::shared_ptr<AssetTrack>> tracks;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        const AVCodecParameters* par = stream->codecpar;
+        const bool video =
+            par->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+        if (!video && par->codec_type != AVMEDIA_TYPE_AUDIO) continue;
+        if (isCutShort(stream, fileSize)) {
+            error_ = "The file " + url.path() + " is truncated";
+            return;
+        }
+        auto track = std::shared_ptr<AssetTrack>(
+            new AssetTrack(int(tracks.size()) + 1, video ? MediaType::Video : MediaType::Audio));
+        const MediaTime start = stream->start_time != AV_NOPTS_VALUE
+                                    ? streamTime(stream->start_time, stream->time_base)
+                                    : MediaTime::zero();
+        MediaTime length = stream->duration != AV_NOPTS_VALUE
+                               ? streamTime(stream->duration, stream->time_base)
+                               : MediaTime(input->duration, AV_TIME_BASE);
+        if (!length.isNumeric() || length < MediaTime::zero()) length = MediaTime::zero();
+        track->timeRange_ = {start, length};
+        track->segments_ = {{url, int(i), track->timeRange_, start}};
+        if (video) {
+            track->naturalSize_ = QSizeF(par->width, par->height);
+            track->preferredTransform_ = preferredTransformOf(stream);
+            const AVRational rate =
+                stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
+            track->nominalFrameRate_ = rate.den ? float(av_q2d(rate)) : 0.0f;
+        }
+        if (track->timeRange_.end() > duration_) duration_ = track->timeRange_.end();
+        tracks.push_back(std::move(track));
+    }
+    if (tracks.empty()) {
+        error_ = "No picture or sound in " + url.path();
+        return;
+    }
+    tracks_ = std::move(tracks);
+}

@@ -1,0 +1,69 @@
+#include "platform/media/FFmpeg.h"
+
+#include <mutex>
+#include <thread>
+
+namespace ffmpeg {
+
+QString errorText(const QString& what, int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return what + ": " + QString::fromUtf8(text);
+}
+
+void quietLogs() {
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+}
+
+InputPtr openInput(const QString& path, QString& error) {
+    quietLogs();
+    AVFormatContext* raw = nullptr;
+    const QByteArray name = path.toUtf8();
+    int rc = avformat_open_input(&raw, name.constData(), nullptr, nullptr);
+    if (rc < 0) {
+        error = errorText("Cannot open " + path, rc);
+        return nullptr;
+    }
+    InputPtr input(raw);
+    rc = avformat_find_stream_info(input.get(), nullptr);
+    if (rc < 0) {
+        error = errorText("Cannot read " + path, rc);
+        return nullptr;
+    }
+    return input;
+}
+
+CodecPtr openDecoder(const AVStream* stream, QString& error) {
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec) {
+        error = QStringLiteral("No decoder for %1").arg(avcodec_get_name(stream->codecpar->codec_id));
+        return nullptr;
+    }
+    CodecPtr context(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(context.get(), stream->codecpar);
+    context->pkt_timebase = stream->time_base;
+    context->thread_count = int(std::max(1u, std::thread::hardware_concurrency()));
+    int rc = avcodec_open2(context.get(), codec, nullptr);
+    if (rc < 0) {
+        error = errorText("Cannot open the decoder", rc);
+        return nullptr;
+    }
+    return context;
+}
+
+void setYuvMatrix(SwsContext* sws, AVColorSpace space, int height, bool rgbToYuv) {
+    int matrix = height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+    if (space == AVCOL_SPC_BT709)
+        matrix = SWS_CS_ITU709;
+    else if (space == AVCOL_SPC_BT470BG || space == AVCOL_SPC_SMPTE170M)
+        matrix = SWS_CS_ITU601;
+    const int* coefficients = sws_getCoefficients(matrix);
+    // Full-range RGB on one side, limited-range YUV on the other.
+    if (rgbToYuv)
+        sws_setColorspaceDetails(sws, coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
+    else
+        sws_setColorspaceDetails(sws, coefficients, 0, coefficients, 1, 0, 1 << 16, 1 << 16);
+}
+
+} // namespace ffmpeg

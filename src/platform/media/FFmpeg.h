@@ -1,0 +1,70 @@
+#pragma once
+// Owners for the FFmpeg objects the engine uses, and error text.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QString>
+#include <memory>
+
+namespace ffmpeg {
+
+struct InputDeleter {
+    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
+};
+struct CodecDeleter {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwsDeleter {
+    void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+struct SwrDeleter {
+    void operator()(SwrContext* c) const { swr_free(&c); }
+};
+struct FifoDeleter {
+    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
+};
+
+using InputPtr = std::unique_ptr<AVFormatContext, InputDeleter>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
+using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
+using FifoPtr = std::unique_ptr<AVAudioFifo, FifoDeleter>;
+
+inline FramePtr makeFrame() {
+    return FramePtr(av_frame_alloc());
+}
+inline PacketPtr makePacket() {
+    return PacketPtr(av_packet_alloc());
+}
+
+// "what: FFmpeg's message".
+QString errorText(const QString& what, int code);
+
+// Keeps FFmpeg's console output to errors (called by every entry point).
+void quietLogs();
+
+// Opens a file and reads its stream information; null with `error` set when
+// the file is missing or not media.
+InputPtr openInput(const QString& path, QString& error);
+
+// A decoder for one stream, opened with frame threads where the codec allows.
+CodecPtr openDecoder(const AVStream* stream, QString& error);
+
+// Sets the YUV matrix used by a scaler that converts between RGB and YUV:
+// BT.709 for pictures taller than 576 lines, else BT.601, unless the frame says.
+void setYuvMatrix(SwsContext* sws, AVColorSpace space, int height, bool rgbToYuv);
+
+} // namespace ffmpeg

@@ -1,0 +1,129 @@
+#include "MediaFixtures.h"
+
+#include "platform/media/FFmpeg.h"
+#include "platform/media/MovieFileWriter.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace fixtures {
+
+Tone::Tone(double hz, const MediaTime& duration)
+    : hz_(hz), total_(av_rescale(duration.value(), sampleRate, duration.timescale())) {}
+
+int Tone::read(float* left, float* right, int count) {
+    const int n = int(std::min<int64_t>(count, total_ - position_));
+    for (int i = 0; i < n; ++i) {
+        left[i] = right[i] = float(0.5 * std::sin(2 * M_PI * hz_ * double(position_ + i) / sampleRate));
+    }
+    position_ += n;
+    return n;
+}
+
+QColor colourOfFrame(int n) {
+    return QColor((n % 10) * 25, (n / 10 % 10) * 25, 128);
+}
+
+Url makeMovie(const QString& path, const MovieSpec& spec) {
+    MovieFileWriter::Options options;
+    options.url = Url::fileURLWithPath(path);
+    options.width = spec.width;
+    options.height = spec.height;
+    options.displayTransform = spec.displayTransform;
+    MovieFileWriter writer(options);
+    if (spec.tone) writer.setAudioSource(std::make_unique<Tone>(440.0, MediaTime(spec.frames, 30)));
+    for (int n = 0; n < spec.frames; ++n) {
+        QImage image(spec.width, spec.height, QImage::Format_RGBA8888);
+        if (spec.picture)
+            image = spec.picture(n).convertToFormat(QImage::Format_RGBA8888);
+        else
+            image.fill(colourOfFrame(n));
+        EXPECT_TRUE(writer.appendFrame(image.constBits(), int(image.bytesPerLine())))
+            << writer.error().toStdString();
+    }
+    EXPECT_TRUE(writer.finish()) << writer.error().toStdString();
+    return options.url;
+}
+
+Url makeTone(const QString& path, double seconds) {
+    MovieFileWriter::Options options;
+    options.url = Url::fileURLWithPath(path);
+    options.fileType = FileType::AppleM4A;
+    options.encoder = EncoderSettings::forPreset(ExportPreset::AppleM4A);
+    MovieFileWriter writer(options);
+    writer.setAudioSource(std::make_unique<Tone>(440.0, MediaTime::fromSeconds(seconds, 48000)));
+    EXPECT_TRUE(writer.finish()) << writer.error().toStdString();
+    return options.url;
+}
+
+namespace {
+
+// Decodes every frame of the first stream of `type`, handing each to `visit`.
+void decodeAll(const Url& url, AVMediaType type, const std::function<void(const AVFrame*)>& visit) {
+    QString error;
+    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    ASSERT_TRUE(input) << error.toStdString();
+    const int index = av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
+    ASSERT_GE(index, 0);
+    ffmpeg::CodecPtr decoder = ffmpeg::openDecoder(input->streams[index], error);
+    ASSERT_TRUE(decoder);
+    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    auto drain = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            visit(frame.get());
+            av_frame_unref(frame.get());
+        }
+    };
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == index) {
+            avcodec_send_packet(decoder.get(), packet.get());
+            drain();
+        }
+        av_packet_unref(packet.get());
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    drain();
+}
+
+} // namespace
+
+int countVideoFrames(const Url& url) {
+    int count = 0;
+    decodeAll(url, AVMEDIA_TYPE_VIDEO, [&](const AVFrame*) { ++count; });
+    return count;
+}
+
+MediaTime streamDuration(const Url& url, bool video) {
+    QString error;
+    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    if (!input) return MediaTime::invalid();
+    const int index =
+        av_find_best_stream(input.get(), video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return MediaTime::invalid();
+    const AVStream* stream = input->streams[index];
+    return MediaTime(stream->duration * stream->time_base.num, stream->time_base.den);
+}
+
+std::vector<float> decodeAudio(const Url& url) {
+    std::vector<float> samples;
+    decodeAll(url, AVMEDIA_TYPE_AUDIO, [&](const AVFrame* f) {
+        EXPECT_EQ(f->format, AV_SAMPLE_FMT_FLTP);
+        const auto* left = reinterpret_cast<const float*>(f->extended_data[0]);
+        samples.insert(samples.end(), left, left + f->nb_samples);
+    });
+    const MediaTime length = streamDuration(url, false);
+    samples.resize(std::min(samples.size(), size_t(av_rescale(length.value(), 48000, length.timescale()))));
+    return samples;
+}
+
+bool near(QColor a, QColor b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace fixtures
+
+void PrintTo(const MediaTime& time, std::ostream* os) {
+    *os << time.toString();
+}

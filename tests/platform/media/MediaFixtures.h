@@ -1,0 +1,59 @@
+#pragma once
+// Small movies and sounds made at test time with the engine's own writer, and
+// independent FFmpeg readers that count what a file really holds.
+#include "platform/foundation/AffineTransform.h"
+#include "platform/foundation/MediaTime.h"
+#include "platform/foundation/Url.h"
+#include "platform/media/AudioSource.h"
+
+#include <QColor>
+#include <QImage>
+#include <functional>
+#include <vector>
+
+namespace fixtures {
+
+// A sine tone of `hz` lasting `duration`.
+class Tone : public AudioSource {
+  public:
+    Tone(double hz, const MediaTime& duration);
+    int read(float* left, float* right, int count) override;
+
+  private:
+    double hz_;
+    int64_t total_;
+    int64_t position_ = 0;
+};
+
+// The flat colour of frame n of a colour movie: each frame differs from its neighbours.
+QColor colourOfFrame(int n);
+
+struct MovieSpec {
+    int frames = 90; // 3 s at 30 fps
+    int width = 64;
+    int height = 48;
+    bool tone = true; // 440 Hz under the whole movie
+    AffineTransform displayTransform;
+    std::function<QImage(int)> picture; // default: colourOfFrame(n) everywhere
+};
+
+// Writes a movie as the spec says and returns its location; fails the test on error.
+Url makeMovie(const QString& path, const MovieSpec& spec = {});
+// An M4A holding `seconds` of a 440 Hz tone.
+Url makeTone(const QString& path, double seconds);
+
+// What a file really holds, read without the engine.
+int countVideoFrames(const Url& url);
+// The length a player honours: the first stream of that kind's duration in the container.
+MediaTime streamDuration(const Url& url, bool video);
+// The decoded sound's left channel, cut at the stream's duration (the encoder's
+// padding after it is not part of the sound).
+std::vector<float> decodeAudio(const Url& url);
+
+// True when the two colours differ by at most `tolerance` in every channel.
+bool near(QColor a, QColor b, int tolerance = 12);
+
+} // namespace fixtures
+
+// Readable MediaTime in test failures.
+void PrintTo(const MediaTime& time, std::ostream* os);
