@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <cstdio>
 
 namespace {
@@ -43,6 +44,7 @@ QImage renderSheet(const QString& dir, const Sheet& sheet) {
     out.fill(sheet.ground);
     QPainter p(&out);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
     p.setFont(QFont("DejaVu Sans", 11));
     for (int i = 0; i < sheet.names.size(); ++i) {
         QRect cell(pad + (i % sheet.columns) * (sheet.cell + pad),
@@ -104,8 +106,8 @@ QImage fontSpecimen() {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wishreel-artwork-sheets <resources> <output folder>\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: wishreel-artwork-sheets <resources> <output folder> [sticker prefix]\n");
         return 2;
     }
     const QString dir = argv[1], out = argv[2];
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
     };
     for (const Sheet& sheet : sheets)
         renderSheet(dir, sheet).save(out + '/' + sheet.file);
+    if (argc > 3) {
+        QStringList picked = stickers.filter(QRegularExpression('^' + QString(argv[3])));
+        renderSheet(dir, {"picked.png", picked, 240, 6, Qt::white}).save(out + "/picked.png");
+        renderSheet(dir, {"picked-dark.png", picked, 240, 6, QColor(40, 60, 80)}).save(out + "/picked-dark.png");
+    }
     fontSpecimen().save(out + "/fonts.png");
     return 0;
 }
