@@ -1,0 +1,173 @@
+#include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/Textures.h"
+
+#include <vector>
+
+namespace transitions::kernels {
+
+namespace {
+
+// Crossfade of the new picture displaced by (1 - p)·(dx, dy) and the old one displaced by
+// p·(dx, dy) with its red and blue channels pulled apart.
+Color fringedCrossfade(const Frame& f, float x, float y, float dx, float dy) {
+    constexpr float kSeparation = 0.3f;
+    const float p = f.p, q = 1 - p;
+    const float redShift = p * (1 - kSeparation), blueShift = p * (1 + kSeparation);
+    const Color to = f.to.at(x + q * dx, y + q * dy);
+    const Color from{f.from.at(x + redShift * dx, y + redShift * dy)[0], f.from.at(x + p * dx, y + p * dy)[1],
+                     f.from.at(x + blueShift * dx, y + blueShift * dy)[2], 1};
+    return p * to + q * from;
+}
+
+// Crossfade in which the old picture collapses into its centre and the new one expands out of
+// its centre as the local progress `w` goes from 0 to 1.
+Color centreWarp(const Frame& f, float x, float y, float w) {
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    return mix(f.from.at(0.5f + dx * (1 - w), 0.5f + dy * (1 - w)), f.to.at(0.5f + dx * w, 0.5f + dy * w), w);
+}
+
+} // namespace
+
+void butterfly(const Frame& f) {
+    constexpr float kAmplitude = 1, kWaves = 30;
+    std::vector<float> shift(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i) {
+        const float x = (float(i) + 0.5f) / float(f.width);
+        const float theta = kWaves * std::acos(x * std::sin(kAmplitude * f.p) - 0.5f);
+        const float s = std::sin((2 * theta - kPi) / 24);
+        shift[std::size_t(i)] = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
+    }
+    shade(f, [&](int i, int, float x, float y) {
+        const float d = shift[std::size_t(i)];
+        return fringedCrossfade(f, x, y, d, d);
+    });
+}
+
+void flyeye(const Frame& f) {
+    constexpr float kSize = 0.04f, kZoom = 50;
+    std::vector<float> shiftX(std::size_t(f.width)), shiftY(std::size_t(f.height));
+    for (int i = 0; i < f.width; ++i)
+        shiftX[std::size_t(i)] = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width));
+    for (int j = 0; j < f.height; ++j)
+        shiftY[std::size_t(j)] = kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height)));
+    shade(f, [&](int i, int j, float x, float y) {
+        return fringedCrossfade(f, x, y, shiftX[std::size_t(i)], shiftY[std::size_t(j)]);
+    });
+}
+
+void parametric(const Frame& f) {
+    constexpr float kAmplitude = 120, kSmoothness = 0.1f;
+    const float p = f.p;
+    // Curve point for this frame (a = 4, b = 1).
+    const float cx = 3 * std::cos(p) + std::cos(3 * p), cy = 3 * std::sin(p) - std::sin(3 * p);
+    const float fadeIn = smoothstep(0.2f, 1, p);
+    shade(f, [&](int i, int j, float x, float y) {
+        const float dx = x - 0.5f, dy = y - 0.5f;
+        const float phase = p * length(dx, dy) * kAmplitude;
+        const float ox = dx * std::sin(phase * cx) / kSmoothness,
+                    oy = dy * std::sin(phase * cy) / kSmoothness;
+        return mix(f.from.at(x + ox, y + oy), f.to.pixel(i, j), fadeIn);
+    });
+}
+
+void warpHorizontal(const Frame& f) {
+    shade(f,
+          [&](int, int, float x, float y) { return centreWarp(f, x, y, smoothstep(0, 1, 2 * f.p + x - 1)); });
+}
+
+void warpDiagonal(const Frame& f) {
+    constexpr float kSmoothness = 0.1f;
+    const DirectionalRamp ramp(-1, 1);
+    const float reach = f.p * (1 + kSmoothness);
+    shade(f, [&](int, int, float x, float y) {
+        return centreWarp(f, x, y, 1 - smoothstep(-kSmoothness, 0, ramp.at(x, y) - reach));
+    });
+}
+
+void displacement(const Frame& f) {
+    constexpr float kStrength = 0.5f;
+    const float p = f.p;
+    const auto map = displacementMap(f.width, f.height);
+    shade(f, [&](int i, int j, float x, float y) {
+        const float d = kStrength * (*map)[std::size_t(j) * std::size_t(f.width) + std::size_t(i)];
+        return mix(f.from.at(x + p * d, y), f.to.at(x - (1 - p) * d, y), p);
+    });
+}
+
+void dreamy(const Frame& f) {
+    const float p = f.p;
+    auto ripple = [](float q, float x) { return 0.03f * q * std::cos(10 * (q + x)); };
+    std::vector<float> fromRipple(std::size_t(f.width)), toRipple(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i) {
+        const float x = (float(i) + 0.5f) / float(f.width);
+        fromRipple[std::size_t(i)] = ripple(p, x);
+        toRipple[std::size_t(i)] = ripple(1 - p, x);
+    }
+    shade(f, [&](int i, int, float x, float y) {
+        return mix(f.from.at(x, y + fromRipple[std::size_t(i)]), f.to.at(x, y + toRipple[std::size_t(i)]), p);
+    });
+}
+
+void hexagonal(const Frame& f) {
+    constexpr int kSteps = 50;
+    constexpr float kAcross = 20;
+    const float sqrt3 = std::sqrt(3.f);
+    const float p = f.p, ratio = float(f.width) / float(f.height);
+    const float size = std::ceil(kSteps * 2 * std::min(p, 1 - p)) / kSteps;
+    const float radius = sqrt3 / 3 * size / kAcross;
+    shade(f, [&](int, int, float x, float y) {
+        float px = x, py = y;
+        if (size > 0) {
+            // Axial coordinates of the pointy-top hexagon containing the pixel, rounded with the
+            // usual repair of the component that rounded worst.
+            const float a = (x - 0.5f) / radius, b = (y / ratio - 0.5f) / radius;
+            const float q = sqrt3 / 3 * a - b / 3, r = 2.f / 3 * b, t = -q - r;
+            float qr = std::floor(q + 0.5f), rr = std::floor(r + 0.5f);
+            const float tr = std::floor(t + 0.5f);
+            const float dq = std::abs(qr - q), dr = std::abs(rr - r), dt = std::abs(tr - t);
+            if (dq > dr && dq > dt)
+                qr = -rr - tr;
+            else if (dr > dt)
+                rr = -qr - tr;
+            px = (sqrt3 * qr + sqrt3 / 2 * rr) * radius + 0.5f;
+            py = (1.5f * rr * radius + 0.5f) * ratio;
+        }
+        return mix(f.from.at(px, py), f.to.at(px, py), p);
+    });
+}
+
+void kaleido(const Frame& f) {
+    constexpr int kFolds = 7;
+    constexpr float kSpeed = 1, kAngle = 1, kPower = 1.5f;
+    const float p = f.p;
+    const float start = kSpeed * std::pow(p, kPower);
+    float sines[kFolds], cosines[kFolds];
+    for (int k = 0; k < kFolds; ++k) {
+        sines[k] = std::sin(start + float(k) * kAngle);
+        cosines[k] = std::cos(start + float(k) * kAngle);
+    }
+    const float kaleidoWeight = 1 - 2 * std::abs(p - 0.5f);
+    shade(f, [&](int i, int j, float x, float y) {
+        float px = x - 0.5f, py = y - 0.5f;
+        for (int k = 0; k < kFolds; ++k) {
+            const float rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
+            px = std::abs(modulo(rx, 2) - 1);
+            py = std::abs(modulo(ry, 2) - 1);
+        }
+        return mix(mix(f.from.pixel(i, j), f.to.pixel(i, j), p), mix(f.from.at(px, py), f.to.at(px, py), p),
+                   kaleidoWeight);
+    });
+}
+
+void morph(const Frame& f) {
+    constexpr float kStrength = 0.1f;
+    const float p = f.p;
+    shade(f, [&](int i, int j, float x, float y) {
+        const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
+        const float ox = kStrength * (from[0] + from[2] + to[0] + to[2] - 2) / 2;
+        const float oy = kStrength * (from[1] + from[2] + to[1] + to[2] - 2) / 2;
+        return mix(f.from.at(x + p * ox, y + p * oy), f.to.at(x - (1 - p) * ox, y - (1 - p) * oy), p);
+    });
+}
+
+} // namespace transitions::kernels
