@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
     if (argc > 3) {
         QStringList picked = stickers.filter(QRegularExpression('^' + QString(argv[3])));
         renderSheet(dir, {"picked.png", picked, 240, 6, Qt::white}).save(out + "/picked.png");
-        renderSheet(dir, {"picked-dark.png", picked, 240, 6, QColor(40, 60, 80)}).save(out + "/picked-dark.png");
+        renderSheet(dir, {"picked-dark.png", picked, 240, 6, QColor(40, 60, 80)})
+            .save(out + "/picked-dark.png");
     }
     fontSpecimen().save(out + "/fonts.png");
     return 0;

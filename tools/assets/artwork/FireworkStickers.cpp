@@ -42,12 +42,14 @@ const Burst bursts[] = {
 };
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
 // A spark trail from `from` to `to`: fading in along its length, a bright head at the end.
-void drawTrail(QPainter& p, const QPainterPath& path, const QColor& inner, const QColor& outer, double width) {
+void drawTrail(QPainter& p, const QPainterPath& path, const QColor& inner, const QColor& outer,
+               double width) {
     QPointF from = path.pointAtPercent(0), to = path.pointAtPercent(1);
     QLinearGradient gradient(from, to);
     QColor tail = inner;
@@ -73,8 +75,10 @@ double shapeRadius(Shape shape, double angle) {
         double y = 13 * std::cos(a) - 5 * std::cos(2 * a) - 2 * std::cos(3 * a) - std::cos(4 * a);
         return std::hypot(x, y) / 17.0;
     }
-    case Shape::Star: return 0.62 + 0.38 * std::pow(std::abs(std::cos(2.5 * angle)), 3);
-    default: return 1.0;
+    case Shape::Star:
+        return 0.62 + 0.38 * std::pow(std::abs(std::cos(2.5 * angle)), 3);
+    default:
+        return 1.0;
     }
 }
 
@@ -84,7 +88,8 @@ void drawBurst(QPainter& p, QPointF centre, double radius, const Burst& burst, R
     for (int i = 0; i < rays; ++i) {
         double angle = 2 * M_PI * (i + random.uniform(-0.3, 0.3)) / rays;
         QPointF direction(std::cos(angle), std::sin(angle));
-        double length = radius * shapeRadius(shape, angle) * (shape == Shape::Ring ? 1.0 : random.uniform(0.82, 1.0));
+        double length =
+            radius * shapeRadius(shape, angle) * (shape == Shape::Ring ? 1.0 : random.uniform(0.82, 1.0));
         QPainterPath path;
         switch (shape) {
         case Shape::Ring:
@@ -102,7 +107,8 @@ void drawBurst(QPainter& p, QPointF centre, double radius, const Burst& burst, R
         case Shape::Palm: {
             path.moveTo(centre);
             QPointF end = centre + direction * length;
-            path.quadTo(centre + direction * length * 0.7 - QPointF(0, length * 0.15), end + QPointF(0, length * 0.12));
+            path.quadTo(centre + direction * length * 0.7 - QPointF(0, length * 0.15),
+                        end + QPointF(0, length * 0.12));
             drawTrail(p, path, burst.inner, burst.outer, 11);
             break;
         }
@@ -170,6 +176,7 @@ QImage drawFirework(const Burst& burst) {
 
 ArtworkJobs fireworkStickerJobs() {
     ArtworkJobs jobs;
-    for (const Burst& burst : bursts) jobs.push_back({QString(burst.name) + ".png", [burst] { return drawFirework(burst); }});
+    for (const Burst& burst : bursts)
+        jobs.push_back({QString(burst.name) + ".png", [burst] { return drawFirework(burst); }});
     return jobs;
 }

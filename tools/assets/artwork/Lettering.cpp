@@ -27,7 +27,8 @@ QRectF draw(QPainter& p, const QString& text, const QFont& font, const QRectF& b
     }
     QRectF bounds = path.boundingRect();
     double room = strokeWidth;
-    double scale = std::min({1.0, (box.width() - room) / bounds.width(), (box.height() - room) / bounds.height()});
+    double scale =
+        std::min({1.0, (box.width() - room) / bounds.width(), (box.height() - room) / bounds.height()});
     QTransform placed;
     placed.translate(box.center().x(), box.center().y());
     placed.scale(scale, scale);

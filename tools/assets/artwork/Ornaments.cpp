@@ -93,7 +93,8 @@ void swash(QPainter& p, const QRectF& span, const QColor& colour, double thickne
     p.restore();
 }
 
-void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags, const std::vector<QColor>& colours) {
+void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags,
+             const std::vector<QColor>& colours) {
     auto along = [&](double t) {
         QPointF straight = from + (to - from) * t;
         return straight + QPointF(0, sag * 4 * t * (1 - t));
@@ -102,7 +103,8 @@ void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags, const
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath string;
     string.moveTo(from);
-    for (int i = 1; i <= 40; ++i) string.lineTo(along(i / 40.0));
+    for (int i = 1; i <= 40; ++i)
+        string.lineTo(along(i / 40.0));
     p.setPen(QPen(QColor(255, 255, 255, 200), 3));
     p.setBrush(Qt::NoBrush);
     p.drawPath(string);

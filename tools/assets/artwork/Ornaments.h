@@ -19,5 +19,6 @@ void confetti(QPainter& p, const QRectF& area, int count, const std::vector<QCol
 // A calligraphic flourish under a line of text, tapering at both ends.
 void swash(QPainter& p, const QRectF& span, const QColor& colour, double thickness);
 // A string of triangular party flags hanging between two points.
-void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags, const std::vector<QColor>& colours);
+void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags,
+             const std::vector<QColor>& colours);
 } // namespace Ornaments

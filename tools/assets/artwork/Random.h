@@ -5,12 +5,14 @@
 #include <random>
 
 class Random {
-public:
+  public:
     explicit Random(std::uint32_t seed) : m_engine(seed) {}
     // Uniform in [low, high).
-    double uniform(double low, double high) { return low + (high - low) * (double(m_engine()) / 4294967296.0); }
+    double uniform(double low, double high) {
+        return low + (high - low) * (double(m_engine()) / 4294967296.0);
+    }
     int below(int count) { return int(m_engine() % std::uint32_t(count)); }
 
-private:
+  private:
     std::mt19937 m_engine;
 };
