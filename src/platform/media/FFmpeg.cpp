@@ -13,7 +13,7 @@ QString errorText(const QString& what, int code) {
 
 void quietLogs() {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_ERROR); });
+    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
 InputPtr openInput(const QString& path, QString& error) {

@@ -53,7 +53,8 @@ inline PacketPtr makePacket() {
 // "what: FFmpeg's message".
 QString errorText(const QString& what, int code);
 
-// Keeps FFmpeg's console output to errors (called by every entry point).
+// Keeps FFmpeg's own console output to fatal errors; the engine reports errors itself (called by every entry
+// point).
 void quietLogs();
 
 // Opens a file and reads its stream information; null with `error` set when

@@ -3,8 +3,14 @@
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MovieFileWriter.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <cmath>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace fixtures {
 
@@ -115,6 +121,72 @@ std::vector<float> decodeAudio(const Url& url) {
     const MediaTime length = streamDuration(url, false);
     samples.resize(std::min(samples.size(), size_t(av_rescale(length.value(), 48000, length.timescale()))));
     return samples;
+}
+
+QImage rotatedPicture() {
+    QImage image(64, 48, QImage::Format_RGBA8888);
+    image.fill(Qt::blue);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 32; ++x)
+            image.setPixelColor(x, y, y >= 24 ? Qt::green : Qt::red);
+    return image;
+}
+
+AffineTransform quarterTurn() {
+    return {0, 1, -1, 0, 48, 0};
+}
+
+QString sharedFolder() {
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+Url sharedFixture(const QString& name) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    const QString path = sharedFolder() + "/" + name;
+    if (QFileInfo::exists(path)) return Url::fileURLWithPath(path);
+    if (name == "tone2s.m4a") return makeTone(path, 2.0);
+    MovieSpec spec;
+    if (name == "long.mp4") spec.frames = 300;
+    if (name == "silent.mp4") {
+        spec.frames = 150;
+        spec.tone = false;
+    }
+    if (name == "rotated.mp4") {
+        spec.frames = 30;
+        spec.displayTransform = quarterTurn();
+        spec.picture = [](int) { return rotatedPicture(); };
+    }
+    return makeMovie(path, spec);
+}
+
+AssetExportSessionStatus runExport(AssetExportSession& session) {
+    std::promise<std::thread::id> done;
+    session.exportAsynchronously([&] { done.set_value(std::this_thread::get_id()); });
+    auto finished = done.get_future();
+    EXPECT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(finished.get(), std::this_thread::get_id());
+    return session.status();
+}
+
+bool indexBeforeMedia(const Url& url) {
+    QFile file(url.path());
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    for (qsizetype at = 0; at + 8 <= bytes.size();) {
+        const quint32 size = (quint8(bytes[at]) << 24) | (quint8(bytes[at + 1]) << 16) |
+                             (quint8(bytes[at + 2]) << 8) | quint8(bytes[at + 3]);
+        const QByteArray type = bytes.mid(at + 4, 4);
+        if (type == "moov") return true;
+        if (type == "mdat" || size < 8) return false;
+        at += size;
+    }
+    return false;
+}
+
+QColor pixel(const QImage& image, int x, int y) {
+    return image.pixelColor(x, y);
 }
 
 bool near(QColor a, QColor b, int tolerance) {

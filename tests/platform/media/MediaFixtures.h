@@ -4,6 +4,7 @@
 #include "platform/foundation/AffineTransform.h"
 #include "platform/foundation/MediaTime.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/AssetExportSession.h"
 #include "platform/media/AudioSource.h"
 
 #include <QColor>
@@ -49,6 +50,30 @@ MediaTime streamDuration(const Url& url, bool video);
 // The decoded sound's left channel, cut at the stream's duration (the encoder's
 // padding after it is not part of the sound).
 std::vector<float> decodeAudio(const Url& url);
+
+// Fixtures shared by the tests of one run, made on first use in a folder that
+// lives as long as the run: "colour.mp4" (3 s, tone), "long.mp4" (10 s, tone),
+// "silent.mp4" (5 s, no sound), "rotated.mp4" (quarter turn, see rotatedPicture),
+// "tone2s.m4a" (2 s of tone).
+Url sharedFixture(const QString& name);
+// A folder for one test's outputs, emptied between tests by the caller's QTemporaryDir.
+QString sharedFolder();
+
+// The stored picture of "rotated.mp4" (64 × 48): shown upright (48 × 64, a quarter
+// turn clockwise) its top-left quarter is green, the rest of its top half red and
+// its bottom half blue.
+QImage rotatedPicture();
+// The preferred transform of "rotated.mp4".
+AffineTransform quarterTurn();
+
+// The colour at (x, y) of an image.
+QColor pixel(const QImage& image, int x, int y);
+
+// Runs an export and waits for its completion (which must come on another thread).
+AssetExportSessionStatus runExport(AssetExportSession& session);
+
+// Whether the file's top-level "moov" box comes before its "mdat" box.
+bool indexBeforeMedia(const Url& url);
 
 // True when the two colours differ by at most `tolerance` in every channel.
 bool near(QColor a, QColor b, int tolerance = 12);

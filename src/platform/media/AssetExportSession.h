@@ -1,0 +1,79 @@
+#pragma once
+// Writes an asset (a file or a composition) to a new movie or M4A file with a
+// preset, optionally a time range and a video composition. The export runs on a
+// worker thread; the completion runs there too, once the status is final.
+//
+// An existing file at the output location fails the export (callers delete it
+// first). The file is written under a temporary name beside its destination and
+// renamed into place on success; a failed or cancelled export leaves nothing.
+#include "platform/foundation/Url.h"
+#include "platform/media/Asset.h"
+#include "platform/media/EncoderSettings.h"
+#include "platform/media/FileType.h"
+#include "platform/media/VideoComposition.h"
+
+#include <QSize>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+enum class AssetExportSessionStatus : int {
+    Unknown = 0,
+    Waiting = 1,
+    Exporting = 2,
+    Completed = 3,
+    Failed = 4,
+    Cancelled = 5,
+};
+
+class AssetExportSession : public std::enable_shared_from_this<AssetExportSession> {
+  public:
+    // None when the preset cannot serve the asset: M4A needs sound, a movie needs pictures or sound.
+    static std::shared_ptr<AssetExportSession> exportSessionWithAsset(std::shared_ptr<Asset> asset,
+                                                                      ExportPreset preset);
+
+    void setOutputURL(const Url& url) { outputURL_ = url; }
+    const Url& outputURL() const { return outputURL_; }
+    // Without a file type the output URL's extension chooses one.
+    void setOutputFileType(FileType type) { outputFileType_ = type; }
+    // Without a range (or with an invalid one) the whole asset is exported.
+    void setTimeRange(const MediaTimeRange& range) { timeRange_ = range; }
+    void setVideoComposition(const VideoComposition& composition) { videoComposition_ = composition; }
+    // The network-use flag: puts the file's index in front of the media.
+    void setShouldOptimizeForNetworkUse(bool optimize) { indexAtFront_ = optimize; }
+
+    void exportAsynchronously(std::function<void()> completion);
+    void cancelExport();
+
+    AssetExportSessionStatus status() const { return status_; }
+    // Why the export failed or stopped; empty otherwise.
+    QString error() const;
+    // 0…1 while exporting.
+    float progress() const { return progress_; }
+
+  private:
+    AssetExportSession(std::shared_ptr<Asset> asset, ExportPreset preset)
+        : asset_(std::move(asset)), preset_(preset) {}
+    // The whole export on the calling thread; the error text on failure.
+    QString run();
+    QString writeMovie(class MovieFileWriter& writer, const MediaTimeRange& range, const AssetTrack* video,
+                       QSize size);
+    void finish(AssetExportSessionStatus status, const QString& error);
+
+    std::shared_ptr<Asset> asset_;
+    ExportPreset preset_;
+    Url outputURL_;
+    std::optional<FileType> outputFileType_;
+    MediaTimeRange timeRange_;
+    std::optional<VideoComposition> videoComposition_;
+    bool indexAtFront_ = false;
+
+    std::atomic<AssetExportSessionStatus> status_ = AssetExportSessionStatus::Unknown;
+    std::atomic<float> progress_ = 0;
+    std::atomic<bool> cancelled_ = false;
+    std::atomic<class MovieFileWriter*> writer_ = nullptr;
+    mutable std::mutex mutex_; // guards error_ and writer_ use from cancelExport
+    QString error_;
+};

@@ -1,0 +1,31 @@
+#include "platform/media/TrackFrameSource.h"
+
+const AVFrame* TrackFrameSource::frameAt(const MediaTime& time, MediaTime* frameTime) {
+    for (const TrackSegment& segment : track_->segments()) {
+        if (time < segment.at || time >= segment.end()) continue;
+        VideoFrameReader* reader = readerFor(segment);
+        if (!reader) return nullptr;
+        const MediaTime sourceTime = segment.sourceRange.start + (time - segment.at);
+        MediaTime shown;
+        const AVFrame* frame = reader->frameAt(sourceTime, &shown);
+        if (!frame)
+            error_ = reader->error();
+        else if (frameTime)
+            *frameTime = segment.at + (shown - segment.sourceRange.start);
+        return frame;
+    }
+    return nullptr;
+}
+
+VideoFrameReader* TrackFrameSource::readerFor(const TrackSegment& segment) {
+    for (const auto& reader : readers_)
+        if (reader->url() == segment.source && reader->streamIndex() == segment.streamIndex)
+            return reader.get();
+    auto reader = std::make_unique<VideoFrameReader>(segment.source, segment.streamIndex);
+    if (!reader->isOpen()) {
+        error_ = reader->error();
+        return nullptr;
+    }
+    readers_.push_back(std::move(reader));
+    return readers_.back().get();
+}

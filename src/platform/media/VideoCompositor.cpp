@@ -1,0 +1,103 @@
+#include "platform/media/VideoCompositor.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace {
+int even(double v) {
+    return std::max(2, int(std::lround(v / 2)) * 2);
+}
+} // namespace
+
+VideoCompositor::VideoCompositor(VideoComposition composition) : composition_(std::move(composition)) {
+    const int w = even(composition_.renderSize.width()), h = even(composition_.renderSize.height());
+    video_ = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
+    if (composition_.animationTool) output_ = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
+}
+
+const VideoCompositionInstruction* VideoCompositor::instructionAt(const MediaTime& time) const {
+    const VideoCompositionInstruction* found = nullptr;
+    for (const auto& instruction : composition_.instructions)
+        if (!found || instruction.timeRange.start <= time) found = &instruction;
+    for (const auto& instruction : composition_.instructions)
+        if (instruction.timeRange.containsTime(time)) return &instruction;
+    return found;
+}
+
+const QImage& VideoCompositor::render(const MediaTime& time, const FrameSource& frameForTrack) {
+    video_.fill(Qt::black);
+    if (const VideoCompositionInstruction* instruction = instructionAt(time)) {
+        const auto& layers = instruction->layerInstructions;
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it)
+            if (const AVFrame* frame = frameForTrack(it->trackID)) drawTrack(video_, frame, it->transform);
+    }
+    if (!composition_.animationTool) return video_;
+    output_.fill(Qt::black);
+    QPainter painter(&output_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (composition_.animationTool->parentLayer)
+        drawLayer(painter, *composition_.animationTool->parentLayer, output_.height(), time.seconds());
+    return output_;
+}
+
+void VideoCompositor::drawTrack(QImage& canvas, const AVFrame* frame, const AffineTransform& transform) {
+    // Scale once with libswscale to the size the transform gives the picture; the
+    // rest of the transform (a turn, a flip, a move) is a plain placement.
+    const double sx = std::hypot(transform.a, transform.b), sy = std::hypot(transform.c, transform.d);
+    const int w = std::max(1, int(std::lround(frame->width * sx)));
+    const int h = std::max(1, int(std::lround(frame->height * sy)));
+    if (scaled_.size() != QSize(w, h)) scaled_ = QImage(w, h, QImage::Format_RGBA8888);
+    scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
+                                       AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BICUBIC,
+                                       nullptr, nullptr, nullptr));
+    if (!scaler_) return;
+    ffmpeg::setYuvMatrix(scaler_.get(), frame->colorspace, frame->height, false);
+    uint8_t* planes[1] = {scaled_.bits()};
+    const int strides[1] = {int(scaled_.bytesPerLine())};
+    sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+
+    const AffineTransform placement = AffineTransform::concat(
+        AffineTransform::scale(double(frame->width) / w, double(frame->height) / h), transform);
+    QPainter painter(&canvas);
+    const bool exactTurn = std::abs(std::abs(placement.a) + std::abs(placement.b) - 1) < 1e-6 &&
+                           std::abs(std::abs(placement.c) + std::abs(placement.d) - 1) < 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !exactTurn);
+    painter.setTransform(placement.toQTransform());
+    painter.drawImage(0, 0, scaled_);
+}
+
+void VideoCompositor::drawLayer(QPainter& painter, const Layer& layer, double superlayerHeight,
+                                double seconds) {
+    if (layer.hidden || layer.opacity <= 0) return;
+    const QRectF& f = layer.frame;
+    painter.save();
+    // Bottom-left origin: the frame's y counts up from the superlayer's bottom edge.
+    painter.translate(f.x(), superlayerHeight - f.y() - f.height());
+    painter.setOpacity(painter.opacity() * layer.opacity);
+    painter.setClipRect(QRectF(0, 0, f.width(), f.height()), Qt::IntersectClip);
+    const QSize size(int(std::lround(f.width())), int(std::lround(f.height())));
+    if (composition_.animationTool && &layer == composition_.animationTool->videoLayer.get())
+        painter.drawImage(QRectF(0, 0, f.width(), f.height()), video_);
+    const QImage& contents = layer.contentsAt(seconds);
+    if (!contents.isNull() && !size.isEmpty()) {
+        const QImage& scaled = scaledContents(contents, size, layer.contentsGravity);
+        painter.drawImage(
+            QPointF((size.width() - scaled.width()) / 2.0, (size.height() - scaled.height()) / 2.0), scaled);
+    }
+    for (const auto& sublayer : layer.sublayers())
+        drawLayer(painter, *sublayer, f.height(), seconds);
+    painter.restore();
+}
+
+const QImage& VideoCompositor::scaledContents(const QImage& image, QSize size, ContentsGravity gravity) {
+    const auto key = std::make_tuple(image.cacheKey(), size.width(), size.height(), int(gravity));
+    auto found = contentsCache_.find(key);
+    if (found != contentsCache_.end()) return found->second;
+    const Qt::AspectRatioMode mode = gravity == ContentsGravity::Resize ? Qt::IgnoreAspectRatio
+                                     : gravity == ContentsGravity::ResizeAspect
+                                         ? Qt::KeepAspectRatio
+                                         : Qt::KeepAspectRatioByExpanding;
+    QImage scaled = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
+                        .scaled(size, mode, Qt::SmoothTransformation);
+    return contentsCache_.emplace(key, std::move(scaled)).first->second;
+}
