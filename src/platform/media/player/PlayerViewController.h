@@ -9,7 +9,6 @@
 #include "platform/media/player/VideoGravity.h"
 
 #include <QObject>
-#include <QPointF>
 #include <QPointer>
 #include <memory>
 
@@ -47,5 +46,4 @@ class PlayerViewController : public QObject {
     PlayerView* playerView_;
     PlaybackControls* controls_;
     bool showsPlaybackControls_ = true;
-    QPointF lastPointerPosition_{-1, -1};
 };

@@ -14,10 +14,6 @@
 #include <numbers>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace transitions {
 
 // RGBA with channels in [0, 1]; arithmetic works on all lanes at once (alpha is ignored).
@@ -74,18 +70,9 @@ inline float exponentialInOut(float p) {
 }
 
 inline Color unpack(const uint8_t* pixel) {
-#if defined(__SSE2__)
-    // Widening the four bytes in registers; the generic conversion below goes lane by lane.
-    int32_t word;
-    std::memcpy(&word, pixel, 4);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
-    return Color(_mm_cvtepi32_ps(lanes)) * (1.f / 255);
-#else
     Bytes4 bytes;
     std::memcpy(&bytes, pixel, 4);
     return __builtin_convertvector(bytes, Color) * (1.f / 255);
-#endif
 }
 
 // Clamps to [0, 1], rounds to 8 bits and writes an opaque pixel; NaN becomes 0.
