@@ -115,22 +115,6 @@ QImage cutOut(const QImage& art) {
     return ImageEffects::fitLongSide(ImageEffects::dieCutSticker(canvas, 18), stickerPixels);
 }
 
-// The balloon turned to another hue, for a bunch of differently coloured balloons.
-QImage recoloured(const QImage& image, int hueShift) {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if (qAlpha(line[x]) == 0) continue;
-            QColor c = QColor::fromRgba(line[x]).toHsv();
-            if (c.hsvSaturation() < 60) continue; // keep the string and the highlights
-            c.setHsv((c.hsvHue() + hueShift) % 360, c.hsvSaturation(), c.value(), c.alpha());
-            line[x] = c.rgba();
-        }
-    }
-    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 QImage balloonBunch(const EmojiLibrary& emoji) {
     QImage balloon = emoji.image({N, "balloon"}, 360);
     QImage art = ImageEffects::transparentCanvas(QSize(artPixels, artPixels));
@@ -145,7 +129,7 @@ QImage balloonBunch(const EmojiLibrary& emoji) {
         p.save();
         p.translate(b.centre);
         p.rotate(b.angle);
-        p.drawImage(QPointF(-180, -180), recoloured(balloon, b.hue));
+        p.drawImage(QPointF(-180, -180), ImageEffects::hueShifted(balloon, b.hue));
         p.restore();
     }
     return art;

@@ -121,4 +121,19 @@ QImage fitLongSide(const QImage& image, int longSide) {
     return cropped.scaled(QSize(longSide, longSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
+QImage hueShifted(const QImage& image, int degrees) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            QColor c = QColor::fromRgba(line[x]).toHsv();
+            if (c.hsvSaturation() < 60) continue;
+            c.setHsv((c.hsvHue() + degrees) % 360, c.hsvSaturation(), c.value(), c.alpha());
+            line[x] = c.rgba();
+        }
+    }
+    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 } // namespace ImageEffects

@@ -20,4 +20,7 @@ QRect contentRect(const QImage& image, int threshold, int margin);
 // Cropped to its content and scaled so that its longer side is `longSide` pixels.
 QImage fitLongSide(const QImage& image, int longSide);
 
+// The colourful pixels turned by `degrees` of hue; greys, strings and highlights stay.
+QImage hueShifted(const QImage& image, int degrees);
+
 } // namespace ImageEffects

@@ -15,7 +15,7 @@ QFont font(const char* catalogueName, int pixelSize) {
 }
 
 QRectF draw(QPainter& p, const QString& text, const QFont& font, const QRectF& box, const QBrush& fill,
-            const QColor& stroke, double strokeWidth) {
+            const QColor& stroke, double strokeWidth, Qt::Alignment alignment) {
     // lines are centred under each other
     QPainterPath path;
     const QFontMetricsF metrics(font);
@@ -30,7 +30,9 @@ QRectF draw(QPainter& p, const QString& text, const QFont& font, const QRectF& b
     double scale =
         std::min({1.0, (box.width() - room) / bounds.width(), (box.height() - room) / bounds.height()});
     QTransform placed;
-    placed.translate(box.center().x(), box.center().y());
+    const double x =
+        alignment & Qt::AlignLeft ? box.left() + bounds.width() * scale / 2 + room / 2 : box.center().x();
+    placed.translate(x, box.center().y());
     placed.scale(scale, scale);
     placed.translate(-bounds.center().x(), -bounds.center().y());
     QPainterPath letters = placed.map(path);

@@ -126,4 +126,27 @@ void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags,
     p.restore();
 }
 
+void bokeh(QPainter& p, const QRectF& area, int count, const std::vector<QColor>& colours, Random& random,
+           double minRadius, double maxRadius) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        QPointF at(random.uniform(area.left(), area.right()), random.uniform(area.top(), area.bottom()));
+        double radius = random.uniform(minRadius, maxRadius);
+        QColor colour = colours[size_t(random.below(int(colours.size())))];
+        QRadialGradient disc(at, radius);
+        QColor centre = colour, rim = colour, edge = colour;
+        centre.setAlpha(int(random.uniform(40, 90)));
+        rim.setAlpha(centre.alpha() + 20);
+        edge.setAlpha(0);
+        disc.setColorAt(0, centre);
+        disc.setColorAt(0.85, rim);
+        disc.setColorAt(1, edge);
+        p.setBrush(disc);
+        p.drawEllipse(at, radius, radius);
+    }
+    p.restore();
+}
+
 } // namespace Ornaments

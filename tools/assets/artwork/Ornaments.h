@@ -21,4 +21,7 @@ void swash(QPainter& p, const QRectF& span, const QColor& colour, double thickne
 // A string of triangular party flags hanging between two points.
 void bunting(QPainter& p, QPointF from, QPointF to, double sag, int flags,
              const std::vector<QColor>& colours);
+// Soft out-of-focus light discs, as in a party photo, scattered over `area`.
+void bokeh(QPainter& p, const QRectF& area, int count, const std::vector<QColor>& colours, Random& random,
+           double minRadius, double maxRadius);
 } // namespace Ornaments
