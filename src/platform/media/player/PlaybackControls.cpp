@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kIconSize = 18;
+constexpr int kIdleMilliseconds = 3000;
 
 // A white triangle (play) or two white bars (pause), drawn at the screen's pixel density.
 QIcon playbackIcon(bool playing, qreal pixelRatio) {
@@ -58,6 +59,10 @@ PlaybackControls::PlaybackControls(QWidget* parent)
         " background: white; }"));
     connect(scrubber_, &QSlider::sliderMoved, this, &PlaybackControls::scrub);
 
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(kIdleMilliseconds);
+    connect(&idleTimer_, &QTimer::timeout, this, &PlaybackControls::hideWhenIdle);
+
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 4, 14, 4);
     layout->setSpacing(8);
@@ -72,8 +77,10 @@ void PlaybackControls::setPlayer(std::shared_ptr<Player> player) {
     connections_.clear();
     player_ = std::move(player);
     if (player_) {
-        connections_.push_back(
-            connect(player_.get(), &Player::rateChanged, this, &PlaybackControls::showRate));
+        connections_.push_back(connect(player_.get(), &Player::rateChanged, this, [this] {
+            showRate();
+            reveal();
+        }));
         connections_.push_back(
             connect(player_.get(), &Player::itemStatusChanged, this, &PlaybackControls::showDuration));
         connections_.push_back(
@@ -81,7 +88,8 @@ void PlaybackControls::setPlayer(std::shared_ptr<Player> player) {
     }
     showRate();
     showDuration();
-    showPosition();
+    showPosition(player_ ? player_->currentTime().seconds() : 0);
+    reveal();
 }
 
 void PlaybackControls::togglePlayback() {
@@ -98,17 +106,40 @@ void PlaybackControls::showRate() {
     playPauseButton_->setAccessibleName(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }
 
+void PlaybackControls::setShown(bool shown) {
+    shown_ = shown;
+    updateVisibility();
+}
+
+void PlaybackControls::reveal() {
+    idle_ = false;
+    if (player_ && player_->rate() > 0)
+        idleTimer_.start();
+    else
+        idleTimer_.stop();
+    updateVisibility();
+}
+
+void PlaybackControls::hideWhenIdle() {
+    idle_ = player_ && player_->rate() > 0 && !scrubber_->isSliderDown();
+    updateVisibility();
+}
+
+void PlaybackControls::updateVisibility() {
+    setVisible(shown_ && !idle_);
+}
+
 void PlaybackControls::showDuration() {
     const auto& item = player_ ? player_->currentItem() : nullptr;
     scrubber_->setRange(0, item ? milliseconds(item->duration()) : 0);
 }
 
-void PlaybackControls::showPosition() {
-    if (!player_ || scrubber_->isSliderDown()) return;
-    scrubber_->setValue(milliseconds(player_->currentTime()));
+void PlaybackControls::showPosition(double seconds) {
+    if (!scrubber_->isSliderDown()) scrubber_->setValue(int(seconds * 1000));
 }
 
 void PlaybackControls::scrub(int position) {
+    reveal();
     if (player_) player_->seekToTime(MediaTime(position, 1000));
 }
 

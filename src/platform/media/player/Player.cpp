@@ -158,7 +158,10 @@ MediaTime Player::currentTime() const {
     double seconds = 0;
     if (!mpv_ || !loaded_ || mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &seconds) < 0)
         return MediaTime::zero();
-    return MediaTime::fromSeconds(std::max(seconds, 0.0), kTimescale);
+    const MediaTime time = MediaTime::fromSeconds(std::max(seconds, 0.0), kTimescale);
+    // mpv may count the end of the sound a little past the last frame.
+    const MediaTime& duration = item_->duration();
+    return duration.isNumeric() && duration > MediaTime::zero() ? std::min(time, duration) : time;
 }
 
 int Player::observeEndOfItem(const std::shared_ptr<PlayerItem>& item, std::function<void()> handler) {
@@ -228,7 +231,8 @@ bool Player::handleEvent(const mpv_event& event) {
         const auto* property = static_cast<const mpv_event_property*>(event.data);
         if (!isCurrentEntryOurs() || !loaded_) return true;
         const std::string_view name = property->name;
-        if (name == "time-pos") emit currentTimeChanged();
+        if (name == "time-pos" && property->format == MPV_FORMAT_DOUBLE)
+            emit currentTimeChanged(*static_cast<double*>(property->data));
         if (name == "eof-reached")
             return handleEndReached(property->format == MPV_FORMAT_FLAG &&
                                     *static_cast<int*>(property->data));

@@ -51,7 +51,7 @@ class Player : public QObject {
     void seekToTime(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
                     std::function<void()> completion = {});
     void seekToTime(const MediaTime& time, std::function<void()> completion = {});
-    // The playback position (zero with no item loaded).
+    // The playback position (zero with no item loaded; the duration at most).
     MediaTime currentTime() const;
 
     ActionAtItemEnd actionAtItemEnd() const { return actionAtItemEnd_; }
@@ -70,8 +70,9 @@ class Player : public QObject {
 
   signals:
     void rateChanged(float rate);
-    // The position moved (during playback about once per frame, and after seeks).
-    void currentTimeChanged();
+    // The position moved (during playback about once per frame, and after seeks); for
+    // displays such as a scrubber, which need no exact time.
+    void currentTimeChanged(double seconds);
     // The current item became ready or failed.
     void itemStatusChanged();
 

@@ -3,7 +3,7 @@
 #include "platform/media/player/PlaybackControls.h"
 #include "platform/media/player/PlayerView.h"
 
-#include <QEvent>
+#include <QMouseEvent>
 
 namespace {
 constexpr int kControlsHeight = 36;
@@ -19,6 +19,9 @@ PlayerViewController::PlayerViewController(QObject* parent) : QObject(parent), v
     view_->setPalette(palette);
     playerView_ = new PlayerView(view_);
     controls_ = new PlaybackControls(view_);
+    // Pointer activity over the picture brings hidden controls back.
+    playerView_->setMouseTracking(true);
+    playerView_->installEventFilter(this);
     view_->installEventFilter(this);
     layoutSubviews();
 }
@@ -46,11 +49,19 @@ void PlayerViewController::setVideoGravity(VideoGravity gravity) {
 
 void PlayerViewController::setShowsPlaybackControls(bool shows) {
     showsPlaybackControls_ = shows;
-    controls_->setVisible(shows);
+    controls_->setShown(shows);
 }
 
 bool PlayerViewController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_ && event->type() == QEvent::Resize) layoutSubviews();
+    if (watched == playerView_ &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
+        // Qt repeats the last pointer position when widgets under it show or hide; only real moves count.
+        const QPointF position = static_cast<QMouseEvent*>(event)->position();
+        if (event->type() == QEvent::MouseButtonPress || position != lastPointerPosition_)
+            controls_->reveal();
+        lastPointerPosition_ = position;
+    }
     return QObject::eventFilter(watched, event);
 }
 

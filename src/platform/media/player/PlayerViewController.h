@@ -9,6 +9,7 @@
 #include "platform/media/player/VideoGravity.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <memory>
 
@@ -46,4 +47,5 @@ class PlayerViewController : public QObject {
     PlayerView* playerView_;
     PlaybackControls* controls_;
     bool showsPlaybackControls_ = true;
+    QPointF lastPointerPosition_{-1, -1};
 };

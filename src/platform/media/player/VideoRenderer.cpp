@@ -32,9 +32,14 @@ VideoRenderer::~VideoRenderer() {
 
 void VideoRenderer::setTarget(QSize pixelSize, VideoGravity gravity) {
     if (pixelSize.isEmpty()) return;
-    // mpv applies the gravity while it scales: panscan 1 zooms until the view is covered.
-    mpv_set_property_string(mpv_, "keepaspect", gravity == VideoGravity::Resize ? "no" : "yes");
-    mpv_set_property_string(mpv_, "panscan", gravity == VideoGravity::ResizeAspectFill ? "1.0" : "0.0");
+    if (gravity != gravity_) {
+        gravity_ = gravity;
+        // mpv applies the gravity while it scales: panscan 1 zooms until the view is covered.
+        const char* keepAspect = gravity == VideoGravity::Resize ? "no" : "yes";
+        const char* panscan = gravity == VideoGravity::ResizeAspectFill ? "1.0" : "0.0";
+        mpv_set_property_async(mpv_, 0, "keepaspect", MPV_FORMAT_STRING, &keepAspect);
+        mpv_set_property_async(mpv_, 0, "panscan", MPV_FORMAT_STRING, &panscan);
+    }
     {
         std::lock_guard lock(mutex_);
         targetSize_ = pixelSize;

@@ -38,6 +38,7 @@ class VideoRenderer : public QObject {
 
     mpv_handle* mpv_;
     mpv_render_context* context_ = nullptr;
+    VideoGravity gravity_ = VideoGravity::ResizeAspect;
     QImage shown_;
 
     std::mutex mutex_;

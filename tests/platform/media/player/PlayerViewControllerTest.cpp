@@ -3,6 +3,7 @@
 #include "platform/media/player/PlaybackControls.h"
 #include "platform/media/player/PlayerView.h"
 
+#include <QMouseEvent>
 #include <QSlider>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -67,6 +68,25 @@ TEST_F(PlayerViewControllerTest, ControlsSitOverTheBottomOfThePictureUnlessSwitc
     controller.setShowsPlaybackControls(false);
     EXPECT_FALSE(controller.showsPlaybackControls());
     EXPECT_FALSE(controller.playbackControls()->isVisible());
+}
+
+TEST_F(PlayerViewControllerTest, ControlsStepAsideWhilePlayingAndComeBackOnActivity) {
+    auto* controls = controller.playbackControls();
+    controls->setIdleInterval(200);
+    player->play();
+    ASSERT_TRUE(waitUntil([&] { return !controls->isVisible(); }));
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(controller.playerView(), &move);
+    EXPECT_TRUE(controls->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !controls->isVisible(); }));
+
+    // Paused, they stay.
+    player->pause();
+    EXPECT_TRUE(controls->isVisible());
+    runEventsFor(400);
+    EXPECT_TRUE(controls->isVisible());
 }
 
 TEST(PlayerViewControllerLifetime, ViewGoesWithWhicheverOwnerGoesFirst) {
