@@ -1,0 +1,96 @@
+#include "Mastering.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+namespace songs {
+
+namespace {
+
+double decibelsToGain(double decibels) {
+    return std::pow(10.0, decibels / 20.0);
+}
+
+// Mean power of the 400 ms blocks that are no more than 20 dB below the loudest part.
+double gatedLoudnessDb(const StereoAudio& audio) {
+    const size_t block = sampleRate * 4 / 10;
+    std::vector<double> powers;
+    for (size_t start = 0; start + block <= audio.frames(); start += block) {
+        double sum = 0;
+        for (size_t i = start; i < start + block; ++i)
+            sum += 0.5 * (double(audio.left[i]) * audio.left[i] + double(audio.right[i]) * audio.right[i]);
+        powers.push_back(sum / double(block));
+    }
+    if (powers.empty()) return -120.0;
+    const double loudest = *std::max_element(powers.begin(), powers.end());
+    double sum = 0;
+    int count = 0;
+    for (double power : powers)
+        if (power > loudest * 0.01) sum += power, ++count;
+    return 10.0 * std::log10(std::max(sum / count, 1e-12));
+}
+
+// Gain per frame that keeps every peak under the ceiling: the smallest gain needed within the
+// look-ahead window, released slowly, then smoothed by a moving average as long as the window so
+// that the gain is already down when the peak arrives and never jumps.
+std::vector<float> limiterGain(const StereoAudio& audio, float ceiling) {
+    const size_t frames = audio.frames(), window = sampleRate / 200; // 5 ms
+    std::vector<float> needed(frames);
+    for (size_t i = 0; i < frames; ++i) {
+        const float peak = std::max(std::abs(audio.left[i]), std::abs(audio.right[i]));
+        needed[i] = peak > ceiling ? ceiling / peak : 1.0f;
+    }
+    std::vector<float> held(frames);
+    std::deque<size_t> minima; // indices of increasing `needed` values inside [i, i + window)
+    for (size_t i = frames + window; i-- > 0;) {
+        if (i < frames) {
+            while (!minima.empty() && needed[minima.back()] >= needed[i])
+                minima.pop_back();
+            minima.push_back(i);
+        }
+        while (!minima.empty() && minima.front() >= i + window)
+            minima.pop_front();
+        if (i < frames) held[i] = needed[minima.front()];
+    }
+    const float release = 1.0f - std::exp(-1.0f / (0.15f * sampleRate));
+    float gain = 1.0f;
+    for (size_t i = 0; i < frames; ++i) {
+        gain = std::min(held[i], gain + (1.0f - gain) * release);
+        held[i] = gain;
+    }
+    std::vector<float> smooth(frames);
+    double sum = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        sum += held[i];
+        if (i >= window) sum -= held[i - window];
+        smooth[i] = float(sum / double(std::min(i + 1, window)));
+    }
+    return smooth;
+}
+
+} // namespace
+
+void master(StereoAudio& audio, double fadeOutSeconds) {
+    const float gain = float(decibelsToGain(targetLoudnessDb - gatedLoudnessDb(audio)));
+    for (size_t i = 0; i < audio.frames(); ++i)
+        audio.left[i] *= gain, audio.right[i] *= gain;
+
+    const std::vector<float> limit = limiterGain(audio, float(decibelsToGain(peakCeilingDb)));
+    for (size_t i = 0; i < audio.frames(); ++i)
+        audio.left[i] *= limit[i], audio.right[i] *= limit[i];
+
+    const size_t fadeIn = sampleRate / 100;
+    const size_t fadeOut = std::min(audio.frames(), size_t(fadeOutSeconds * sampleRate));
+    for (size_t i = 0; i < std::min(fadeIn, audio.frames()); ++i) {
+        const float ramp = float(i) / float(fadeIn);
+        audio.left[i] *= ramp, audio.right[i] *= ramp;
+    }
+    for (size_t i = 0; i < fadeOut; ++i) {
+        const size_t frame = audio.frames() - fadeOut + i;
+        const float ramp = 0.5f * (1.0f + std::cos(float(M_PI) * float(i) / float(fadeOut)));
+        audio.left[frame] *= ramp, audio.right[frame] *= ramp;
+    }
+}
+
+} // namespace songs
