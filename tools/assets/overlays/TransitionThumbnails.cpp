@@ -1,0 +1,61 @@
+// Transition thumbnails "trans1"..."trans40": a frame from the middle of each
+// effect between two sample scenes, rendered by the movie maker's own kernels.
+#include "Backdrops.h"
+#include "Jobs.h"
+
+#include "platform/media/transitions/Transitions.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int sceneSize = 300;
+
+// Catalogue entry i (1...40) uses effect code i up to 10 and i + 1 after that.
+int effectCode(int catalogueIndex) {
+    return catalogueIndex <= 10 ? catalogueIndex : catalogueIndex + 1;
+}
+
+// Mean and spread of the luminance: a frame that passes through black or a
+// flat colour has little of either.
+std::pair<double, double> lumaStatistics(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    double sum = 0, squares = 0;
+    const double count = double(rgb.width()) * rgb.height();
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            double luma = qGray(line[x]);
+            sum += luma, squares += luma * luma;
+        }
+    }
+    double mean = sum / count;
+    return {mean, std::sqrt(std::max(0.0, squares / count - mean * mean))};
+}
+
+// The middle frame, or the frame nearest to the middle that still shows a picture.
+QImage middleFrame(int code, const QImage& from, const QImage& to) {
+    const auto [fromMean, fromSpread] = lumaStatistics(from);
+    for (double progress : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74, 0.18, 0.82}) {
+        QImage frame = transitions::renderImage(code, from, to, progress);
+        auto [mean, spread] = lumaStatistics(frame);
+        if (mean > 0.6 * fromMean && spread > 0.6 * fromSpread) return frame;
+    }
+    return transitions::renderImage(code, from, to, 0.5);
+}
+
+} // namespace
+
+std::vector<Job> transitionThumbnailJobs(const QString& outputDir) {
+    std::vector<Job> jobs;
+    for (int i = 1; i <= 40; ++i) {
+        QString name = QString("trans%1").arg(i);
+        jobs.push_back({name, [outputDir, i, name] {
+                            static const QImage from = backdrops::sunsetBeach(sceneSize);
+                            static const QImage to = backdrops::birthdayCake(sceneSize);
+                            return savePng(thumbnail(middleFrame(effectCode(i), from, to), thumbnailSize),
+                                           outputDir, name);
+                        }});
+    }
+    return jobs;
+}
