@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/media/player/AudioOutput.h"
+#include "platform/media/player/PlayerEvent.h"
 #include "platform/media/player/VideoRenderer.h"
 
 #include <QFileInfo>
@@ -15,51 +16,57 @@ namespace {
 // the frame times of 24, 25, 30 and 60 fps movies exactly.
 constexpr int32_t kTimescale = 90000;
 
+const QString kCannotStart = QStringLiteral("libmpv could not start");
+
 void setOption(mpv_handle* mpv, const char* name, const char* value) {
     if (mpv_set_option_string(mpv, name, value) < 0)
         Log::line(QStringLiteral("Player: mpv ignores option %1=%2").arg(name, value));
 }
 
-} // namespace
-
-Player::Player(std::shared_ptr<PlayerItem> item) {
+// A started mpv core set up for this player, or null (logged) when libmpv cannot start.
+mpv_handle* startMpv() {
     // mpv refuses to start under a locale whose numbers use a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_ = mpv_create();
-    if (!mpv_) {
-        Log::line(QStringLiteral("Player: libmpv could not start"));
-        item_ = std::move(item);
-        if (item_) item_->markFailed(QStringLiteral("libmpv could not start"));
-        return;
+    mpv_handle* mpv = mpv_create();
+    if (!mpv) {
+        Log::line(QStringLiteral("Player: ") + kCannotStart);
+        return nullptr;
     }
-    setOption(mpv_, "vo", "libmpv");
-    setOption(mpv_, "hwdec", "no");
-    setOption(mpv_, "idle", "yes");
-    setOption(mpv_, "pause", "yes");
-    setOption(mpv_, "osd-level", "0");
-    setOption(mpv_, "audio-display", "no");
+    setOption(mpv, "vo", "libmpv");
+    setOption(mpv, "hwdec", "no");
+    setOption(mpv, "idle", "yes");
+    setOption(mpv, "pause", "yes");
+    setOption(mpv, "osd-level", "0");
+    setOption(mpv, "audio-display", "no");
     // Stay on the last frame at the end, without pausing: the end action decides that.
-    setOption(mpv_, "keep-open", "yes");
-    setOption(mpv_, "keep-open-pause", "no");
-    audio_output::configure(mpv_);
-    if (const int error = mpv_initialize(mpv_); error < 0) {
-        Log::line(QStringLiteral("Player: libmpv could not start: %1").arg(mpv_error_string(error)));
-        mpv_terminate_destroy(mpv_);
-        mpv_ = nullptr;
-        item_ = std::move(item);
-        if (item_) item_->markFailed(QStringLiteral("libmpv could not start"));
-        return;
+    setOption(mpv, "keep-open", "yes");
+    setOption(mpv, "keep-open-pause", "no");
+    audio_output::configure(mpv);
+    if (const int error = mpv_initialize(mpv); error < 0) {
+        Log::line(QStringLiteral("Player: %1: %2").arg(kCannotStart, mpv_error_string(error)));
+        mpv_terminate_destroy(mpv);
+        return nullptr;
     }
-    renderer_ = std::make_unique<VideoRenderer>(mpv_);
-    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_set_wakeup_callback(mpv_, &Player::onWakeup, this);
+    return mpv;
+}
+
+} // namespace
+
+Player::Player(std::shared_ptr<PlayerItem> item) : mpv_(startMpv()) {
+    if (mpv_) {
+        renderer_ = std::make_unique<VideoRenderer>(mpv_);
+        mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+        mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
+        eventThread_ = std::thread([this] { waitForEvents(); });
+    }
     if (item) replaceCurrentItem(std::move(item));
 }
 
 Player::~Player() {
     if (!mpv_) return;
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    stopping_ = true;
+    mpv_wakeup(mpv_);
+    eventThread_.join();
     renderer_.reset();
     mpv_terminate_destroy(mpv_);
 }
@@ -79,7 +86,7 @@ void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {
     finishSeeksLater(std::move(unfinished));
 
     if (!mpv_) {
-        if (item_) item_->markFailed(QStringLiteral("libmpv could not start"));
+        if (item_) item_->markFailed(kCannotStart);
         return;
     }
     if (!item_) {
@@ -186,19 +193,17 @@ void Player::setMuted(bool muted) {
     mpv_set_property_async(mpv_, 0, "mute", MPV_FORMAT_FLAG, &flag);
 }
 
-// Called by mpv on one of its threads: only schedule the work on the GUI thread.
-void Player::onWakeup(void* self) {
-    auto* player = static_cast<Player*>(self);
-    if (!player->drainScheduled_.exchange(true))
-        QMetaObject::invokeMethod(player, &Player::drainEvents, Qt::QueuedConnection);
-}
-
-void Player::drainEvents() {
-    drainScheduled_ = false;
-    for (;;) {
-        const mpv_event* event = mpv_wait_event(mpv_, 0);
-        if (event->event_id == MPV_EVENT_NONE) return;
-        if (!handleEvent(*event)) return;
+// Runs on the event thread: waiting for mpv (and reading what its events need) may block,
+// the GUI thread never does.
+void Player::waitForEvents() {
+    while (!stopping_) {
+        const mpv_event* event = mpv_wait_event(mpv_, -1);
+        if (event->event_id == MPV_EVENT_SHUTDOWN) return;
+        if (event->event_id == MPV_EVENT_NONE) continue;
+        PlayerEvent copied = PlayerEvent::copy(mpv_, *event);
+        if (copied.kind == PlayerEvent::Kind::Other) continue;
+        QMetaObject::invokeMethod(
+            this, [this, copied = std::move(copied)] { handleEvent(copied); }, Qt::QueuedConnection);
     }
 }
 
@@ -206,76 +211,60 @@ bool Player::isCurrentEntryOurs() const {
     return item_ && expectedEntryId_ == currentEntryId_;
 }
 
-bool Player::handleEvent(const mpv_event& event) {
-    switch (event.event_id) {
-    case MPV_EVENT_COMMAND_REPLY:
+void Player::handleEvent(const PlayerEvent& event) {
+    switch (event.kind) {
+    case PlayerEvent::Kind::CommandReply:
         handleCommandReply(event);
-        return true;
-    case MPV_EVENT_START_FILE:
-        currentEntryId_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
-        return true;
-    case MPV_EVENT_FILE_LOADED:
-        return handleFileLoaded();
-    case MPV_EVENT_END_FILE: {
-        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-        if (end->reason != MPV_END_FILE_REASON_ERROR || end->playlist_entry_id != expectedEntryId_)
-            return true;
-        return handleLoadFailed(end->error);
-    }
-    case MPV_EVENT_PLAYBACK_RESTART: {
+        break;
+    case PlayerEvent::Kind::StartFile:
+        currentEntryId_ = event.entryId;
+        break;
+    case PlayerEvent::Kind::FileLoaded:
+        handleFileLoaded(event.number);
+        break;
+    case PlayerEvent::Kind::EndFile:
+        if (event.endedWithError && event.entryId == expectedEntryId_) handleLoadFailed(event.error);
+        break;
+    case PlayerEvent::Kind::PlaybackRestart: {
         std::vector<std::function<void()>> completions = std::move(takenSeeks_);
         takenSeeks_.clear();
-        return runHandlers(std::move(completions));
+        runHandlers(std::move(completions));
+        break;
     }
-    case MPV_EVENT_PROPERTY_CHANGE: {
-        const auto* property = static_cast<const mpv_event_property*>(event.data);
-        if (!isCurrentEntryOurs() || !loaded_) return true;
-        const std::string_view name = property->name;
-        if (name == "time-pos" && property->format == MPV_FORMAT_DOUBLE)
-            emit currentTimeChanged(*static_cast<double*>(property->data));
-        if (name == "eof-reached")
-            return handleEndReached(property->format == MPV_FORMAT_FLAG &&
-                                    *static_cast<int*>(property->data));
-        return true;
-    }
-    default:
-        return true;
+    case PlayerEvent::Kind::PropertyChange:
+        if (!isCurrentEntryOurs() || !loaded_) break;
+        if (event.property == "time-pos" && event.number) emit currentTimeChanged(*event.number);
+        if (event.property == "eof-reached") handleEndReached(event.flag.value_or(false));
+        break;
+    case PlayerEvent::Kind::Other:
+        break;
     }
 }
 
-void Player::handleCommandReply(const mpv_event& event) {
-    if (event.reply_userdata == latestLoadRequest_) {
-        const auto* reply = static_cast<const mpv_event_command*>(event.data);
-        if (event.error < 0 || reply->result.format != MPV_FORMAT_NODE_MAP) return;
-        const mpv_node_list* fields = reply->result.u.list;
-        for (int i = 0; i < fields->num; ++i)
-            if (std::string_view(fields->keys[i]) == "playlist_entry_id")
-                expectedEntryId_ = fields->values[i].u.int64;
+void Player::handleCommandReply(const PlayerEvent& event) {
+    if (event.replyUserdata == latestLoadRequest_) {
+        if (event.entryId >= 0) expectedEntryId_ = event.entryId;
         return;
     }
-    auto seek = sentSeeks_.find(event.reply_userdata);
+    auto seek = sentSeeks_.find(event.replyUserdata);
     if (seek == sentSeeks_.end()) return;
     if (seek->second) takenSeeks_.push_back(std::move(seek->second));
     sentSeeks_.erase(seek);
 }
 
-bool Player::handleFileLoaded() {
-    if (!isCurrentEntryOurs()) return true;
+void Player::handleFileLoaded(std::optional<double> duration) {
+    if (!isCurrentEntryOurs()) return;
     loaded_ = true;
-    double seconds = 0;
-    mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &seconds);
-    item_->markReady(MediaTime::fromSeconds(seconds, kTimescale));
+    item_->markReady(duration ? MediaTime::fromSeconds(*duration, kTimescale) : MediaTime());
     if (seekAfterLoad_) {
         PendingSeek seek = std::move(*seekAfterLoad_);
         seekAfterLoad_.reset();
         startSeek(std::move(seek));
     }
-    QPointer<Player> alive(this);
     emit itemStatusChanged();
-    return alive;
 }
 
-bool Player::handleLoadFailed(int error) {
+void Player::handleLoadFailed(int error) {
     const QString reason = QString::fromUtf8(mpv_error_string(error));
     Log::line(QStringLiteral("Player: cannot play %1: %2").arg(item_->url().path(), reason));
     item_->markFailed(reason);
@@ -284,28 +273,27 @@ bool Player::handleLoadFailed(int error) {
     seekAfterLoad_.reset();
     QPointer<Player> alive(this);
     emit itemStatusChanged();
-    return alive && runHandlers(std::move(unfinished));
+    if (alive) runHandlers(std::move(unfinished));
 }
 
 // The end action comes first, so a handler that seeks back and plays starts a loop.
-bool Player::handleEndReached(bool reached) {
+void Player::handleEndReached(bool reached) {
     if (!reached || atEnd_) {
         atEnd_ = reached;
-        return true;
+        return;
     }
     atEnd_ = true;
     if (actionAtItemEnd_ == ActionAtItemEnd::Pause) pause();
     std::vector<std::function<void()>> handlers;
     for (const auto& [handle, observer] : endObservers_)
         if (observer.item.lock() == item_) handlers.push_back(observer.handler);
-    return runHandlers(std::move(handlers));
+    runHandlers(std::move(handlers));
 }
 
-bool Player::runHandlers(std::vector<std::function<void()>> handlers) {
+void Player::runHandlers(std::vector<std::function<void()>> handlers) {
     QPointer<Player> alive(this);
     for (auto& handler : handlers) {
         if (handler) handler();
-        if (!alive) return false;
+        if (!alive) return;
     }
-    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays one movie at a time through libmpv. Decoding, audio and timing run in
-// mpv's threads and pictures are drawn by the player's VideoRenderer; this
-// object lives on the GUI thread, and every notification it gives arrives there.
+// mpv's threads, pictures are drawn by the player's VideoRenderer, and mpv's
+// events are awaited on a thread of the player's own; this object lives on the
+// GUI thread, and every notification it gives arrives there.
 //
 // A new player is paused (rate 0). When the current item reaches its end the
 // player applies `actionAtItemEnd` and then notifies the observers of that item.
@@ -19,10 +20,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct mpv_handle;
-struct mpv_event;
+struct PlayerEvent;
 class VideoRenderer;
 
 class Player : public QObject {
@@ -51,7 +53,8 @@ class Player : public QObject {
     void seekToTime(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
                     std::function<void()> completion = {});
     void seekToTime(const MediaTime& time, std::function<void()> completion = {});
-    // The playback position (zero with no item loaded; the duration at most).
+    // The playback position (zero with no item loaded; the duration at most). Asks mpv, which
+    // may take a moment while it decodes; displays should follow currentTimeChanged instead.
     MediaTime currentTime() const;
 
     ActionAtItemEnd actionAtItemEnd() const { return actionAtItemEnd_; }
@@ -87,20 +90,19 @@ class Player : public QObject {
         std::function<void()> completion;
     };
 
-    static void onWakeup(void* self);
+    void waitForEvents();
     void setPaused(bool paused);
     void setRate(float rate);
     void startSeek(PendingSeek seek);
     void finishSeeksLater(std::vector<std::function<void()>> completions);
     bool isCurrentEntryOurs() const;
-    void drainEvents();
-    // Each returns false when a handler it called destroyed the player.
-    bool handleEvent(const mpv_event& event);
-    void handleCommandReply(const mpv_event& event);
-    bool handleFileLoaded();
-    bool handleLoadFailed(int error);
-    bool handleEndReached(bool reached);
-    bool runHandlers(std::vector<std::function<void()>> handlers);
+    void handleEvent(const PlayerEvent& event);
+    void handleCommandReply(const PlayerEvent& event);
+    void handleFileLoaded(std::optional<double> duration);
+    void handleLoadFailed(int error);
+    void handleEndReached(bool reached);
+    // Stops early when a handler destroyed the player.
+    void runHandlers(std::vector<std::function<void()>> handlers);
 
     mpv_handle* mpv_ = nullptr;
     std::unique_ptr<VideoRenderer> renderer_;
@@ -121,5 +123,6 @@ class Player : public QObject {
     std::vector<std::function<void()>> takenSeeks_;
     std::map<int, EndObserver> endObservers_;
     int nextObserverHandle_ = 1;
-    std::atomic<bool> drainScheduled_ = false;
+    std::atomic<bool> stopping_ = false;
+    std::thread eventThread_;
 };
