@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
         std::string name = std::to_string(code) + " " + std::string(transitions::effectName(code));
         benchmark::RegisterBenchmark(name.c_str(), renderFrame, code, std::ref(pictures))
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
     }
     benchmark::Initialize(&argc, argv);

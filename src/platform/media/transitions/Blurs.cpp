@@ -50,31 +50,44 @@ void zoom(const Frame& f) {
     thread_local PaddedBlend storage;
     PaddedBlend& blend = storage; // the caller's buffer, also inside the pool's threads
     blend.build(f, exponentialInOut(p));
-    // Blur centre in pixel coordinates, travelling along the horizontal mid-line.
+    if (amount < 1e-6f) {
+        shade(f, [&](int i, int j, float, float) { return blend.at(float(i), float(j)); });
+        return;
+    }
+    // Blur centre in pixel coordinates, travelling along the horizontal mid-line. Tap t of pixel
+    // (i, j) lies at (i, j) + (t + jitter)·step towards the centre.
     const float centreX = (0.25f + 0.5f * p) * float(f.width) - 0.5f, centreY = 0.5f * float(f.height) - 0.5f;
-    const bool sharp = amount < 1e-6f;
+    std::vector<float> stepX(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i)
+        stepX[std::size_t(i)] = (centreX - float(i)) * amount / kSpan;
     parallelRows(f.height, [&](int begin, int end) {
+        // Tap by tap over a whole row: each pass reads a few neighbouring rows of the blend in
+        // order, which keeps the reads in cache.
+        thread_local std::vector<float> jitters, weights;
+        thread_local std::vector<Color> sums;
+        jitters.resize(std::size_t(f.width));
+        weights.resize(std::size_t(f.width));
+        sums.resize(std::size_t(f.width));
         for (int j = begin; j < end; ++j) {
-            uint8_t* row = f.out.data + std::ptrdiff_t(j) * f.out.stride;
             const float stepY = (centreY - float(j)) * amount / kSpan;
             for (int i = 0; i < f.width; ++i) {
-                if (sharp) {
-                    store(row + 4 * i, blend.at(float(i), float(j)));
-                    continue;
-                }
                 // A per-pixel jitter of the tap positions hides the fixed tap count.
-                const float jitter = hash01(kSalt, uint32_t(i), uint32_t(j));
-                const float stepX = (centreX - float(i)) * amount / kSpan;
-                Color sum{0, 0, 0, 0};
-                float weights = 0;
-                for (int t = 0; t < kTaps; ++t) {
-                    const float q = float(t) + jitter;
-                    const float weight = 4 * (q / kSpan) * (1 - q / kSpan);
-                    sum += weight * blend.at(float(i) + q * stepX, float(j) + q * stepY);
-                    weights += weight;
-                }
-                store(row + 4 * i, sum / weights);
+                jitters[std::size_t(i)] = hash01(kSalt, uint32_t(i), uint32_t(j));
+                weights[std::size_t(i)] = 0;
+                sums[std::size_t(i)] = Color{0, 0, 0, 0};
             }
+            for (int t = 0; t < kTaps; ++t) {
+                for (int i = 0; i < f.width; ++i) {
+                    const float q = float(t) + jitters[std::size_t(i)];
+                    const float weight = 4 * (q / kSpan) * (1 - q / kSpan);
+                    sums[std::size_t(i)] +=
+                        weight * blend.at(float(i) + q * stepX[std::size_t(i)], float(j) + q * stepY);
+                    weights[std::size_t(i)] += weight;
+                }
+            }
+            for (int i = 0; i < f.width; ++i)
+                sums[std::size_t(i)] /= weights[std::size_t(i)];
+            storeRow(sums.data(), f.width, f.out.data + std::ptrdiff_t(j) * f.out.stride);
         }
     });
 }

@@ -122,8 +122,8 @@ void hexagonal(const Frame& f) {
             // usual repair of the component that rounded worst.
             const float a = (x - 0.5f) / radius, b = (y / ratio - 0.5f) / radius;
             const float q = sqrt3 / 3 * a - b / 3, r = 2.f / 3 * b, t = -q - r;
-            float qr = std::floor(q + 0.5f), rr = std::floor(r + 0.5f);
-            const float tr = std::floor(t + 0.5f);
+            float qr = floorFast(q + 0.5f), rr = floorFast(r + 0.5f);
+            const float tr = floorFast(t + 0.5f);
             const float dq = std::abs(qr - q), dr = std::abs(rr - r), dt = std::abs(tr - t);
             if (dq > dr && dq > dt)
                 qr = -rr - tr;
@@ -147,15 +147,34 @@ void kaleido(const Frame& f) {
         cosines[k] = std::cos(start + float(k) * kAngle);
     }
     const float kaleidoWeight = 1 - 2 * std::abs(p - 0.5f);
-    shade(f, [&](int i, int j, float x, float y) {
-        float px = x - 0.5f, py = y - 0.5f;
-        for (int k = 0; k < kFolds; ++k) {
-            const float rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
-            px = std::abs(modulo(rx, 2) - 1);
-            py = std::abs(modulo(ry, 2) - 1);
+    const float invWidth = 1.f / float(f.width);
+    shadeRows(f, [&](int j, float y, Color* row) {
+        // Rotate and fold four pixels at a time first, then sample.
+        typedef int32_t Int4 __attribute__((vector_size(16)));
+        auto foldedDistance = [](Color v) { // |mod(v, 2) - 1|
+            const Color half = v * 0.5f;
+            Color whole = __builtin_convertvector(__builtin_convertvector(half, Int4), Color);
+            whole += __builtin_convertvector(whole > half, Color); // true is -1: floor
+            const Color d = v - 2 * whole - 1;
+            return d < 0 ? -d : d;
+        };
+        float* us = scratchRow(0, f.width + 3);
+        float* vs = scratchRow(1, f.width + 3);
+        for (int i = 0; i < f.width; i += 4) {
+            Color px = (Color{0.5f, 1.5f, 2.5f, 3.5f} + float(i)) * invWidth - 0.5f,
+                  py = Color{} + (y - 0.5f);
+            for (int k = 0; k < kFolds; ++k) {
+                const Color rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
+                px = foldedDistance(rx);
+                py = foldedDistance(ry);
+            }
+            std::memcpy(us + i, &px, sizeof px);
+            std::memcpy(vs + i, &py, sizeof py);
         }
-        return mix(mix(f.from.pixel(i, j), f.to.pixel(i, j), p), mix(f.from.at(px, py), f.to.at(px, py), p),
-                   kaleidoWeight);
+        for (int i = 0; i < f.width; ++i) {
+            const Color plain = mix(f.from.pixel(i, j), f.to.pixel(i, j), p);
+            row[i] = mix(plain, mix(f.from.at(us[i], vs[i]), f.to.at(us[i], vs[i]), p), kaleidoWeight);
+        }
     });
 }
 

@@ -26,7 +26,7 @@ namespace {
 void pushFromTop(const Frame& f, float amount) {
     shade(f, [&](int, int, float x, float y) {
         const float v = y + amount;
-        return v <= 1 ? f.from.at(x, v) : f.to.at(x, v - std::floor(v));
+        return v <= 1 ? f.from.at(x, v) : f.to.at(x, v - floorFast(v));
     });
 }
 } // namespace

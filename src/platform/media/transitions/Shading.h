@@ -7,12 +7,17 @@
 #include "platform/media/transitions/RowPool.h"
 #include "platform/media/transitions/Transitions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace transitions {
 
@@ -40,11 +45,16 @@ inline float smoothstep(float edge0, float edge1, float v) {
     const float s = clamp01((v - edge0) / (edge1 - edge0));
     return s * s * (3 - 2 * s);
 }
+// floor for |v| < 2^31, without the long rounding sequence of baseline x86-64.
+inline float floorFast(float v) {
+    const float truncated = float(int(v));
+    return truncated - float(truncated > v);
+}
 inline float fract(float v) {
-    return v - std::floor(v);
+    return v - floorFast(v);
 }
 inline float modulo(float v, float m) {
-    return v - m * std::floor(v / m);
+    return v - m * floorFast(v / m);
 }
 inline float length(float x, float y) {
     return std::sqrt(x * x + y * y);
@@ -69,10 +79,24 @@ inline float exponentialInOut(float p) {
     return p < 0.5f ? 0.5f * std::exp2(20 * p - 10) : 1 - 0.5f * std::exp2(10 - 20 * p);
 }
 
-inline Color unpack(const uint8_t* pixel) {
+// The four bytes of a pixel as floats in 0 … 255.
+inline Color unpackRaw(const uint8_t* pixel) {
+#if defined(__SSE2__)
+    // Widening in registers; the generic conversion below goes lane by lane.
+    int32_t word;
+    std::memcpy(&word, pixel, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero);
+    return Color(_mm_cvtepi32_ps(lanes));
+#else
     Bytes4 bytes;
     std::memcpy(&bytes, pixel, 4);
-    return __builtin_convertvector(bytes, Color) * (1.f / 255);
+    return __builtin_convertvector(bytes, Color);
+#endif
+}
+
+inline Color unpack(const uint8_t* pixel) {
+    return unpackRaw(pixel) * (1.f / 255);
 }
 
 // Clamps to [0, 1], rounds to 8 bits and writes an opaque pixel; NaN becomes 0.
@@ -86,37 +110,32 @@ inline void store(uint8_t* pixel, Color c) {
 class Picture {
   public:
     explicit Picture(ImageView view)
-        : data_(view.data), stride_(view.stride), width_(view.width), height_(view.height),
+        : data_(view.data), stride_(view.stride), width_(float(view.width)), height_(float(view.height)),
           lastColumn_(view.width - 1), lastRow_(view.height - 1) {}
 
     Color pixel(int i, int j) const { return unpack(data_ + std::ptrdiff_t(j) * stride_ + 4 * i); }
 
     // Bilinear sample at uv; positions outside the picture take the nearest border colour.
     Color at(float u, float v) const {
-        float x = u * float(width_) - 0.5f;
-        float y = (1 - v) * float(height_) - 0.5f;
-        // Keeps the integer conversion in range for far-off (or NaN) positions.
-        x = x > -1 ? (x < float(width_) ? x : float(width_)) : -1;
-        y = y > -1 ? (y < float(height_) ? y : float(height_)) : -1;
-        const float xFloor = std::floor(x), yFloor = std::floor(y);
-        const float fx = x - xFloor, fy = y - yFloor;
-        const int x0 = int(xFloor), y0 = int(yFloor);
-        const int xa = clampColumn(x0), xb = clampColumn(x0 + 1);
-        const int ya = clampRow(y0), yb = clampRow(y0 + 1);
-        const Color top = mix(pixel(xa, ya), pixel(xb, ya), fx);
-        const Color bottom = mix(pixel(xa, yb), pixel(xb, yb), fx);
-        return mix(top, bottom, fy);
+        // Clamping to [-1, last] (NaN goes to -1) keeps the border rule and lets truncating x + 1
+        // floor x.
+        const float x = std::min(std::max(u * width_ - 0.5f, -1.f), float(lastColumn_));
+        const float y = std::min(std::max((1 - v) * height_ - 0.5f, -1.f), float(lastRow_));
+        const int x0 = int(x + 1) - 1, y0 = int(y + 1) - 1;
+        const float fx = x - float(x0), fy = y - float(y0);
+        const uint8_t* top = data_ + std::ptrdiff_t(std::max(y0, 0)) * stride_;
+        const uint8_t* bottom = data_ + std::ptrdiff_t(std::min(y0 + 1, lastRow_)) * stride_;
+        const int left = 4 * std::max(x0, 0), right = 4 * std::min(x0 + 1, lastColumn_);
+        const Color upper = mix(unpackRaw(top + left), unpackRaw(top + right), fx);
+        const Color lower = mix(unpackRaw(bottom + left), unpackRaw(bottom + right), fx);
+        return mix(upper, lower, fy) * (1.f / 255);
     }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-
   private:
-    int clampColumn(int i) const { return i < 0 ? 0 : (i > lastColumn_ ? lastColumn_ : i); }
-    int clampRow(int j) const { return j < 0 ? 0 : (j > lastRow_ ? lastRow_ : j); }
-
     const uint8_t* data_;
-    int stride_, width_, height_, lastColumn_, lastRow_;
+    std::ptrdiff_t stride_;
+    float width_, height_;
+    int lastColumn_, lastRow_;
 };
 
 // Everything a kernel gets for one frame; 0 < p < 1 (the dispatcher handles the ends).
@@ -132,22 +151,36 @@ using Kernel = void (*)(const Frame&);
 // Converts a row of colours to opaque 8-bit pixels (clamped to [0, 1], rounded; NaN becomes 0).
 void storeRow(const Color* colors, int count, uint8_t* out);
 
-// Runs shader(i, j, x, y) -> Color for every output pixel, rows split across the pool. Each row is
-// shaded into a float buffer first: float stores cannot alias the frame, so the compiler keeps
-// the shader's inputs in registers, and the conversion to bytes runs as one vector loop.
-template <class Shader> void shade(const Frame& frame, Shader&& shader) {
-    const float invWidth = 1.f / float(frame.width), invHeight = 1.f / float(frame.height);
+// Runs rowShader(j, y, colors) for every output row, rows split across the pool; it fills
+// colors[0 … width). Shading into a float buffer first keeps the frame's fields in registers (float
+// stores cannot alias them) and lets the conversion to bytes run as one loop.
+template <class RowShader> void shadeRows(const Frame& frame, RowShader&& rowShader) {
+    const float invHeight = 1.f / float(frame.height);
     parallelRows(frame.height, [&](int begin, int end) {
         thread_local std::vector<Color> colors;
         colors.resize(std::size_t(frame.width));
-        Color* row = colors.data();
         for (int j = begin; j < end; ++j) {
-            const float y = 1 - (float(j) + 0.5f) * invHeight;
-            for (int i = 0; i < frame.width; ++i)
-                row[i] = shader(i, j, (float(i) + 0.5f) * invWidth, y);
-            storeRow(row, frame.width, frame.out.data + std::ptrdiff_t(j) * frame.out.stride);
+            rowShader(j, 1 - (float(j) + 0.5f) * invHeight, colors.data());
+            storeRow(colors.data(), frame.width, frame.out.data + std::ptrdiff_t(j) * frame.out.stride);
         }
     });
+}
+
+// Runs shader(i, j, x, y) -> Color for every output pixel.
+template <class Shader> void shade(const Frame& frame, Shader&& shader) {
+    const float invWidth = 1.f / float(frame.width);
+    shadeRows(frame, [&](int j, float y, Color* row) {
+        for (int i = 0; i < frame.width; ++i)
+            row[i] = shader(i, j, (float(i) + 0.5f) * invWidth, y);
+    });
+}
+
+// Per-thread float scratch rows for kernels that first compute coordinates for a whole row in a
+// loop the compiler can vectorise, then sample.
+inline float* scratchRow(int slot, int width) {
+    thread_local std::vector<float> rows[4];
+    rows[slot].resize(std::size_t(width));
+    return rows[slot].data();
 }
 
 } // namespace transitions
