@@ -21,7 +21,8 @@ QImage AssetImageGenerator::copyImageAtTime(const MediaTime& time, MediaTime* ac
     const AVFrame* frame = frames_->frameAt(time, actualTime);
     if (!frame) return fail(frames_->error().isEmpty() ? "No picture at that time" : frames_->error());
 
-    QImage image(frame->width, frame->height, QImage::Format_RGB32);
+    QImage image = ffmpeg::makeScalerImage(frame->width, frame->height, QImage::Format_RGB32);
+    if (image.isNull()) return fail("Out of memory");
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
                                        AVPixelFormat(frame->format), frame->width, frame->height,
                                        AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));

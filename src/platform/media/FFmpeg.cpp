@@ -52,6 +52,14 @@ CodecPtr openDecoder(const AVStream* stream, QString& error) {
     return context;
 }
 
+QImage makeScalerImage(int width, int height, QImage::Format format) {
+    const int stride = FFALIGN(width * 4, 64);
+    auto* data = static_cast<uchar*>(av_mallocz(size_t(stride) * size_t(height + 1)));
+    if (!data) return {};
+    return QImage(
+        data, width, height, stride, format, [](void* buffer) { av_free(buffer); }, data);
+}
+
 void setYuvMatrix(SwsContext* sws, AVColorSpace space, int height, bool rgbToYuv) {
     int matrix = height > 576 ? SWS_CS_ITU709 : SWS_CS_ITU601;
     if (space == AVCOL_SPC_BT709)

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QImage>
 #include <QString>
 #include <memory>
 
@@ -63,6 +64,10 @@ InputPtr openInput(const QString& path, QString& error);
 
 // A decoder for one stream, opened with frame threads where the codec allows.
 CodecPtr openDecoder(const AVStream* stream, QString& error);
+
+// An image that libswscale may write into directly: rows aligned for its vector
+// code, with room after the last row for the bytes it writes beyond the width.
+QImage makeScalerImage(int width, int height, QImage::Format format);
 
 // Sets the YUV matrix used by a scaler that converts between RGB and YUV:
 // BT.709 for pictures taller than 576 lines, else BT.601, unless the frame says.

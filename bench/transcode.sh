@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Times a 1080p, 20-second transcode through an export session (wishreel-cli
+# export) against the ffmpeg program at the same encoder settings, in the same
+# run, and prints the ratio (ours / ffmpeg; the target is at most 1.1).
+#
+# usage: bench/transcode.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+
+build=${1:-build}
+cli=$build/src/cli/wishreel-cli
+[[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
+command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the comparison" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The input: a moving test picture with a tone, as a phone would record it.
+ffmpeg -v error -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=20 \
+    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
+    -c:v libx264 -preset veryfast -crf 20 -pix_fmt yuv420p -c:a aac -b:a 128k -shortest "$work/input.mp4"
+
+seconds() { # command… → wall-clock seconds
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null 2>&1
+    end=$(date +%s.%N)
+    echo "$end - $start" | bc -l
+}
+
+# The engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast, AAC 48 kHz stereo 192 kb/s.
+ours=$(seconds "$cli" export "$work/input.mp4" -o "$work/ours.mp4")
+peer=$(seconds ffmpeg -v error -y -i "$work/input.mp4" -c:v libx264 -preset veryfast -crf 18 -profile:v high \
+    -pix_fmt yuv420p -c:a aac -ar 48000 -ac 2 -b:a 192k "$work/peer.mp4")
+
+printf 'wishreel export session: %6.2f s\n' "$ours"
+printf 'ffmpeg program:          %6.2f s\n' "$peer"
+printf 'ratio (ours / ffmpeg):   %6.3f  (target <= 1.1)\n' "$(echo "$ours / $peer" | bc -l)"

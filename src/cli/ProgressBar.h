@@ -1,0 +1,7 @@
+#pragma once
+// A one-line progress bar on standard error, redrawn in place.
+namespace cli {
+void showProgress(double fraction);
+// Ends the bar's line.
+void endProgress();
+} // namespace cli
