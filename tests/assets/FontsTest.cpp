@@ -1,0 +1,126 @@
+// Every font name of the catalogues resolves to a bundled font that really
+// loads (not a fallback), in the weight and slant the table promises; other
+// names resolve to nothing.
+#include "platform/ui/Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString toQString(std::string_view text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+const QStringList catalogueFonts = {"Aurelig-Regular",
+                                    "BaliSunriseScript-Regular",
+                                    "BalooTammudu-Regular",
+                                    "bastian-Regular",
+                                    "BebasNeue-Regular",
+                                    "BerkshireSwash-Regular",
+                                    "BillionDreams",
+                                    "BlackJackRegular",
+                                    "BlossomHeart-Regular",
+                                    "BowlbyOneSC-Regular",
+                                    "BreeSerif-Regular",
+                                    "browniescake",
+                                    "ComicSansMS",
+                                    "ComicSansMS-Bold",
+                                    "ComicSansMS-Italic",
+                                    "ComicSansMS-BoldItalic",
+                                    "Corbel",
+                                    "Corbel-Bold",
+                                    "Corbel-Italic",
+                                    "CorbelLight",
+                                    "CorbelLight-Italic",
+                                    "Corbel-BoldItalic",
+                                    "Createland",
+                                    "FashionFetishSmallCaps",
+                                    "Fiore-Title",
+                                    "FlowerForRosalline-Regular",
+                                    "FreestyleScript-Regular",
+                                    "FrenchScriptMT",
+                                    "GoudyStout",
+                                    "GreenTeratai-Regular",
+                                    "HarlowSolid",
+                                    "Hitterlove-Script",
+                                    "InkLine-Regular",
+                                    "KunstlerScript",
+                                    "Lisalovely-Regular",
+                                    "Nathan-Regular",
+                                    "NexaRustScriptL-0",
+                                    "Onyx",
+                                    "Pristina-Regular",
+                                    "QuicksandDash-Regular",
+                                    "Sacramento-Regular",
+                                    "SitkaBanner",
+                                    "SitkaBanner-Bold",
+                                    "SitkaBanner-Italic",
+                                    "SitkaBanner-BoldItalic",
+                                    "Sofia-Regular",
+                                    "SouthAustralia-Regular",
+                                    "SpringateRegular",
+                                    "Sunshine",
+                                    "Symphony-Regular",
+                                    "Tahoma",
+                                    "Tahoma-Bold",
+                                    "TwCenMT-Bold",
+                                    "TwCenMT-BoldItalic",
+                                    "TwCenMT-CondensedBold",
+                                    "TwCenMT-CondensedExtraBold",
+                                    "TwCenMT-Condensed",
+                                    "TwCenMT-Regular",
+                                    "TwCenMT-Italic",
+                                    "TrashHand",
+                                    "TypoFormalShadowedDemo",
+                                    "TypoGraphica",
+                                    "VinerHandITC",
+                                    "Yellowtail"};
+
+} // namespace
+
+TEST(Fonts, EveryCatalogueNameIsInTheTable) {
+    ASSERT_EQ(catalogueFonts.size(), 64);
+    QStringList tableNames;
+    for (const Fonts::FontAlias& alias : Fonts::aliases)
+        tableNames << toQString(alias.name);
+    for (const QString& name : catalogueFonts + QStringList{"Poppins-Medium", "Helvetica Neue"})
+        EXPECT_TRUE(tableNames.contains(name)) << name.toStdString();
+    EXPECT_EQ(tableNames.size(), QSet<QString>(tableNames.begin(), tableNames.end()).size())
+        << "a name twice";
+}
+
+TEST(Fonts, EachAliasLoadsItsBundledFaceNotAFallback) {
+    for (const Fonts::FontAlias& alias : Fonts::aliases) {
+        SCOPED_TRACE(std::string(alias.name));
+        std::optional<QFont> font = Fonts::fontWithName(toQString(alias.name), 25);
+        ASSERT_TRUE(font.has_value());
+        QFontInfo info(*font);
+        // a family found twice (bundled and installed) is shown with its foundry: "Family [Foundry]"
+        EXPECT_TRUE(info.family() == font->family() || info.family().startsWith(font->family() + " ["))
+            << info.family().toStdString() << " is a fallback for " << font->family().toStdString();
+        EXPECT_EQ(info.italic(), alias.italic);
+        EXPECT_EQ(int(info.weight()), alias.weight);
+        EXPECT_DOUBLE_EQ(font->pointSizeF(), 25.0);
+        EXPECT_TRUE(info.family().startsWith(toQString(alias.family)))
+            << info.family().toStdString() << " is not " << alias.family;
+    }
+}
+
+TEST(Fonts, LooksAlikeDifferBetweenStyles) {
+    // a script face and a condensed display face give the same text different widths
+    QFontMetricsF script(*Fonts::fontWithName("Sacramento-Regular", 40));
+    QFontMetricsF display(*Fonts::fontWithName("BebasNeue-Regular", 40));
+    EXPECT_GT(
+        std::abs(script.horizontalAdvance("Happy Birthday") - display.horizontalAdvance("Happy Birthday")),
+        5);
+}
+
+TEST(Fonts, NamesOutsideTheTableResolveToNothing) {
+    for (const char* name : {"", "Comic Sans MS", "yellowtail", "Arial", "Poppins", "Helvetica"})
+        EXPECT_FALSE(Fonts::fontWithName(name, 12).has_value()) << name;
+}
