@@ -1,0 +1,190 @@
+#include "platform/media/Asset.h"
+#include "platform/media/AudioFileDecoder.h"
+#include "platform/media/AssetImageGenerator.h"
+#include "platform/media/slideshow/MovieMaker.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+
+
+namespace {
+QImage solid(QColor c, int w = 160, int h = 160) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+// A mono 16-bit WAV file with a 440 Hz tone.
+Url writeTone(const QString& path, double seconds) {
+    const int rate = 44100;
+    const int n = int(seconds * rate);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QDataStream s(&f);
+    s.setByteOrder(QDataStream::LittleEndian);
+    f.write("RIFF");
+    s << quint32(36 + n * 2);
+    f.write("WAVEfmt ");
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    f.write("data");
+    s << quint32(n * 2);
+    for (int i = 0; i < n; ++i) s << qint16(12000 * std::sin(2 * M_PI * 440 * i / rate));
+    return Url::fileURLWithPath(path);
+}
+
+struct Outcome {
+    Url url;
+    QString error;
+    int calls = 0;
+};
+
+// Renders and waits for the completion.
+Outcome render(MovieMaker& maker, const QList<QImage>& photos, const std::vector<int>& effects, const Url& song,
+               std::function<void()> whileRunning = {}) {
+    std::mutex m;
+    std::condition_variable cv;
+    Outcome out;
+    maker.createVideo(photos, effects, song, 2.0, 1.0, [&](const Url& url, const QString& error) {
+        std::lock_guard lock(m);
+        out.url = url;
+        out.error = error;
+        ++out.calls;
+        cv.notify_all();
+    });
+    if (whileRunning) whileRunning();
+    std::unique_lock lock(m);
+    cv.wait_for(lock, std::chrono::seconds(120), [&] { return out.calls > 0; });
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard again(m);
+    return out;
+}
+
+// The movie's picture at `seconds` (exactly), at its centre.
+QColor colourAt(const Url& movie, double seconds) {
+    AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
+    generator.requestedTimeToleranceBefore = MediaTime::zero();
+    generator.requestedTimeToleranceAfter = MediaTime::zero();
+    QImage picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
+}
+
+bool near(QColor a, QColor b, int tolerance = 24) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Mean absolute level of the decoded song over [from, to) seconds.
+double levelBetween(const Url& movie, double from, double to) {
+    AudioFileDecoder decoder(movie);
+    std::vector<float> left(4800), right(4800);
+    double sum = 0;
+    int64_t pos = 0, counted = 0;
+    const int64_t a = int64_t(from * 48000), b = int64_t(to * 48000);
+    while (int got = decoder.read(left.data(), right.data(), 4800)) {
+        for (int i = 0; i < got; ++i, ++pos)
+            if (pos >= a && pos < b) sum += std::abs(left[i]), ++counted;
+    }
+    return counted ? sum / counted : 0.0;
+}
+
+class MovieMakerTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    Url out() const { return Url::fileURLWithPath(dir.filePath("CreateVideoFromImages.mp4")); }
+};
+} // namespace
+
+TEST_F(MovieMakerTest, RefusesBadArgumentsAtOnce) {
+    MovieMaker maker(out());
+    auto noop = [](const Url&, const QString&) { FAIL() << "no completion after a refused call"; };
+    const QList<QImage> two = {solid(Qt::red), solid(Qt::blue)};
+    EXPECT_THROW(maker.createVideo({}, {}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo(two, {}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo(two, {8, 8}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo(two, {11}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo(two, {42}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo({solid(Qt::red), QImage()}, {8}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo(two, {8}, {}, 0.0, 1.0, noop), std::invalid_argument);
+    EXPECT_FALSE(out().fileExists());
+}
+
+TEST_F(MovieMakerTest, ThreePhotosMakeAnEightSecondMovieWithTheSong) {
+    MovieMaker maker(out());
+    Url song = writeTone(dir.filePath("short.wav"), 3.0); // shorter than the movie: repeated
+    Outcome o = render(maker, {solid(Qt::red), solid(Qt::green, 300, 200), solid(Qt::blue)}, {8, 8}, song);
+    ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+    EXPECT_EQ(o.calls, 1);
+    EXPECT_EQ(o.url, out());
+    auto asset = UrlAsset::assetWithURL(o.url);
+    auto video = asset->tracksWithMediaType(MediaType::Video);
+    auto audio = asset->tracksWithMediaType(MediaType::Audio);
+    ASSERT_EQ(video.size(), 1u);
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_EQ(video.front()->timeRange().duration, MediaTime(8, 1));
+    EXPECT_EQ(video.front()->naturalSize(), QSizeF(1080, 1080));
+    EXPECT_NEAR(audio.front()->timeRange().duration.seconds(), 8.0, 0.03) << "sound ends with the picture";
+    EXPECT_TRUE(near(colourAt(o.url, 1.0), Qt::red));
+    EXPECT_TRUE(near(colourAt(o.url, 4.0), Qt::green));
+    EXPECT_TRUE(near(colourAt(o.url, 7.0), Qt::blue));
+    QColor mid = colourAt(o.url, 5.5);
+    EXPECT_FALSE(near(mid, Qt::green) && near(mid, Qt::blue)) << "the effect lies between";
+    // The song repeats past its own end and fades out over the last second.
+    EXPECT_GT(levelBetween(o.url, 3.5, 6.5), 0.1);
+    EXPECT_LT(levelBetween(o.url, 7.9, 8.0), levelBetween(o.url, 6.0, 6.5) * 0.3);
+    EXPECT_DOUBLE_EQ(maker.progress(), 1.0);
+}
+
+TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSeconds) {
+    MovieMaker maker(out());
+    Outcome o = render(maker, {solid(Qt::yellow)}, {}, Url());
+    ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+    auto asset = UrlAsset::assetWithURL(o.url);
+    EXPECT_EQ(asset->tracksWithMediaType(MediaType::Video).front()->timeRange().duration, MediaTime(2, 1));
+    EXPECT_TRUE(asset->tracksWithMediaType(MediaType::Audio).empty());
+}
+
+TEST_F(MovieMakerTest, LongerSongIsCutAtTheEnd) {
+    MovieMaker maker(out());
+    Url song = writeTone(dir.filePath("long.wav"), 12.0);
+    Outcome o = render(maker, {solid(Qt::red), solid(Qt::blue)}, {0}, song);
+    ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+    auto audio = UrlAsset::assetWithURL(o.url)->tracksWithMediaType(MediaType::Audio);
+    ASSERT_EQ(audio.size(), 1u);
+    EXPECT_NEAR(audio.front()->timeRange().duration.seconds(), 5.0, 0.03);
+    // Code 0 is a hard cut in the middle of the transition time.
+    EXPECT_TRUE(near(colourAt(o.url, 2.4), Qt::red));
+    EXPECT_TRUE(near(colourAt(o.url, 2.6), Qt::blue));
+}
+
+TEST_F(MovieMakerTest, CancelAndBadSongKeepThePreviousMovie) {
+    {
+        MovieMaker first(out());
+        ASSERT_TRUE(render(first, {solid(Qt::red)}, {}, Url()).error.isEmpty());
+    }
+    const qint64 before = QFileInfo(out().path()).size();
+    MovieMaker maker(out());
+    Outcome cancelled = render(maker, {solid(Qt::red), solid(Qt::blue), solid(Qt::green)}, {5, 5}, Url(),
+                               [&] { maker.cancel(); });
+    EXPECT_EQ(cancelled.calls, 1);
+    EXPECT_EQ(cancelled.error, "cancelled");
+    EXPECT_TRUE(cancelled.url.isEmpty());
+
+    QFile notSong(dir.filePath("notes.mp3"));
+    notSong.open(QIODevice::WriteOnly);
+    notSong.write("not a song");
+    notSong.close();
+    Outcome bad = render(maker, {solid(Qt::blue)}, {}, Url::fileURLWithPath(notSong.fileName()));
+    EXPECT_FALSE(bad.error.isEmpty());
+    EXPECT_EQ(QFileInfo(out().path()).size(), before) << "the previous movie is untouched";
+    EXPECT_TRUE(near(colourAt(out(), 1.0), Qt::red));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("CreateVideoFromImages").size(), 1)
+        << "no temporary file is left behind";
+}
