@@ -5,6 +5,7 @@
 
 #include "platform/media/transitions/Transitions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -33,15 +34,20 @@ std::pair<double, double> lumaStatistics(const QImage& image) {
     return {mean, std::sqrt(std::max(0.0, squares / count - mean * mean))};
 }
 
-// The middle frame, or the frame nearest to the middle that still shows a picture.
+// The middle frame, or the frame nearest to the middle that still shows a
+// picture; failing that, the candidate that shows the most of one.
 QImage middleFrame(int code, const QImage& from, const QImage& to) {
     const auto [fromMean, fromSpread] = lumaStatistics(from);
-    for (double progress : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74, 0.18, 0.82}) {
+    QImage best;
+    double bestScore = -1;
+    for (double progress : {0.5, 0.42, 0.58, 0.34, 0.66, 0.26, 0.74, 0.18, 0.82, 0.12, 0.88}) {
         QImage frame = transitions::renderImage(code, from, to, progress);
         auto [mean, spread] = lumaStatistics(frame);
-        if (mean > 0.6 * fromMean && spread > 0.6 * fromSpread) return frame;
+        double score = std::min(mean / fromMean, spread / fromSpread);
+        if (score > 0.6) return frame;
+        if (score > bestScore) bestScore = score, best = frame;
     }
-    return transitions::renderImage(code, from, to, 0.5);
+    return best;
 }
 
 } // namespace
