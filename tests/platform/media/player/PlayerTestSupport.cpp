@@ -3,15 +3,16 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+Fixtures::Fixtures() {
+    EXPECT_TRUE(writeFixtureMovie(redGreen, {Qt::red, Qt::green}));
+    EXPECT_TRUE(writeFixtureMovie(blueYellow, {Qt::blue, Qt::yellow}));
+    QFile notes(notAMovie);
+    EXPECT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list: candles, cake, balloons\n");
+}
+
+// Made on first use and removed with its folder when the tests end.
 Fixtures& Fixtures::shared() {
-    static Fixtures* fixtures = [] {
-        auto* made = new Fixtures;
-        EXPECT_TRUE(writeFixtureMovie(made->redGreen, {Qt::red, Qt::green}));
-        EXPECT_TRUE(writeFixtureMovie(made->blueYellow, {Qt::blue, Qt::yellow}));
-        QFile notes(made->notAMovie);
-        EXPECT_TRUE(notes.open(QIODevice::WriteOnly));
-        notes.write("shopping list: candles, cake, balloons\n");
-        return made;
-    }();
-    return *fixtures;
+    static Fixtures fixtures;
+    return fixtures;
 }

@@ -46,5 +46,6 @@ struct Fixtures {
     QString blueYellow = folder.filePath("blue-yellow.mp4");
     QString notAMovie = folder.filePath("notes.mp4");
 
+    Fixtures();
     static Fixtures& shared();
 };
