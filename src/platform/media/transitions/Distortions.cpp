@@ -64,8 +64,7 @@ void parametric(const Frame& f) {
     shade(f, [&](int i, int j, float x, float y) {
         const float dx = x - 0.5f, dy = y - 0.5f;
         const float phase = p * length(dx, dy) * kAmplitude;
-        const float ox = dx * std::sin(phase * cx) / kSmoothness,
-                    oy = dy * std::sin(phase * cy) / kSmoothness;
+        const float ox = dx * fastSin(phase * cx) / kSmoothness, oy = dy * fastSin(phase * cy) / kSmoothness;
         return mix(f.from.at(x + ox, y + oy), f.to.pixel(i, j), fadeIn);
     });
 }
@@ -115,24 +114,36 @@ void hexagonal(const Frame& f) {
     const float p = f.p, ratio = float(f.width) / float(f.height);
     const float size = std::ceil(kSteps * 2 * std::min(p, 1 - p)) / kSteps;
     const float radius = sqrt3 / 3 * size / kAcross;
-    shade(f, [&](int, int, float x, float y) {
-        float px = x, py = y;
-        if (size > 0) {
-            // Axial coordinates of the pointy-top hexagon containing the pixel, rounded with the
-            // usual repair of the component that rounded worst.
-            const float a = (x - 0.5f) / radius, b = (y / ratio - 0.5f) / radius;
-            const float q = sqrt3 / 3 * a - b / 3, r = 2.f / 3 * b, t = -q - r;
-            float qr = floorFast(q + 0.5f), rr = floorFast(r + 0.5f);
-            const float tr = floorFast(t + 0.5f);
-            const float dq = std::abs(qr - q), dr = std::abs(rr - r), dt = std::abs(tr - t);
-            if (dq > dr && dq > dt)
-                qr = -rr - tr;
-            else if (dr > dt)
-                rr = -qr - tr;
-            px = (sqrt3 * qr + sqrt3 / 2 * rr) * radius + 0.5f;
-            py = (1.5f * rr * radius + 0.5f) * ratio;
+    const float invWidth = 1.f / float(f.width);
+    shadeRows(f, [&](int, float y, Color* row) {
+        // Neighbouring pixels mostly share a cell: sample each cell centre once per run.
+        float lastX = -1, lastY = -1;
+        Color last{};
+        for (int i = 0; i < f.width; ++i) {
+            const float x = (float(i) + 0.5f) * invWidth;
+            float px = x, py = y;
+            if (size > 0) {
+                // Axial coordinates of the pointy-top hexagon containing the pixel, rounded with the
+                // usual repair of the component that rounded worst.
+                const float a = (x - 0.5f) / radius, b = (y / ratio - 0.5f) / radius;
+                const float q = sqrt3 / 3 * a - b / 3, r = 2.f / 3 * b, t = -q - r;
+                float qr = floorFast(q + 0.5f), rr = floorFast(r + 0.5f);
+                const float tr = floorFast(t + 0.5f);
+                const float dq = std::abs(qr - q), dr = std::abs(rr - r), dt = std::abs(tr - t);
+                if (dq > dr && dq > dt)
+                    qr = -rr - tr;
+                else if (dr > dt)
+                    rr = -qr - tr;
+                px = (sqrt3 * qr + sqrt3 / 2 * rr) * radius + 0.5f;
+                py = (1.5f * rr * radius + 0.5f) * ratio;
+            }
+            if (px != lastX || py != lastY) {
+                last = mix(f.from.at(px, py), f.to.at(px, py), p);
+                lastX = px;
+                lastY = py;
+            }
+            row[i] = last;
         }
-        return mix(f.from.at(px, py), f.to.at(px, py), p);
     });
 }
 

@@ -55,8 +55,10 @@ void morph(const Frame&);
 void glitchDisplace(const Frame&);
 void glitchMemories(const Frame&);
 
-// Blurs.cpp
+// ZoomBlur.cpp
 void zoom(const Frame&);
+
+// Blurs.cpp
 void linearBlur(const Frame&);
 
 // PageRoll.cpp

@@ -56,6 +56,14 @@ inline float fract(float v) {
 inline float modulo(float v, float m) {
     return v - m * floorFast(v / m);
 }
+// sin to about 4e-6 for |v| up to a few thousand, branch-free so that it inlines and vectorises.
+inline float fastSin(float v) {
+    constexpr float kTwoPi = 2 * std::numbers::pi_v<float>, kHalfPi = std::numbers::pi_v<float> / 2;
+    float r = v - kTwoPi * floorFast(v / kTwoPi + 0.5f); // [-pi, pi]
+    r = r > kHalfPi ? std::numbers::pi_v<float> - r : (r < -kHalfPi ? -std::numbers::pi_v<float> - r : r);
+    const float r2 = r * r;
+    return r * (1 + r2 * (-1.f / 6 + r2 * (1.f / 120 + r2 * (-1.f / 5040 + r2 * (1.f / 362880)))));
+}
 inline float length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
