@@ -18,6 +18,15 @@ QPen linePen(const QColor& colour, double width = 7) {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+QPainterPath triangle(QPointF a, QPointF b, QPointF c) {
+    QPainterPath path;
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
+    path.closeSubpath();
+    return path;
+}
+
 void slideshowIcon(QPainter& p, const QColor& c) {
     p.setPen(linePen(c));
     p.setBrush(Qt::NoBrush);
@@ -28,11 +37,7 @@ void slideshowIcon(QPainter& p, const QColor& c) {
         p.drawRoundedRect(QRectF(26 + i * 15.5, 32, 8, 7), 2, 2);
         p.drawRoundedRect(QRectF(26 + i * 15.5, 81, 8, 7), 2, 2);
     }
-    QPainterPath play;
-    play.moveTo(51, 47);
-    play.lineTo(73, 60);
-    play.lineTo(51, 73);
-    play.closeSubpath();
+    QPainterPath play = triangle(QPointF(51, 47), QPointF(73, 60), QPointF(51, 73));
     p.setPen(linePen(c, 5));
     p.drawPath(play);
 }
@@ -167,13 +172,9 @@ QImage drawPlayPause(bool playing) {
         p.drawRoundedRect(QRectF(50, 44, 17, 62), 5, 5);
         p.drawRoundedRect(QRectF(83, 44, 17, 62), 5, 5);
     } else {
-        QPainterPath triangle;
-        triangle.moveTo(60, 42);
-        triangle.lineTo(108, 75);
-        triangle.lineTo(60, 108);
-        triangle.closeSubpath();
+        QPainterPath play = triangle(QPointF(60, 42), QPointF(108, 75), QPointF(60, 108));
         p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(triangle);
+        p.drawPath(play);
     }
     return image;
 }
@@ -219,26 +220,15 @@ void rotateGlyph(QPainter& p, const QColor& c) {
     p.setPen(linePen(c, 6));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(27, 27, 36, 36), 100 * 16, 280 * 16);
-    QPainterPath head;
-    head.moveTo(44, 18);
-    head.lineTo(56, 27);
-    head.lineTo(44, 36);
-    head.closeSubpath();
+    QPainterPath head = triangle(QPointF(44, 18), QPointF(56, 27), QPointF(44, 36));
     p.setPen(linePen(c, 3));
     p.setBrush(c);
     p.drawPath(head);
 }
 
 void flipGlyph(QPainter& p, const QColor& c) {
-    QPainterPath left, right;
-    left.moveTo(40, 28);
-    left.lineTo(40, 62);
-    left.lineTo(20, 62);
-    left.closeSubpath();
-    right.moveTo(50, 28);
-    right.lineTo(50, 62);
-    right.lineTo(70, 62);
-    right.closeSubpath();
+    QPainterPath left = triangle(QPointF(40, 28), QPointF(40, 62), QPointF(20, 62));
+    QPainterPath right = triangle(QPointF(50, 28), QPointF(50, 62), QPointF(70, 62));
     p.setPen(linePen(c, 4));
     p.setBrush(c);
     p.drawPath(left);
@@ -257,14 +247,10 @@ QImage drawPlayIcon() {
     p.setPen(Qt::NoPen);
     p.setBrush(disc);
     p.drawEllipse(QPointF(60, 60), 54, 54);
-    QPainterPath triangle;
-    triangle.moveTo(48, 36);
-    triangle.lineTo(86, 60);
-    triangle.lineTo(48, 84);
-    triangle.closeSubpath();
+    QPainterPath play = triangle(QPointF(48, 36), QPointF(86, 60), QPointF(48, 84));
     p.setPen(QPen(Qt::white, 8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::white);
-    p.drawPath(triangle);
+    p.drawPath(play);
     return image;
 }
 

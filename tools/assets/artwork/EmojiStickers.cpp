@@ -44,7 +44,7 @@ const EmojiSticker emojiStickers[] = {
     {"Bday22", {N, "doughnut"}},
     {"Bday23", {N, "pinata"}},
     {"Bday24", {F, "candy"}},
-    {"Bday26", {F, "lollipop"}},
+    {"Bday26", {F, "cookie"}},
 
     {"crackers1", {N, "fireworks"}},
     {"crackers2", {N, "sparkler"}},

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainterPath>
+#include <mutex>
 
 namespace Lettering {
 
@@ -16,7 +17,10 @@ QFont font(const char* catalogueName, int pixelSize) {
 
 QRectF draw(QPainter& p, const QString& text, const QFont& font, const QRectF& box, const QBrush& fill,
             const QColor& stroke, double strokeWidth, Qt::Alignment alignment) {
-    // lines are centred under each other
+    // Lines are centred under each other. Outlines are taken one text at a time:
+    // glyph outlines read from a shared font face differ when threads race on it.
+    static std::mutex outlineMutex;
+    std::unique_lock lock(outlineMutex);
     QPainterPath path;
     const QFontMetricsF metrics(font);
     const QStringList lines = text.split('\n');
@@ -25,6 +29,7 @@ QRectF draw(QPainter& p, const QString& text, const QFont& font, const QRectF& b
         line.addText(0, 0, font, lines[i]);
         path.addPath(line.translated(-line.boundingRect().center().x(), i * metrics.height() * 0.92));
     }
+    lock.unlock();
     QRectF bounds = path.boundingRect();
     double room = strokeWidth;
     double scale =

@@ -2,7 +2,8 @@
 // thumbnails, interface icons, music tiles, home backgrounds, sample photos and
 // the bundled fonts. Deterministic; the files are drawn in parallel.
 //
-//   wishreel-artwork --sources <tools/assets/node_modules> --out <resources> [--stamp <file>]
+//   wishreel-artwork --sources <tools/assets/node_modules> --out <resources> [--stamp <file>] [--only
+//   <prefix>]
 #include "ArtworkJob.h"
 #include "EmojiLibrary.h"
 #include "FontBundle.h"
