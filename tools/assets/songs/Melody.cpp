@@ -95,7 +95,8 @@ std::vector<Note> composePhrase(const std::vector<ChordSpan>& chords, int64_t st
             vocabulary[(std::find(vocabulary.begin(), vocabulary.end(), first) - vocabulary.begin() + 1) %
                        vocabulary.size()];
     const int stepsPerBar = beatsPerBar * 4;
-    const Rhythm cadence = "x" + std::string(stepsPerBar - 1, '.');
+    Rhythm cadence(size_t(stepsPerBar), '.'); // one long note
+    cadence[0] = 'x';
     const std::vector<Rhythm> bars{first, second, first, second, third, second, first, cadence};
 
     const std::vector<int> motif = contour(onsets(first) + onsets(second), random);

@@ -1,0 +1,94 @@
+#include "Mp3Decoding.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
+// Accumulates the samples of planar float frames (the MP3 decoder's output format).
+class Meter {
+  public:
+    explicit Meter(int sampleRate) : sampleRate_(sampleRate) {}
+
+    void add(const AVFrame& frame) {
+        const int channels = frame.ch_layout.nb_channels;
+        for (int i = 0; i < frame.nb_samples; ++i) {
+            double power = 0;
+            for (int channel = 0; channel < channels; ++channel) {
+                const double sample = reinterpret_cast<const float*>(frame.extended_data[channel])[i];
+                song_.peak = std::max(song_.peak, std::abs(sample));
+                power += sample * sample / channels;
+            }
+            total_ += power;
+            second_ += power;
+            if (++frames_ % sampleRate_ == 0) {
+                song_.rmsPerSecond.push_back(std::sqrt(second_ / sampleRate_));
+                second_ = 0;
+            }
+        }
+    }
+
+    void setCodec(const char* name) { song_.codec = name; }
+
+    DecodedSong finish() {
+        song_.seconds = double(frames_) / sampleRate_;
+        song_.rms = frames_ ? std::sqrt(total_ / double(frames_)) : 0;
+        return song_;
+    }
+
+  private:
+    const int sampleRate_;
+    DecodedSong song_;
+    long long frames_ = 0;
+    double total_ = 0, second_ = 0;
+};
+
+} // namespace
+
+std::optional<DecodedSong> decodeSong(const std::string& path) {
+    AVFormatContext* opened = nullptr;
+    if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
+    std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
+    if (avformat_find_stream_info(format.get(), nullptr) < 0) return std::nullopt;
+    const AVCodec* codec = nullptr;
+    const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream < 0 || !codec) return std::nullopt;
+    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
+    if (avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0 ||
+        avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_fmt != AV_SAMPLE_FMT_FLTP)
+        return std::nullopt;
+
+    Meter meter(decoder->sample_rate);
+    meter.setCodec(codec->name);
+    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    auto drain = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
+            meter.add(*frame);
+    };
+    while (av_read_frame(format.get(), packet.get()) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(decoder.get(), packet.get()) == 0) drain();
+        av_packet_unref(packet.get());
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    drain();
+    return meter.finish();
+}
