@@ -23,6 +23,7 @@ struct MovieFileWriter::Encoder {
     AVStream* videoStream = nullptr;
     ffmpeg::FramePtr lastPicture; // what repeatLastFrame sends again
     ffmpeg::SwsPtr rgbaScaler;
+    std::vector<uint8_t> lastRow;
     ffmpeg::SwsPtr frameScaler;
     int64_t nextPts = 0;
 
@@ -201,9 +202,15 @@ bool MovieFileWriter::appendFrame(const uint8_t* rgba, int stride) {
     picture->width = w;
     picture->height = h;
     if (av_frame_get_buffer(picture.get(), 0) < 0) return fail("Out of memory");
-    const uint8_t* source[1] = {rgba};
+    // libswscale's vector code reads a little past the end of a row: the caller's
+    // last row goes through a padded copy so nothing is read beyond its buffer.
+    e.lastRow.resize(size_t(w) * 4 + AV_INPUT_BUFFER_PADDING_SIZE);
+    std::copy_n(rgba + ptrdiff_t(stride) * (h - 1), size_t(w) * 4, e.lastRow.begin());
     const int sourceStride[1] = {stride};
-    sws_scale(e.rgbaScaler.get(), source, sourceStride, 0, h, picture->data, picture->linesize);
+    const uint8_t* body[1] = {rgba};
+    sws_scale(e.rgbaScaler.get(), body, sourceStride, 0, h - 1, picture->data, picture->linesize);
+    const uint8_t* last[1] = {e.lastRow.data()};
+    sws_scale(e.rgbaScaler.get(), last, sourceStride, h - 1, 1, picture->data, picture->linesize);
     e.lastPicture = std::move(picture);
     return repeatLastFrame(1);
 }
