@@ -20,7 +20,7 @@ inline const QColor highlightColor(84, 37, 222);
 ArtworkJobs emojiStickerJobs(const EmojiLibrary& emoji);
 ArtworkJobs fireworkStickerJobs();
 ArtworkJobs cardStickerJobs(const EmojiLibrary& emoji);
-ArtworkJobs quoteStickerJobs(const EmojiLibrary& emoji);
+ArtworkJobs quoteStickerJobs();
 ArtworkJobs categoryThumbJobs(const EmojiLibrary& emoji);
 ArtworkJobs chromeIconJobs();
 ArtworkJobs musicTileJobs(const EmojiLibrary& emoji);

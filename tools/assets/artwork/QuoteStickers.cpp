@@ -217,7 +217,7 @@ QImage drawQuote(const Quote& quote, std::uint32_t seed) {
 
 } // namespace
 
-ArtworkJobs quoteStickerJobs(const EmojiLibrary&) {
+ArtworkJobs quoteStickerJobs() {
     ArtworkJobs jobs;
     std::uint32_t seed = 200;
     for (const Quote& quote : quotes)

@@ -32,7 +32,7 @@ QString writeImage(const QImage& image, const QString& path) {
 ArtworkJobs allJobs(const EmojiLibrary& emoji) {
     ArtworkJobs jobs;
     for (ArtworkJobs part : {emojiStickerJobs(emoji), fireworkStickerJobs(), cardStickerJobs(emoji),
-                             quoteStickerJobs(emoji), categoryThumbJobs(emoji), chromeIconJobs(),
+                             quoteStickerJobs(), categoryThumbJobs(emoji), chromeIconJobs(),
                              musicTileJobs(emoji), homeBackgroundJobs(emoji), samplePhotoJobs(emoji)}) {
         for (ArtworkJob& job : part)
             jobs.push_back(std::move(job));
