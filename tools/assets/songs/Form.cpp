@@ -136,7 +136,7 @@ class FormBuilder {
     std::map<char, std::vector<Note>> phrases_;
 };
 
-// Repeats the last verse and chorus, fully played, before the ending until the music is long enough.
+// Repeats the last sung section, fully played, before the ending until the music is long enough.
 std::vector<Plan> extendToLength(std::vector<Plan> plan, const Recipe& recipe, const FormBuilder& builder) {
     const double ticksPerSecond = recipe.beatsPerMinute / 60.0 * ticksPerQuarter;
     auto seconds = [&] {
@@ -145,11 +145,12 @@ std::vector<Plan> extendToLength(std::vector<Plan> plan, const Recipe& recipe, c
             ticks += builder.lengthOf(part.kind);
         return double(ticks) / ticksPerSecond;
     };
-    std::vector<Plan> repeated;
-    for (auto it = plan.rbegin(); it != plan.rend() && repeated.size() < 2; ++it)
-        if (it->kind == 'A' || it->kind == 'B') repeated.insert(repeated.begin(), {it->kind, 3});
-    for (size_t next = 0; !repeated.empty() && seconds() < recipe.minimumSeconds; ++next)
-        plan.insert(plan.end() - (plan.back().kind == 'O' ? 1 : 0), repeated[next % repeated.size()]);
+    const auto lastSung = std::find_if(plan.rbegin(), plan.rend(),
+                                       [](const Plan& part) { return part.kind == 'A' || part.kind == 'B'; });
+    if (lastSung == plan.rend()) return plan;
+    const Plan repeated{lastSung->kind, 3};
+    while (seconds() < recipe.minimumSeconds)
+        plan.insert(plan.end() - (plan.back().kind == 'O' ? 1 : 0), repeated);
     return plan;
 }
 

@@ -98,11 +98,10 @@ struct Recipe {
     double beatsPerMinute;
     Key key;
     int beatsPerBar = 4;
-    std::string verse = {};         // progression of the A sections, one token a bar
-    std::string chorus = {};        // progression of the B sections (empty: the verse's)
-    std::string cadence = "IV V I"; // the ending; its last chord is held
-    std::string form =
-        "I1 A1 B2 A2 B3 O3"; // sections: I intro, A verse, B chorus, O outro; digit = intensity
+    std::string verse = {};           // progression of the A sections, one token a bar
+    std::string chorus = {};          // progression of the B sections (empty: the verse's)
+    std::string cadence = "IV V I";   // the ending; its last chord is held
+    std::string form = "I1 A1 B3 O3"; // sections: I intro, A verse, B chorus, O ending; digit = intensity
     std::vector<Voice> voices = {};
     Groove groove = Groove::None;
     Instrument drumKit{128, 0};
