@@ -87,9 +87,9 @@ void displacement(const Frame& f) {
     constexpr float kStrength = 0.5f;
     const float p = f.p;
     const auto map = displacementMap(f.width, f.height);
-    shade(f, [&](int i, int j, float x, float y) {
+    shade(f, [&](int i, int j, float x, float) {
         const float d = kStrength * (*map)[std::size_t(j) * std::size_t(f.width) + std::size_t(i)];
-        return mix(f.from.at(x + p * d, y), f.to.at(x - (1 - p) * d, y), p);
+        return mix(f.from.alongRow(x + p * d, j), f.to.alongRow(x - (1 - p) * d, j), p);
     });
 }
 
@@ -102,8 +102,9 @@ void dreamy(const Frame& f) {
         fromRipple[std::size_t(i)] = ripple(p, x);
         toRipple[std::size_t(i)] = ripple(1 - p, x);
     }
-    shade(f, [&](int i, int, float x, float y) {
-        return mix(f.from.at(x, y + fromRipple[std::size_t(i)]), f.to.at(x, y + toRipple[std::size_t(i)]), p);
+    shade(f, [&](int i, int, float, float y) {
+        return mix(f.from.alongColumn(i, y + fromRipple[std::size_t(i)]),
+                   f.to.alongColumn(i, y + toRipple[std::size_t(i)]), p);
     });
 }
 

@@ -28,13 +28,35 @@ void glitchMemories(const Frame& f) {
     const float nx = modulo(std::floor(1200 * p), kPeriod) / kPeriod;
     const float ny = modulo(std::floor(3500 * p), kPeriod) / kPeriod;
     const float jx = (nx - 0.5f) * kScale * (1 - p), jy = (ny - 0.5f) * kScale * (1 - p);
-    shade(f, [&](int, int, float x, float y) {
-        Color out = kBlack;
+    // Each channel shows the crossfade moved by a constant offset, so its bilinear weights are the
+    // same for every pixel: interpolate the two source rows once, then along the row.
+    struct Shift {
+        int columns, rows;
+        float fx, fy;
+    } shifts[3];
+    for (int k = 0; k < 3; ++k) {
+        const float dx = kChannelFactor[k] * jx * float(f.width),
+                    dy = -kChannelFactor[k] * jy * float(f.height);
+        shifts[k] = {int(std::floor(dx)), int(std::floor(dy)), dx - std::floor(dx), dy - std::floor(dy)};
+    }
+    const int lastColumn = f.width - 1, lastRow = f.height - 1;
+    shadeRows(f, [&](int j, float, Color* row) {
+        float* line = scratchRow(0, f.width);
         for (int k = 0; k < 3; ++k) {
-            const float u = x + kChannelFactor[k] * jx, v = y + kChannelFactor[k] * jy;
-            out[k] = mix(f.from.at(u, v)[k], f.to.at(u, v)[k], p);
+            const Shift& s = shifts[k];
+            const int top = std::clamp(j + s.rows, 0, lastRow),
+                      bottom = std::clamp(j + s.rows + 1, 0, lastRow);
+            for (int c = 0; c < f.width; ++c) {
+                const float from = mix(f.from.pixel(c, top)[k], f.from.pixel(c, bottom)[k], s.fy);
+                const float to = mix(f.to.pixel(c, top)[k], f.to.pixel(c, bottom)[k], s.fy);
+                line[c] = mix(from, to, p);
+            }
+            for (int i = 0; i < f.width; ++i) {
+                const int left = std::clamp(i + s.columns, 0, lastColumn);
+                const int right = std::clamp(i + s.columns + 1, 0, lastColumn);
+                row[i][k] = mix(line[left], line[right], s.fx);
+            }
         }
-        return out;
     });
 }
 

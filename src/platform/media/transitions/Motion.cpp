@@ -11,9 +11,9 @@ void bounce(const Frame& f) {
     // Height of the old picture's top edge.
     const float edge = std::abs(std::cos(kBounces * kPi * p)) * (1 - std::sin(kPi * p / 2));
     const float shadowFade = 1 - smoothstep(0.95f, 1, p);
-    shade(f, [&](int i, int j, float x, float y) {
+    shade(f, [&](int i, int j, float, float y) {
         const float d = y - edge;
-        if (d <= 0) return f.from.at(x, y + 1 - edge);
+        if (d <= 0) return f.from.alongColumn(i, y + 1 - edge);
         const Color to = f.to.pixel(i, j);
         if (d > kShadowHeight) return to;
         return to * (1 - kShadowOpacity * (1 - d / kShadowHeight) * shadowFade);
@@ -24,9 +24,9 @@ namespace {
 // Pushes the old picture down and out while the new one follows it in from the top edge;
 // `amount` is how far the pictures have moved, in picture heights.
 void pushFromTop(const Frame& f, float amount) {
-    shade(f, [&](int, int, float x, float y) {
+    shade(f, [&](int i, int, float, float y) {
         const float v = y + amount;
-        return v <= 1 ? f.from.at(x, v) : f.to.at(x, v - floorFast(v));
+        return v <= 1 ? f.from.alongColumn(i, v) : f.to.alongColumn(i, v - floorFast(v));
     });
 }
 } // namespace
@@ -55,7 +55,7 @@ void doomScreen(const Frame& f) {
     }
     shade(f, [&](int i, int j, float x, float y) {
         const float v = y + fallen[std::min(kBars - 1, int(kBars * x))];
-        return v < 1 ? f.from.at(x, v) : f.to.pixel(i, j);
+        return v < 1 ? f.from.alongColumn(i, v) : f.to.pixel(i, j);
     });
 }
 

@@ -139,6 +139,25 @@ class Picture {
         return mix(upper, lower, fy) * (1.f / 255);
     }
 
+    // Samples in pixel column i (u at its centre): only the vertical interpolation remains.
+    Color alongColumn(int i, float v) const {
+        const float y = std::min(std::max((1 - v) * height_ - 0.5f, -1.f), float(lastRow_));
+        const int y0 = int(y + 1) - 1;
+        const uint8_t* top = data_ + std::ptrdiff_t(std::max(y0, 0)) * stride_ + 4 * i;
+        const uint8_t* bottom = data_ + std::ptrdiff_t(std::min(y0 + 1, lastRow_)) * stride_ + 4 * i;
+        return mix(unpackRaw(top), unpackRaw(bottom), y - float(y0)) * (1.f / 255);
+    }
+
+    // Samples in pixel row j (v at its centre): only the horizontal interpolation remains.
+    Color alongRow(float u, int j) const {
+        const float x = std::min(std::max(u * width_ - 0.5f, -1.f), float(lastColumn_));
+        const int x0 = int(x + 1) - 1;
+        const uint8_t* row = data_ + std::ptrdiff_t(j) * stride_;
+        return mix(unpackRaw(row + 4 * std::max(x0, 0)), unpackRaw(row + 4 * std::min(x0 + 1, lastColumn_)),
+                   x - float(x0)) *
+               (1.f / 255);
+    }
+
   private:
     const uint8_t* data_;
     std::ptrdiff_t stride_;
