@@ -357,16 +357,9 @@ void frostingSprinkles(QPainter& p, Rng& rng) {
 void candlesRow(QPainter& p, Rng& rng) {
     for (int i = 0; i < 9; ++i) {
         double x = 90 + i * (S - 180) / 8.0;
-        if (i == 4) continue;
         candle(p, QPointF(x, S + 10), 230 - std::abs(i - 4) * 12 + rng.range(-10, 10),
                partyColors()[size_t(i) % 6]);
     }
-    QRadialGradient glow(QPointF(S / 2, 110), 260);
-    glow.setColorAt(0, QColor(255, 236, 180, 160));
-    glow.setColorAt(1, QColor(255, 236, 180, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(QPointF(S / 2, 110), 420, 150);
     outlinedText(p, QPointF(S / 2, 110), "Make a Wish", fonts::script(130), QColor(255, 250, 240),
                  QColor(210, 120, 40), 4);
     for (int i = 0; i < 10; ++i)
@@ -430,7 +423,7 @@ void neonSign(QPainter& p, Rng&) {
         q.drawPath(roundedRectPath(86, 44));
         QPainterPath script;
         script.addText(0, 0, fonts::script(130), "Let's Party");
-        script.translate(QPointF(S / 2, S - 150) - script.boundingRect().center());
+        script.translate(QPointF(S / 2, S - 205) - script.boundingRect().center());
         q.setPen(QPen(QColor(255, 70, 180), width * 0.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         q.setBrush(letters);
         q.drawPath(script);
