@@ -1,8 +1,10 @@
 #include "platform/media/player/Player.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/media/player/AudioOutput.h"
 #include "platform/media/player/PlayerEvent.h"
+#include "platform/media/player/RenderLoop.h"
 #include "platform/media/player/VideoRenderer.h"
 
 #include <QFileInfo>
@@ -54,7 +56,8 @@ mpv_handle* startMpv() {
 
 Player::Player(std::shared_ptr<PlayerItem> item) : mpv_(startMpv()) {
     if (mpv_) {
-        renderer_ = std::make_unique<VideoRenderer>(mpv_);
+        renderLoop_ = std::make_shared<RenderLoop>(mpv_);
+        renderer_ = std::make_unique<VideoRenderer>(mpv_, renderLoop_);
         mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
         mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
         eventThread_ = std::thread([this] { waitForEvents(); });
@@ -67,8 +70,15 @@ Player::~Player() {
     stopping_ = true;
     mpv_wakeup(mpv_);
     eventThread_.join();
+    int paused = 1; // silent at once; the rest of the shutdown may take a while
+    mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &paused);
     renderer_.reset();
-    mpv_terminate_destroy(mpv_);
+    // Freeing the render context waits for mpv's video output to let go of it, up to a
+    // few hundred milliseconds while a movie plays: that happens off the GUI thread.
+    dispatch::global(dispatch::Qos::Background, [mpv = mpv_, loop = std::move(renderLoop_)] {
+        loop->stop();
+        mpv_terminate_destroy(mpv);
+    });
 }
 
 void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {

@@ -25,6 +25,7 @@
 
 struct mpv_handle;
 struct PlayerEvent;
+class RenderLoop;
 class VideoRenderer;
 
 class Player : public QObject {
@@ -105,6 +106,7 @@ class Player : public QObject {
     void runHandlers(std::vector<std::function<void()>> handlers);
 
     mpv_handle* mpv_ = nullptr;
+    std::shared_ptr<RenderLoop> renderLoop_;
     std::unique_ptr<VideoRenderer> renderer_;
     std::shared_ptr<PlayerItem> item_;
     float rate_ = 0;

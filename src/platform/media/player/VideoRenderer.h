@@ -1,24 +1,20 @@
 #pragma once
-// Draws a player's video frames with mpv's software renderer on a thread of
-// its own and hands each finished picture to the GUI thread, so decoding,
-// scaling and colour conversion never hold up the interface.
+// A player's pictures on the GUI thread: takes the frames its RenderLoop draws
+// and hands the newest to the views, skipping frames rather than queueing them
+// when the GUI thread is busy. Also passes the views' size and gravity on to mpv.
+#include "platform/media/player/RenderLoop.h"
 #include "platform/media/player/VideoGravity.h"
 
 #include <QImage>
 #include <QObject>
 #include <QSize>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
-
-struct mpv_handle;
-struct mpv_render_context;
 
 class VideoRenderer : public QObject {
     Q_OBJECT
   public:
-    // Must be created before the player loads a movie, or mpv plays it without picture.
-    explicit VideoRenderer(mpv_handle* mpv);
+    VideoRenderer(mpv_handle* mpv, std::shared_ptr<RenderLoop> loop);
     ~VideoRenderer() override;
 
     // The pixel size and gravity of the picture to draw; the current frame is redrawn to match.
@@ -30,24 +26,15 @@ class VideoRenderer : public QObject {
     void frameReady(const QImage& frame);
 
   private:
-    static void onUpdate(void* self);
-    void renderLoop();
-    QImage render(QSize size);
     void publish(QImage frame);
     void takePublished();
 
     mpv_handle* mpv_;
-    mpv_render_context* context_ = nullptr;
+    std::shared_ptr<RenderLoop> loop_;
     VideoGravity gravity_ = VideoGravity::ResizeAspect;
     QImage shown_;
 
     std::mutex mutex_;
-    std::condition_variable wake_;
-    bool updatePending_ = false;
-    bool redrawPending_ = false;
-    bool stopping_ = false;
-    QSize targetSize_{64, 64};
     QImage published_;
     bool publishPosted_ = false;
-    std::thread thread_;
 };
