@@ -228,4 +228,26 @@ TEST_F(AssetExportSessionTest, TwoExportsRunAtOnce) {
     EXPECT_EQ(fixtures::countVideoFrames(output("b.mp4")), 90);
 }
 
+TEST_F(AssetExportSessionTest, SoundOfAnyFormatBecomesAac48kStereo) {
+    const Url wav = fixtures::makeWav(dir.filePath("mono.wav"), 1.5, 44100, 1);
+    auto session =
+        AssetExportSession::exportSessionWithAsset(UrlAsset::assetWithURL(wav), ExportPreset::AppleM4A);
+    ASSERT_TRUE(session);
+    session->setOutputURL(output("song.m4a"));
+    ASSERT_EQ(fixtures::runExport(*session), AssetExportSessionStatus::Completed)
+        << session->error().toStdString();
+
+    const fixtures::SoundFormat format = fixtures::soundFormat(output("song.m4a"));
+    EXPECT_EQ(format.codec, "aac");
+    EXPECT_EQ(format.sampleRate, 48000);
+    EXPECT_EQ(format.channels, 2);
+    const std::vector<float> sound = fixtures::decodeAudio(output("song.m4a"));
+    ASSERT_EQ(sound.size(), 72000u);
+    // Still a 440 Hz tone: two sign changes per period.
+    int crossings = 0;
+    for (size_t i = 1; i < sound.size(); ++i)
+        crossings += (sound[i - 1] < 0) != (sound[i] < 0);
+    EXPECT_NEAR(crossings, 2 * 440 * 1.5, 20);
+}
+
 } // namespace

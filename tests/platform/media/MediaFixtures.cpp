@@ -62,6 +62,36 @@ Url makeTone(const QString& path, double seconds) {
     return options.url;
 }
 
+Url makeWav(const QString& path, double seconds, int sampleRate, int channels) {
+    const int frames = int(seconds * sampleRate);
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const auto value = qint16(12000 * std::sin(2 * M_PI * 440.0 * i / sampleRate));
+        for (int c = 0; c < channels; ++c)
+            data.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    QByteArray wav = "RIFF" + u32(36 + quint32(data.size())) + "WAVEfmt " + u32(16) + u16(1) +
+                     u16(quint16(channels)) + u32(quint32(sampleRate)) +
+                     u32(quint32(sampleRate * channels * 2)) + u16(quint16(channels * 2)) + u16(16) + "data" +
+                     u32(quint32(data.size())) + data;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    return Url::fileURLWithPath(path);
+}
+
+SoundFormat soundFormat(const Url& url) {
+    QString error;
+    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    if (!input) return {};
+    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0) return {};
+    const AVCodecParameters* par = input->streams[index]->codecpar;
+    return {avcodec_get_name(par->codec_id), par->sample_rate, par->ch_layout.nb_channels};
+}
+
 namespace {
 
 // Decodes every frame of the first stream of `type`, handing each to `visit`.

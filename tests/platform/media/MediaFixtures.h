@@ -38,6 +38,17 @@ struct MovieSpec {
     std::function<QImage(int)> picture; // default: colourOfFrame(n) everywhere
 };
 
+// A 16-bit PCM WAV file of a 440 Hz tone.
+Url makeWav(const QString& path, double seconds, int sampleRate, int channels);
+
+// The first sound stream's codec name, sample rate and channel count.
+struct SoundFormat {
+    QString codec;
+    int sampleRate = 0;
+    int channels = 0;
+};
+SoundFormat soundFormat(const Url& url);
+
 // Writes a movie as the spec says and returns its location; fails the test on error.
 Url makeMovie(const QString& path, const MovieSpec& spec = {});
 // An M4A holding `seconds` of a 440 Hz tone.
