@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
 #include <vector>
 
 namespace ImageEffects {
@@ -59,11 +60,17 @@ QImage blurred(const QImage& image, int radius) {
 }
 
 QImage outline(const QImage& image, int width, const QColor& color) {
-    QImage silhouette = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter p(&silhouette);
-        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(silhouette.rect(), color);
+    // Faint pixels (glows, soft shadows of the art) do not count as shape; the
+    // alpha ramp between keeps the edge smooth.
+    QImage silhouette(image.size(), QImage::Format_ARGB32_Premultiplied);
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < source.height(); ++y) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        QRgb* out = reinterpret_cast<QRgb*>(silhouette.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            int alpha = std::clamp((qAlpha(in[x]) - 64) * 255 / 160, 0, 255);
+            out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha));
+        }
     }
     QImage grown = transparentCanvas(image.size());
     QPainter p(&grown);
