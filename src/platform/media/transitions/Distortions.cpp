@@ -1,22 +1,29 @@
 #include "platform/media/transitions/Kernels.h"
 #include "platform/media/transitions/Textures.h"
 
+#include <array>
 #include <vector>
 
 namespace transitions::kernels {
 
 namespace {
 
-// Crossfade of the new picture displaced by (1 - p)·(dx, dy) and the old one displaced by
-// p·(dx, dy) with its red and blue channels pulled apart.
-Color fringedCrossfade(const Frame& f, float x, float y, float dx, float dy) {
+// Crossfade of the new picture displaced by (1 - p)·Δ and the old one displaced by p·Δ with its red
+// and blue channels pulled apart: four displacements, each a multiple of Δ.
+constexpr int kFringeSamples = 4;
+
+std::array<float, kFringeSamples> fringeFactors(float p) {
     constexpr float kSeparation = 0.3f;
-    const float p = f.p, q = 1 - p;
-    const float redShift = p * (1 - kSeparation), blueShift = p * (1 + kSeparation);
-    const Color to = f.to.at(x + q * dx, y + q * dy);
-    const Color from{f.from.at(x + redShift * dx, y + redShift * dy)[0], f.from.at(x + p * dx, y + p * dy)[1],
-                     f.from.at(x + blueShift * dx, y + blueShift * dy)[2], 1};
-    return p * to + q * from;
+    return {1 - p, p * (1 - kSeparation), p, p * (1 + kSeparation)};
+}
+
+// `columns` and `rows` are the spans of the new picture's sample and of the old one's red, green
+// and blue samples.
+Color fringedCrossfade(const Frame& f, const AxisSpan* columns, const AxisSpan* rows) {
+    const Color to = f.to.at(columns[0], rows[0]);
+    const Color from{f.from.at(columns[1], rows[1])[0], f.from.at(columns[2], rows[2])[1],
+                     f.from.at(columns[3], rows[3])[2], 1};
+    return f.p * to + (1 - f.p) * from;
 }
 
 // Crossfade in which the old picture collapses into its centre and the new one expands out of
@@ -30,28 +37,47 @@ Color centreWarp(const Frame& f, float x, float y, float w) {
 
 void butterfly(const Frame& f) {
     constexpr float kAmplitude = 1, kWaves = 30;
-    std::vector<float> shift(std::size_t(f.width));
+    const auto factors = fringeFactors(f.p);
+    // The shift (D, D) depends on the column only: column spans and row shifts once per column.
+    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width));
+    std::vector<std::array<float, kFringeSamples>> rowShifts(std::size_t(f.width));
     for (int i = 0; i < f.width; ++i) {
         const float x = (float(i) + 0.5f) / float(f.width);
         const float theta = kWaves * std::acos(x * std::sin(kAmplitude * f.p) - 0.5f);
         const float s = std::sin((2 * theta - kPi) / 24);
-        shift[std::size_t(i)] = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
+        const float d = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
+        for (std::size_t k = 0; k < kFringeSamples; ++k) {
+            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * d * float(f.width));
+            rowShifts[std::size_t(i)][k] = -factors[k] * d * float(f.height);
+        }
     }
-    shade(f, [&](int i, int, float x, float y) {
-        const float d = shift[std::size_t(i)];
-        return fringedCrossfade(f, x, y, d, d);
+    shade(f, [&](int i, int j, float, float) {
+        AxisSpan rows[kFringeSamples];
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            rows[k] = f.from.rowSpan(float(j) + rowShifts[std::size_t(i)][k]);
+        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows);
     });
 }
 
 void flyeye(const Frame& f) {
     constexpr float kSize = 0.04f, kZoom = 50;
-    std::vector<float> shiftX(std::size_t(f.width)), shiftY(std::size_t(f.height));
-    for (int i = 0; i < f.width; ++i)
-        shiftX[std::size_t(i)] = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width));
-    for (int j = 0; j < f.height; ++j)
-        shiftY[std::size_t(j)] = kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height)));
-    shade(f, [&](int i, int j, float x, float y) {
-        return fringedCrossfade(f, x, y, shiftX[std::size_t(i)], shiftY[std::size_t(j)]);
+    const auto factors = fringeFactors(f.p);
+    // Δ = size·(cos(zoom·x), sin(zoom·y)): horizontal shifts per column, vertical ones per row.
+    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width)),
+        rows(std::size_t(f.height));
+    for (int i = 0; i < f.width; ++i) {
+        const float shift = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width)) * float(f.width);
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * shift);
+    }
+    for (int j = 0; j < f.height; ++j) {
+        const float shift =
+            kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height))) * float(f.height);
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            rows[std::size_t(j)][k] = f.from.rowSpan(float(j) - factors[k] * shift);
+    }
+    shade(f, [&](int i, int j, float, float) {
+        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows[std::size_t(j)].data());
     });
 }
 

@@ -114,6 +114,21 @@ inline void store(uint8_t* pixel, Color c) {
     pixel[3] = 255;
 }
 
+// Bilinear interpolation along one axis: the two pixel indices (clamped to the picture) and the
+// weight of the second.
+struct AxisSpan {
+    int first, second;
+    float weight;
+};
+
+// For a continuous pixel position; clamping to [-1, last] (NaN goes to -1) keeps the border rule
+// and lets truncating position + 1 floor the position.
+inline AxisSpan span(float position, int last) {
+    position = std::min(std::max(position, -1.f), float(last));
+    const int index = int(position + 1) - 1;
+    return {std::max(index, 0), std::min(index + 1, last), position - float(index)};
+}
+
 // Read access to one picture: exact pixels and bilinear samples at uv positions.
 class Picture {
   public:
@@ -125,36 +140,37 @@ class Picture {
 
     // Bilinear sample at uv; positions outside the picture take the nearest border colour.
     Color at(float u, float v) const {
-        // Clamping to [-1, last] (NaN goes to -1) keeps the border rule and lets truncating x + 1
-        // floor x.
-        const float x = std::min(std::max(u * width_ - 0.5f, -1.f), float(lastColumn_));
-        const float y = std::min(std::max((1 - v) * height_ - 0.5f, -1.f), float(lastRow_));
-        const int x0 = int(x + 1) - 1, y0 = int(y + 1) - 1;
-        const float fx = x - float(x0), fy = y - float(y0);
-        const uint8_t* top = data_ + std::ptrdiff_t(std::max(y0, 0)) * stride_;
-        const uint8_t* bottom = data_ + std::ptrdiff_t(std::min(y0 + 1, lastRow_)) * stride_;
-        const int left = 4 * std::max(x0, 0), right = 4 * std::min(x0 + 1, lastColumn_);
-        const Color upper = mix(unpackRaw(top + left), unpackRaw(top + right), fx);
-        const Color lower = mix(unpackRaw(bottom + left), unpackRaw(bottom + right), fx);
-        return mix(upper, lower, fy) * (1.f / 255);
+        return at(span(u * width_ - 0.5f, lastColumn_), span((1 - v) * height_ - 0.5f, lastRow_));
     }
+
+    // Bilinear sample between precomputed columns and rows.
+    Color at(AxisSpan columns, AxisSpan rows) const {
+        const uint8_t* top = data_ + std::ptrdiff_t(rows.first) * stride_;
+        const uint8_t* bottom = data_ + std::ptrdiff_t(rows.second) * stride_;
+        const int left = 4 * columns.first, right = 4 * columns.second;
+        const Color upper = mix(unpackRaw(top + left), unpackRaw(top + right), columns.weight);
+        const Color lower = mix(unpackRaw(bottom + left), unpackRaw(bottom + right), columns.weight);
+        return mix(upper, lower, rows.weight) * (1.f / 255);
+    }
+
+    // Interpolation span for a continuous column (x = u·width − 0.5) or row position.
+    AxisSpan columnSpan(float x) const { return span(x, lastColumn_); }
+    AxisSpan rowSpan(float y) const { return span(y, lastRow_); }
 
     // Samples in pixel column i (u at its centre): only the vertical interpolation remains.
     Color alongColumn(int i, float v) const {
-        const float y = std::min(std::max((1 - v) * height_ - 0.5f, -1.f), float(lastRow_));
-        const int y0 = int(y + 1) - 1;
-        const uint8_t* top = data_ + std::ptrdiff_t(std::max(y0, 0)) * stride_ + 4 * i;
-        const uint8_t* bottom = data_ + std::ptrdiff_t(std::min(y0 + 1, lastRow_)) * stride_ + 4 * i;
-        return mix(unpackRaw(top), unpackRaw(bottom), y - float(y0)) * (1.f / 255);
+        const AxisSpan rows = span((1 - v) * height_ - 0.5f, lastRow_);
+        const uint8_t* column = data_ + 4 * i;
+        return mix(unpackRaw(column + std::ptrdiff_t(rows.first) * stride_),
+                   unpackRaw(column + std::ptrdiff_t(rows.second) * stride_), rows.weight) *
+               (1.f / 255);
     }
 
     // Samples in pixel row j (v at its centre): only the horizontal interpolation remains.
     Color alongRow(float u, int j) const {
-        const float x = std::min(std::max(u * width_ - 0.5f, -1.f), float(lastColumn_));
-        const int x0 = int(x + 1) - 1;
+        const AxisSpan columns = span(u * width_ - 0.5f, lastColumn_);
         const uint8_t* row = data_ + std::ptrdiff_t(j) * stride_;
-        return mix(unpackRaw(row + 4 * std::max(x0, 0)), unpackRaw(row + 4 * std::min(x0 + 1, lastColumn_)),
-                   x - float(x0)) *
+        return mix(unpackRaw(row + 4 * columns.first), unpackRaw(row + 4 * columns.second), columns.weight) *
                (1.f / 255);
     }
 
