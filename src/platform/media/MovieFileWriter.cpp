@@ -265,6 +265,7 @@ bool MovieFileWriter::pullAudio(int64_t sample) {
     Encoder& e = *encoder_;
     std::vector<float> left(4096), right(4096);
     while (e.samplesPulled < sample) {
+        if (cancelled_) return fail("Cancelled");
         const int want = int(std::min<int64_t>(4096, sample - e.samplesPulled));
         const int got = audio_->read(left.data(), right.data(), want);
         if (got <= 0) {

@@ -14,7 +14,9 @@ bool CompositionTrack::insertTimeRange(const MediaTimeRange& range, const AssetT
         return fail("Invalid time range " + QString::fromStdString(range.start.toString()) + " + " +
                     QString::fromStdString(range.duration.toString()));
     const MediaTimeRange sourceRange = source.timeRange();
-    if (range.start < sourceRange.start || range.start >= sourceRange.end())
+    // Files whose first sample starts a little after zero (an MP3's encoder delay) still
+    // count from zero, as callers do.
+    if (range.start < std::min(sourceRange.start, MediaTime::zero()) || range.start >= sourceRange.end())
         return fail("The time range lies outside the source track");
 
     // Pieces of the source track that the range covers, placed from `at` on.

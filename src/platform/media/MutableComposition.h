@@ -7,7 +7,8 @@ class CompositionTrack : public AssetTrack {
     CompositionTrack(int trackID, MediaType type) : AssetTrack(trackID, type) {}
 
     // Inserts `range` of `source` at `at`, moving what lies at or after `at` later by
-    // the range's length. The range must start inside the source track's range and
+    // the range's length. The range must start inside the source track's range (or at
+    // zero when the track starts a little later) and
     // be longer than zero; a range running past the source's end shows the last
     // picture (or silence) for the rest. False with `error` set otherwise.
     bool insertTimeRange(const MediaTimeRange& range, const AssetTrack& source, const MediaTime& at,
