@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QMutex>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QtConcurrent>
 #include <cstdio>
 
@@ -48,6 +49,15 @@ int fail(const QString& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Only the bundled fonts may take part in the lettering: where a system font
+    // has the same family name, it would otherwise be chosen on some machines.
+    QTemporaryDir fontconfigDir;
+    QFile fontconfig(fontconfigDir.filePath("fonts.conf"));
+    if (!fontconfigDir.isValid() || !fontconfig.open(QIODevice::WriteOnly))
+        return fail("cannot write a font configuration");
+    fontconfig.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    fontconfig.close();
+    qputenv("FONTCONFIG_FILE", fontconfig.fileName().toUtf8());
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({{"sources", "The npm package folder with the artwork sources.", "dir"},
