@@ -96,8 +96,25 @@ void parametric(const Frame& f) {
 }
 
 void warpHorizontal(const Frame& f) {
-    shade(f,
-          [&](int, int, float x, float y) { return centreWarp(f, x, y, smoothstep(0, 1, 2 * f.p + x - 1)); });
+    // The local progress depends on the column only: the horizontal spans once per column.
+    struct Column {
+        float w;
+        AxisSpan from, to;
+    };
+    std::vector<Column> columns(std::size_t(f.width));
+    const float width = float(f.width), height = float(f.height);
+    for (int i = 0; i < f.width; ++i) {
+        const float dx = (float(i) + 0.5f) / width - 0.5f;
+        const float w = smoothstep(0, 1, 2 * f.p + dx - 0.5f);
+        columns[std::size_t(i)] = {w, f.from.columnSpan((0.5f + dx * (1 - w)) * width - 0.5f),
+                                   f.from.columnSpan((0.5f + dx * w) * width - 0.5f)};
+    }
+    shade(f, [&](int i, int, float, float y) {
+        const Column& column = columns[std::size_t(i)];
+        const float dy = y - 0.5f;
+        auto rows = [&](float scale) { return f.from.rowSpan((0.5f - dy * scale) * height - 0.5f); };
+        return mix(f.from.at(column.from, rows(1 - column.w)), f.to.at(column.to, rows(column.w)), column.w);
+    });
 }
 
 void warpDiagonal(const Frame& f) {
