@@ -258,8 +258,13 @@ void Player::handleCommandReply(const PlayerEvent& event) {
     }
     auto seek = sentSeeks_.find(event.replyUserdata);
     if (seek == sentSeeks_.end()) return;
-    if (seek->second) takenSeeks_.push_back(std::move(seek->second));
+    std::function<void()> completion = std::move(seek->second);
     sentSeeks_.erase(seek);
+    // A refused seek (a stream that cannot seek) brings no playback restart.
+    if (event.error < 0)
+        runHandlers({std::move(completion)});
+    else if (completion)
+        takenSeeks_.push_back(std::move(completion));
 }
 
 void Player::handleFileLoaded(std::optional<double> duration) {

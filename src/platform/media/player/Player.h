@@ -7,6 +7,7 @@
 // A new player is paused (rate 0). When the current item reaches its end the
 // player applies `actionAtItemEnd` and then notifies the observers of that item.
 // The last picture stays on screen at the end.
+
 // moc cannot parse <compare>, which MediaTime uses; it needs neither header.
 #ifndef Q_MOC_RUN
 #include "platform/foundation/MediaTime.h"
@@ -49,8 +50,8 @@ class Player : public QObject {
     // 1 while playing, 0 while paused.
     float rate() const { return rate_; }
 
-    // Zero tolerances give the exact frame; other tolerances allow mpv to stop at a
-    // keyframe only when both are infinite. `completion` runs once the new picture shows.
+    // Frame-exact unless both tolerances are infinite, which lets mpv stop at a nearby keyframe.
+    // `completion` runs once the new picture shows (or at once when the seek cannot happen).
     void seekToTime(const MediaTime& time, const MediaTime& toleranceBefore, const MediaTime& toleranceAfter,
                     std::function<void()> completion = {});
     void seekToTime(const MediaTime& time, std::function<void()> completion = {});
