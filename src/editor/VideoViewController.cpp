@@ -1,11 +1,17 @@
 #include "VideoViewController.h"
 
+#include "platform/media/player/Player.h"
+#include "platform/media/player/PlayerViewController.h"
+#include "platform/media/slideshow/MovieMaker.h"
 #include "platform/ui/NavigationController.h"
 
 VideoViewController::VideoViewController() : catalogues(EditorCatalogues::make()) {}
 
+VideoViewController::~VideoViewController() = default;
+
 void VideoViewController::viewDidLoad() {
-    currentSlideIndex = 8;
+    currentSlideIndex = firstTransitionIndex;
+    if (btnTag == 1) createVideoFromImages(firstTransitionIndex);
     if (!catalogues.sticker2DArray.empty()) stickerArray = catalogues.sticker2DArray.front();
 }
 

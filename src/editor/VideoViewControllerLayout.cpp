@@ -1,12 +1,13 @@
-// The editor screen's layout: header with the back button, and the photos
-// the slideshow is made of.
+// The editor screen's layout: header with the back button, the square
+// preview with its player, and the play/pause button.
 #include "VideoViewController.h"
+#include "platform/media/player/PlayerViewController.h"
+#include "platform/ui/ButtonState.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Theme.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 void VideoViewController::loadView() {
@@ -34,29 +35,33 @@ void VideoViewController::loadView() {
     header->addWidget(title, 1);
     header->addSpacing(back->sizeHint().width());
 
-    auto* grid = new QWidget;
-    grid->setObjectName("photoGrid");
-    grid->setStyleSheet("#photoGrid { background: transparent; }");
-    auto* gridLayout = new QGridLayout(grid);
-    gridLayout->setSpacing(8);
-    constexpr int columns = 3, side = 108;
-    for (int i = 0; i < imgArray.size(); ++i) {
-        auto* photo = new QLabel;
-        photo->setAccessibleName(QString("Photo %1").arg(i + 1));
-        photo->setFixedSize(side, side);
-        photo->setPixmap(QPixmap::fromImage(imgArray[i].orientedBitmap().scaled(
-            side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
-        photo->setStyleSheet("border-radius: 8px;");
-        gridLayout->addWidget(photo, i / columns, i % columns);
-    }
-    auto* scroll = new QScrollArea;
-    scroll->setWidget(grid);
-    scroll->setWidgetResizable(true);
-    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    scroll->setStyleSheet("QScrollArea { border: none; background: transparent; }");
+    const int side = int(Screen::bounds().width());
+    containerView = new QWidget;
+    containerView->setObjectName("containerView");
+    containerView->setAccessibleName("Preview");
+    containerView->setFixedSize(side, side);
+    containerView->setStyleSheet("#containerView { background: black; }");
+    playerView = new QWidget(containerView);
+    playerView->setGeometry(0, 0, side, side);
+    vcPlayer = std::make_unique<PlayerViewController>();
+
+    auto* playPause = new QPushButton;
+    playPause->setObjectName("playPauseBtn");
+    playPause->setAccessibleName("Play or pause");
+    playPause->setCursor(Qt::PointingHandCursor);
+    playPause->setFixedSize(56, 56);
+    playPause->setIconSize(QSize(44, 44));
+    playPause->setStyleSheet("QPushButton { background: transparent; border: none; }");
+    ButtonState::setImage(playPause, "playBtn");
+    playPauseBtn = playPause;
+    QObject::connect(playPause, &QPushButton::clicked, root, [this, playPause] { playPauseBtnTapped(playPause); });
 
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
     column->addLayout(header);
-    column->addWidget(scroll, 1);
+    column->addStretch(1);
+    column->addWidget(containerView);
+    column->addWidget(playPause, 0, Qt::AlignHCenter);
+    column->addStretch(2);
 }

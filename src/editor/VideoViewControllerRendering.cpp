@@ -1,0 +1,129 @@
+// The editor's slideshow rendering: photos → movie maker → preview player.
+#include "VideoViewController.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/media/player/Player.h"
+#include "platform/media/player/PlayerViewController.h"
+#include "platform/media/slideshow/MovieMaker.h"
+#include "platform/ui/ButtonState.h"
+#include "platform/ui/ProgressHud.h"
+
+#include <QVBoxLayout>
+#include <stdexcept>
+
+Url VideoViewController::slideshowMovieURL() {
+    return Url::fileURLWithPath(Paths::temporaryDirectory() + "CreateVideoFromImages.mp4");
+}
+
+std::vector<int> VideoViewController::effectListForIndex(qint64 index) const {
+    const int code = catalogues.effectss.at(size_t(index));
+    return std::vector<int>(imgArray.isEmpty() ? 0 : size_t(imgArray.size() - 1), code);
+}
+
+void VideoViewController::chooseSoundtrack() {
+    if (!musicChanged) audioUrl = Bundle::urlForResource(selectedSong, "mp3");
+}
+
+void VideoViewController::createVideoFromImages(qint64 index) { renderSlideshow(index, true); }
+
+void VideoViewController::recreateVideoFromImages(qint64 index) { renderSlideshow(index, false); }
+
+void VideoViewController::renderSlideshow(qint64 index, bool first) {
+    ProgressHud::show("Please wait..");
+    const std::vector<int> effects = effectListForIndex(index);
+    chooseSoundtrack();
+    movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
+    movieMaker->progressHandler = [](double fraction) { dispatch::main([fraction] { ProgressHud::setProgress(fraction); }); };
+    QList<QImage> pictures;
+    for (const Image& photo : imgArray) pictures << photo.orientedBitmap();
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    try {
+        movieMaker->createVideo(pictures, effects, audioUrl, photoSeconds, transitionSeconds,
+                                [weakSelf, first](const Url& movie, const QString& error) {
+                                    dispatch::main([weakSelf, first, movie, error] {
+                                        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+                                            self->finishRender(movie, error, first);
+                                    });
+                                });
+    } catch (const std::invalid_argument& e) {
+        Log::line(QString("createVideo failed: ") + e.what());
+        ProgressHud::dismiss();
+    }
+}
+
+void VideoViewController::finishRender(const Url& movie, const QString& error, bool first) {
+    ProgressHud::dismiss();
+    if (!error.isEmpty()) {
+        // The previous movie (if any) stays in the player and in the movie locations.
+        Log::line("createVideo failed: " + error);
+        return;
+    }
+    videoURL = movie;
+    urlWithFrame = movie;
+    // A re-render after a failed first render has no player to swap into yet.
+    if (first || !player) {
+        setupPlayer(movie);
+        return;
+    }
+    player->replaceCurrentItem(PlayerItem::create(movie));
+    player->play();
+    ButtonState::setImage(playPauseBtn, "pauseBtn");
+    observeEndOfCurrentItem();
+}
+
+void VideoViewController::setupPlayer(const Url& movie) {
+    player = Player::create(movie);
+    vcPlayer->setPlayer(player);
+    QWidget* shown = vcPlayer->view();
+    shown->setStyleSheet("background: black;");
+    shown->setGeometry(playerView->rect());
+    vcPlayer->setVideoGravity(VideoGravity::ResizeAspectFill);
+    vcPlayer->setShowsPlaybackControls(true);
+    if (!playerView->layout()) {
+        auto* fill = new QVBoxLayout(playerView);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    playerView->layout()->addWidget(shown);
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    dispatch::global(dispatch::Qos::Default, [weakSelf] {
+        dispatch::main([weakSelf] {
+            auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
+            if (!self || !self->player) return;
+            self->player->play();
+            ButtonState::setImage(self->playPauseBtn, "pauseBtn");
+        });
+    });
+    observeEndOfCurrentItem();
+}
+
+void VideoViewController::observeEndOfCurrentItem() {
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    // Loop: back to the start and play on.
+    player->observeEndOfItem(player->currentItem(), [weakSelf] {
+        auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
+        if (!self || !self->player) return;
+        self->player->seekToTime(MediaTime::zero());
+        self->player->play();
+        ButtonState::setImage(self->playPauseBtn, "pauseBtn");
+    });
+}
+
+void VideoViewController::playPauseBtnTapped(QAbstractButton* sender) {
+    if (!player || !sender) return;
+    const bool selected = !ButtonState::isSelected(sender);
+    ButtonState::setSelected(sender, selected);
+    showPlayback(selected);
+}
+
+void VideoViewController::showPlayback(bool playing) {
+    if (playing) player->play();
+    else player->pause();
+    ButtonState::setImage(playPauseBtn, playing ? "pauseBtn" : "playBtn");
+}
+
+void VideoViewController::viewWillDisappear(bool) {
+    if (player) showPlayback(false);
+}
