@@ -156,9 +156,10 @@ TEST(SongComposer, WritesTheSameBytesEveryTime) {
     for (const std::string& name : names) {
         const std::string bytes = bytesOf(songFile(first.path().toStdString(), name));
         ASSERT_GT(bytes.size(), 100000u) << name;
-        EXPECT_EQ(bytes, bytesOf(songFile(second.path().toStdString(), name))) << name;
-        // Rendered alone or with the whole catalogue, a song comes out the same.
-        EXPECT_EQ(bytes, bytesOf(songFile(resources(), name))) << name;
+        EXPECT_TRUE(bytes == bytesOf(songFile(second.path().toStdString(), name)))
+            << name << " differs between runs";
+        // Rendered alone or after other songs, a song comes out the same.
+        EXPECT_TRUE(bytes == bytesOf(songFile(resources(), name))) << name << " differs from the bundle's";
     }
 }
 

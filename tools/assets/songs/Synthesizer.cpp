@@ -33,47 +33,67 @@ void writeFrames(fluid_synth_t* synth, StereoAudio& audio, int64_t frames) {
 } // namespace
 
 Synthesizer::Synthesizer(const std::string& soundFontPath) {
+    // Failures are reported through return values; the warnings would only repeat that a borrowed
+    // font leaves the channels of a finished song without instruments.
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     settings_ = new_fluid_settings();
     fluid_settings_setnum(settings_, "synth.sample-rate", sampleRate);
     fluid_settings_setint(settings_, "synth.polyphony", 256);
     fluid_settings_setnum(settings_, "synth.gain", 0.4);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_) throw std::runtime_error("cannot create the synthesiser");
-    soundFont_ = fluid_synth_sfload(synth_, soundFontPath.c_str(), 1);
-    if (soundFont_ == FLUID_FAILED) throw std::runtime_error("cannot load the sound font " + soundFontPath);
+    library_ = new_fluid_synth(settings_);
+    if (!library_) throw std::runtime_error("cannot create the synthesiser");
+    const int id = fluid_synth_sfload(library_, soundFontPath.c_str(), 1);
+    if (id == FLUID_FAILED) throw std::runtime_error("cannot load the sound font " + soundFontPath);
+    soundFont_ = fluid_synth_get_sfont_by_id(library_, id);
 }
 
 Synthesizer::~Synthesizer() {
-    if (synth_) delete_fluid_synth(synth_);
+    if (library_) delete_fluid_synth(library_);
     if (settings_) delete_fluid_settings(settings_);
 }
 
-void Synthesizer::reset(const Score& score) {
-    fluid_synth_system_reset(synth_);
-    fluid_synth_set_reverb_group_roomsize(synth_, -1, score.reverbRoom);
-    fluid_synth_set_reverb_group_damp(synth_, -1, 0.35);
-    fluid_synth_set_reverb_group_width(synth_, -1, 0.9);
-    fluid_synth_set_reverb_group_level(synth_, -1, 0.8);
-    for (const ChannelSetup& channel : score.channels) {
-        if (fluid_synth_program_select(synth_, channel.channel, soundFont_, channel.sound.bank,
-                                       channel.sound.program) != FLUID_OK)
-            throw std::runtime_error("the sound font has no instrument " +
-                                     std::to_string(channel.sound.bank) + ":" +
-                                     std::to_string(channel.sound.program));
-        fluid_synth_cc(synth_, channel.channel, 7, channel.volume);
-        fluid_synth_cc(synth_, channel.channel, 10, channel.pan);
-        fluid_synth_cc(synth_, channel.channel, 91, channel.reverb);
-        fluid_synth_cc(synth_, channel.channel, 93, channel.chorus);
+namespace {
+
+// A synthesiser borrowing the shared sound font, set up for the score's instruments and room.
+struct SongSynth {
+    SongSynth(fluid_settings_t* settings, fluid_sfont_t* soundFont, const Score& score)
+        : synth(new_fluid_synth(settings)), font(soundFont) {
+        if (!synth) throw std::runtime_error("cannot create the synthesiser");
+        const int id = fluid_synth_add_sfont(synth, font);
+        fluid_synth_set_reverb_group_roomsize(synth, -1, score.reverbRoom);
+        fluid_synth_set_reverb_group_damp(synth, -1, 0.35);
+        fluid_synth_set_reverb_group_width(synth, -1, 0.9);
+        fluid_synth_set_reverb_group_level(synth, -1, 0.8);
+        for (const ChannelSetup& channel : score.channels) {
+            if (fluid_synth_program_select(synth, channel.channel, id, channel.sound.bank,
+                                           channel.sound.program) != FLUID_OK)
+                throw std::runtime_error("the sound font has no instrument " +
+                                         std::to_string(channel.sound.bank) + ":" +
+                                         std::to_string(channel.sound.program));
+            fluid_synth_cc(synth, channel.channel, 7, channel.volume);
+            fluid_synth_cc(synth, channel.channel, 10, channel.pan);
+            fluid_synth_cc(synth, channel.channel, 91, channel.reverb);
+            fluid_synth_cc(synth, channel.channel, 93, channel.chorus);
+        }
     }
-    // Let the reset settle so that no state of an earlier song leaks into this one.
-    StereoAudio discard;
-    writeFrames(synth_, discard, sampleRate / 2);
-}
+    ~SongSynth() {
+        fluid_synth_remove_sfont(synth, font); // the font stays loaded for the next song
+        delete_fluid_synth(synth);
+    }
+    SongSynth(const SongSynth&) = delete;
+    SongSynth& operator=(const SongSynth&) = delete;
+
+    fluid_synth_t* synth;
+    fluid_sfont_t* font;
+};
+
+} // namespace
 
 StereoAudio Synthesizer::render(const Score& score, double tailSeconds) {
-    reset(score);
+    const SongSynth song(settings_, soundFont_, score);
+    fluid_synth_t* synth = song.synth;
     std::vector<Event> events;
     events.reserve(score.notes.size() * 2);
     auto frameAt = [&](int64_t tick) { return int64_t(std::llround(score.secondsAt(tick) * sampleRate)); };
@@ -94,16 +114,16 @@ StereoAudio Synthesizer::render(const Score& score, double tailSeconds) {
     std::vector<int> sounding(16 * 128, 0);
     for (const Event& event : events) {
         if (event.frame > int64_t(audio.frames()))
-            writeFrames(synth_, audio, event.frame - int64_t(audio.frames()));
+            writeFrames(synth, audio, event.frame - int64_t(audio.frames()));
         int& count = sounding[size_t(event.channel * 128 + event.key)];
         if (event.on) {
             ++count;
-            fluid_synth_noteon(synth_, event.channel, event.key, event.velocity);
+            fluid_synth_noteon(synth, event.channel, event.key, event.velocity);
         } else if (--count == 0) {
-            fluid_synth_noteoff(synth_, event.channel, event.key);
+            fluid_synth_noteoff(synth, event.channel, event.key);
         }
     }
-    writeFrames(synth_, audio, total - int64_t(audio.frames()));
+    writeFrames(synth, audio, total - int64_t(audio.frames()));
     return audio;
 }
 

@@ -7,12 +7,14 @@
 
 typedef struct _fluid_hashtable_t fluid_settings_t;
 typedef struct _fluid_synth_t fluid_synth_t;
+typedef struct _fluid_sfont_t fluid_sfont_t;
 
 namespace songs {
 
 // Renders scores through FluidSynth with the General MIDI sound font, without any audio device.
-// One instance per thread; the sound font is loaded once and the synthesiser is reset between songs,
-// so a song sounds the same whichever songs were rendered before it.
+// One instance per thread. The sound font is loaded once; every song gets a fresh synthesiser that
+// shares it, because effects such as the reverb keep running state that no reset clears, and a song
+// must sound the same whichever songs were rendered before it.
 class Synthesizer {
   public:
     explicit Synthesizer(const std::string& soundFontPath);
@@ -24,11 +26,9 @@ class Synthesizer {
     StereoAudio render(const Score& score, double tailSeconds);
 
   private:
-    void reset(const Score& score);
-
     fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
-    int soundFont_ = -1;
+    fluid_synth_t* library_ = nullptr; // owns the loaded sound font
+    fluid_sfont_t* soundFont_ = nullptr;
 };
 
 } // namespace songs
