@@ -58,6 +58,7 @@ PlaybackControls::PlaybackControls(QWidget* parent)
         "QSlider::handle:horizontal { width: 14px; height: 14px; margin: -5px 0; border-radius: 7px;"
         " background: white; }"));
     connect(scrubber_, &QSlider::sliderMoved, this, &PlaybackControls::scrub);
+    connect(scrubber_, &QSlider::sliderReleased, this, &PlaybackControls::reveal);
 
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(kIdleMilliseconds);
