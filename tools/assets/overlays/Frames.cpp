@@ -5,6 +5,7 @@
 #include "ImageEffects.h"
 #include "Jobs.h"
 #include "Motifs.h"
+#include "Placement.h"
 #include "Rng.h"
 
 #include <QLinearGradient>
@@ -24,35 +25,13 @@ QColor pick(Rng& rng, const std::vector<QColor>& colors) {
     return colors[size_t(rng.below(int(colors.size())))];
 }
 
-// A point within `band` pixels of the picture's edge, denser near the edge.
 QPointF edgePoint(Rng& rng, double band) {
-    double depth = band * std::pow(rng.unit(), 1.6), along = rng.range(0, S);
-    switch (rng.below(4)) {
-    case 0:
-        return {along, depth};
-    case 1:
-        return {along, S - depth};
-    case 2:
-        return {depth, along};
-    default:
-        return {S - depth, along};
-    }
+    return placement::nearEdge(rng, S, band, 1.6);
 }
 
-// A point within `radius` of a corner (0 top-left, clockwise).
+// Spread evenly over a quarter disc at the corner.
 QPointF cornerPoint(Rng& rng, int corner, double radius) {
-    double r = radius * std::sqrt(rng.unit()), a = rng.range(0, M_PI / 2);
-    QPointF offset(r * std::cos(a), r * std::sin(a));
-    switch (corner) {
-    case 0:
-        return offset;
-    case 1:
-        return {S - offset.x(), offset.y()};
-    case 2:
-        return {S - offset.x(), S - offset.y()};
-    default:
-        return {offset.x(), S - offset.y()};
-    }
+    return placement::nearCorner(rng, S, corner, radius, 0.5);
 }
 
 // The area between the picture's edge and an inner rounded rectangle.
@@ -76,18 +55,6 @@ void scatterConfetti(QPainter& p, Rng& rng, int count, double band, const std::v
                  rng.below(4), rng.range(-1, 1));
 }
 
-void goldStroke(QPainter& p, const QPainterPath& path, double width) {
-    QLinearGradient metal(0, 0, S, S);
-    metal.setColorAt(0, QColor(250, 222, 140));
-    metal.setColorAt(0.3, QColor(196, 144, 44));
-    metal.setColorAt(0.55, QColor(255, 232, 160));
-    metal.setColorAt(0.8, QColor(180, 128, 40));
-    metal.setColorAt(1, QColor(246, 210, 120));
-    p.setPen(QPen(QBrush(metal), width));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-}
-
 QBrush goldBrush() {
     QLinearGradient metal(0, 0, S, S);
     metal.setColorAt(0, QColor(250, 222, 140));
@@ -96,6 +63,12 @@ QBrush goldBrush() {
     metal.setColorAt(0.8, QColor(180, 128, 40));
     metal.setColorAt(1, QColor(246, 210, 120));
     return metal;
+}
+
+void goldStroke(QPainter& p, const QPainterPath& path, double width) {
+    p.setPen(QPen(goldBrush(), width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
 }
 
 QPainterPath roundedRectPath(double inset, double radius) {
@@ -790,11 +763,9 @@ std::vector<Job> frameJobs(const QString& outputDir) {
     for (int i = 0; i < int(std::size(designs)); ++i) {
         QString number = QString::number(i + 1);
         jobs.push_back({"frame" + number, [outputDir, i, number] {
-                            const QImage frame = renderFrame(i);
-                            QImage card = backdrops::softCard(int(S));
-                            QPainter(&card).drawImage(0, 0, frame);
-                            return savePng(frame, outputDir, "frame" + number) &&
-                                   savePng(thumbnail(card, thumbnailSize), outputDir, "frameThumb" + number);
+                            return saveOverlayAndThumbnail(renderFrame(i), backdrops::softCard(int(S)),
+                                                           outputDir, "frame" + number,
+                                                           "frameThumb" + number);
                         }});
     }
     return jobs;

@@ -5,6 +5,7 @@
 #include "ImageEffects.h"
 #include "Jobs.h"
 #include "Motifs.h"
+#include "Placement.h"
 #include "Rng.h"
 
 #include <QPainter>
@@ -71,26 +72,12 @@ const std::vector<GlitterStyle>& styles() {
 
 QPointF place(Rng& rng, Spread spread) {
     switch (spread) {
-    case Spread::Edges: {
-        double depth = 380 * std::pow(rng.unit(), 1.8), along = rng.range(0, S);
-        switch (rng.below(4)) {
-        case 0:
-            return {along, depth};
-        case 1:
-            return {along, S - depth};
-        case 2:
-            return {depth, along};
-        default:
-            return {S - depth, along};
-        }
-    }
+    case Spread::Edges:
+        return placement::nearEdge(rng, S, 380, 1.8);
     case Spread::Even:
         return {rng.range(0, S), rng.range(0, S)};
-    case Spread::Corners: {
-        double r = 620 * std::pow(rng.unit(), 1.3), a = rng.range(0, M_PI / 2);
-        QPointF offset(r * std::cos(a), r * std::sin(a));
-        return rng.chance(0.5) ? offset : QPointF(S - offset.x(), S - offset.y());
-    }
+    case Spread::Corners:
+        return placement::nearCorner(rng, S, rng.chance(0.5) ? 0 : 2, 620, 1.3);
     case Spread::FromTop:
         return {rng.range(0, S), S * std::pow(rng.unit(), 2.2)};
     case Spread::Diagonal: {
@@ -138,12 +125,9 @@ std::vector<Job> glitterJobs(const QString& outputDir) {
     for (int i = 0; i < int(styles().size()); ++i) {
         QString number = QString::number(i + 1);
         jobs.push_back({"glitter" + number, [outputDir, i, number] {
-                            const QImage glitter = renderGlitter(i);
-                            QImage card = backdrops::darkCard(int(S));
-                            QPainter(&card).drawImage(0, 0, glitter);
-                            return savePng(glitter, outputDir, "glitter" + number) &&
-                                   savePng(thumbnail(card, thumbnailSize), outputDir,
-                                           "glitterThumbs" + number);
+                            return saveOverlayAndThumbnail(renderGlitter(i), backdrops::darkCard(int(S)),
+                                                           outputDir, "glitter" + number,
+                                                           "glitterThumbs" + number);
                         }});
     }
     return jobs;

@@ -20,6 +20,9 @@ std::vector<Job> transitionThumbnailJobs(const QString& outputDir);
 
 // Writes `name`.png atomically.
 bool savePng(const QImage& image, const QString& outputDir, const QString& name);
+// Writes an overlay picture and its thumbnail: the overlay over `card`, scaled down.
+bool saveOverlayAndThumbnail(const QImage& overlay, QImage card, const QString& outputDir,
+                             const QString& name, const QString& thumbnailName);
 // Scales a square picture down to a thumbnail of `size` pixels.
 QImage thumbnail(const QImage& image, int size);
 constexpr int thumbnailSize = 196;
