@@ -3,10 +3,11 @@
 # export) against the ffmpeg program at the same encoder settings, in the same
 # run, and prints the ratio (ours / ffmpeg; the target is at most 1.1).
 #
-# usage: bench/transcode.sh [BUILD_DIR]   (default: build)
+# usage: bench/transcode.sh [BUILD_DIR] [ROUNDS]   (defaults: build, 2)
 set -euo pipefail
 
 build=${1:-build}
+rounds=${2:-2}
 cli=$build/src/cli/wishreel-cli
 [[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
 command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the comparison" >&2; exit 2; }
@@ -26,12 +27,20 @@ seconds() { # command… → wall-clock seconds
     end=$(date +%s.%N)
     echo "$end - $start" | bc -l
 }
+lesser() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi; }
 
-# The engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast, AAC 48 kHz stereo 192 kb/s.
-ours=$(seconds "$cli" export "$work/input.mp4" -o "$work/ours.mp4")
-peer=$(seconds ffmpeg -v error -y -i "$work/input.mp4" -c:v libx264 -preset veryfast -crf 18 -profile:v high \
-    -pix_fmt yuv420p -c:a aac -ar 48000 -ac 2 -b:a 192k "$work/peer.mp4")
+# Both sides at the engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast,
+# AAC 48 kHz stereo 192 kb/s. Rounds alternate and each side keeps its best time,
+# since the machine is shared.
+ours=1e9
+peer=1e9
+for ((round = 1; round <= rounds; round++)); do
+    rm -f "$work/ours.mp4" "$work/peer.mp4"
+    ours=$(lesser "$ours" "$(seconds "$cli" export "$work/input.mp4" -o "$work/ours.mp4")")
+    peer=$(lesser "$peer" "$(seconds ffmpeg -v error -y -i "$work/input.mp4" -c:v libx264 -preset veryfast -crf 18 \
+        -profile:v high -pix_fmt yuv420p -c:a aac -ar 48000 -ac 2 -b:a 192k "$work/peer.mp4")")
+done
 
-printf 'wishreel export session: %6.2f s\n' "$ours"
-printf 'ffmpeg program:          %6.2f s\n' "$peer"
+printf 'wishreel export session: %6.2f s (best of %d)\n' "$ours" "$rounds"
+printf 'ffmpeg program:          %6.2f s (best of %d)\n' "$peer" "$rounds"
 printf 'ratio (ours / ffmpeg):   %6.3f  (target <= 1.1)\n' "$(echo "$ours / $peer" | bc -l)"

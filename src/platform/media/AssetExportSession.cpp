@@ -123,10 +123,11 @@ QString AssetExportSession::run() {
     options.encoder.video = video != nullptr;
     options.indexAtFront = indexAtFront_;
     options.replaceExisting = false;
+    std::optional<VideoCompositor> compositor;
     if (video && videoComposition_) {
-        VideoCompositor sizing(*videoComposition_);
-        options.width = sizing.width();
-        options.height = sizing.height();
+        compositor.emplace(*videoComposition_);
+        options.width = compositor->width();
+        options.height = compositor->height();
         options.frameDuration = videoComposition_->frameDuration;
     } else if (video) {
         options.width = std::max(2, int(video->naturalSize().width()) / 2 * 2);
@@ -158,14 +159,15 @@ QString AssetExportSession::run() {
                 std::move(sound), AudioTimeline::sampleAt(range.duration), progress_));
     }
     if (video) {
-        const QString error = writeMovie(writer, range, video, QSize(options.width, options.height));
+        const QString error = writeMovie(writer, options, range, *video, compositor ? &*compositor : nullptr);
         if (!error.isEmpty()) return error;
     }
     return writer.finish() ? QString() : writer.error();
 }
 
-QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MediaTimeRange& range,
-                                       const AssetTrack* video, QSize size) {
+QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MovieFileWriter::Options& options,
+                                       const MediaTimeRange& range, const AssetTrack& video,
+                                       VideoCompositor* compositor) {
     std::vector<TrackFrameSource> sources;
     for (const auto& track : asset_->tracksWithMediaType(MediaType::Video))
         sources.emplace_back(track);
@@ -174,10 +176,7 @@ QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MediaTimeR
             if (source.track().trackID() == trackID) return &source;
         return nullptr;
     };
-    std::optional<VideoCompositor> compositor;
-    if (videoComposition_) compositor.emplace(*videoComposition_);
-    const MediaTime frameDuration =
-        videoComposition_ ? videoComposition_->frameDuration : frameDurationOf(*video);
+    const MediaTime frameDuration = options.frameDuration;
     const int64_t frames = std::max<int64_t>(1, frameCountFor(range.duration, frameDuration));
     QImage black;
 
@@ -191,12 +190,12 @@ QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MediaTimeR
                 return source ? source->frameAt(time) : nullptr;
             });
             ok = writer.appendFrame(picture.constBits(), int(picture.bytesPerLine()));
-        } else if (const AVFrame* frame = sourceFor(video->trackID())->frameAt(time)) {
+        } else if (const AVFrame* frame = sourceFor(video.trackID())->frameAt(time)) {
             ok = writer.appendDecodedFrame(frame);
         } else {
             // A gap in the track shows black.
             if (black.isNull()) {
-                black = QImage(size, QImage::Format_RGBA8888);
+                black = QImage(options.width, options.height, QImage::Format_RGBA8888);
                 black.fill(Qt::black);
             }
             ok = writer.appendFrame(black.constBits(), int(black.bytesPerLine()));

@@ -10,14 +10,16 @@
 #include "platform/media/Asset.h"
 #include "platform/media/EncoderSettings.h"
 #include "platform/media/FileType.h"
+#include "platform/media/MovieFileWriter.h"
 #include "platform/media/VideoComposition.h"
 
-#include <QSize>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+
+class VideoCompositor;
 
 enum class AssetExportSessionStatus : int {
     Unknown = 0,
@@ -58,8 +60,9 @@ class AssetExportSession : public std::enable_shared_from_this<AssetExportSessio
         : asset_(std::move(asset)), preset_(preset) {}
     // The whole export on the calling thread; the error text on failure.
     QString run();
-    QString writeMovie(class MovieFileWriter& writer, const MediaTimeRange& range, const AssetTrack* video,
-                       QSize size);
+    // The pictures of `range`, drawn through the compositor when there is one.
+    QString writeMovie(MovieFileWriter& writer, const MovieFileWriter::Options& options,
+                       const MediaTimeRange& range, const AssetTrack& video, VideoCompositor* compositor);
     void finish(AssetExportSessionStatus status, const QString& error);
 
     std::shared_ptr<Asset> asset_;
@@ -73,7 +76,7 @@ class AssetExportSession : public std::enable_shared_from_this<AssetExportSessio
     std::atomic<AssetExportSessionStatus> status_ = AssetExportSessionStatus::Unknown;
     std::atomic<float> progress_ = 0;
     std::atomic<bool> cancelled_ = false;
-    std::atomic<class MovieFileWriter*> writer_ = nullptr;
+    std::atomic<MovieFileWriter*> writer_ = nullptr;
     mutable std::mutex mutex_; // guards error_ and writer_ use from cancelExport
     QString error_;
 };

@@ -1,7 +1,6 @@
 #include "platform/media/FFmpeg.h"
 
 #include <mutex>
-#include <thread>
 
 namespace ffmpeg {
 
@@ -43,7 +42,7 @@ CodecPtr openDecoder(const AVStream* stream, QString& error) {
     CodecPtr context(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(context.get(), stream->codecpar);
     context->pkt_timebase = stream->time_base;
-    context->thread_count = int(std::max(1u, std::thread::hardware_concurrency()));
+    context->thread_count = 0; // as many as the machine has cores
     int rc = avcodec_open2(context.get(), codec, nullptr);
     if (rc < 0) {
         error = errorText("Cannot open the decoder", rc);

@@ -62,7 +62,7 @@ void quietLogs();
 // the file is missing or not media.
 InputPtr openInput(const QString& path, QString& error);
 
-// A decoder for one stream, opened with frame threads where the codec allows.
+// A decoder for one stream, threaded where the codec allows.
 CodecPtr openDecoder(const AVStream* stream, QString& error);
 
 // An image that libswscale may write into directly: rows aligned for its vector
