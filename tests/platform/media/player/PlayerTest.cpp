@@ -178,8 +178,10 @@ TEST_F(PlayerTest, EndHandlerThatSeeksToZeroAndPlaysLoops) {
     EXPECT_TRUE(waitForColour(Qt::red));
 }
 
-TEST_F(PlayerTest, FileThatIsNotAMovieFailsWithoutEnding) {
-    auto player = playerFor(fixtures.notAMovie);
+class UnplayableFileTest : public PlayerTest, public ::testing::WithParamInterface<QString Fixtures::*> {};
+
+TEST_P(UnplayableFileTest, FailsWithAReasonAndLeavesThePlayerUsable) {
+    auto player = playerFor(fixtures.*GetParam());
     int ends = 0;
     player->observeEndOfItem(player->currentItem(), [&] { ++ends; });
     bool sought = false;
@@ -197,6 +199,9 @@ TEST_F(PlayerTest, FileThatIsNotAMovieFailsWithoutEnding) {
     player->replaceCurrentItem(PlayerItem::create(Url::fileURLWithPath(fixtures.blueYellow)));
     EXPECT_TRUE(waitForColour(Qt::blue));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnplayableFileTest,
+                         ::testing::Values(&Fixtures::notAMovie, &Fixtures::missingMovie));
 
 TEST_F(PlayerTest, HandlerMayReleaseThePlayer) {
     auto player = playerFor(fixtures.redGreen);

@@ -45,6 +45,7 @@ struct Fixtures {
     QString redGreen = folder.filePath("red-green.mp4");
     QString blueYellow = folder.filePath("blue-yellow.mp4");
     QString notAMovie = folder.filePath("notes.mp4");
+    QString missingMovie = folder.filePath("never-written.mp4");
 
     Fixtures();
     static Fixtures& shared();
