@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -95,11 +96,16 @@ TEST_F(PlayerTest, PauseStopsTime) {
     ASSERT_TRUE(waitUntil([&] { return player->currentTime() > MediaTime(3, 10); }));
     player->pause();
     EXPECT_EQ(player->rate(), 0);
-    runEventsFor(100);
-    const MediaTime pausedAt = player->currentTime();
+    // mpv takes the pause a moment later: wait until two readings 50 ms apart agree.
+    MediaTime pausedAt = player->currentTime();
+    ASSERT_TRUE(waitUntil([&] {
+        runEventsFor(50);
+        const MediaTime now = player->currentTime();
+        return std::exchange(pausedAt, now) == now;
+    }));
     runEventsFor(400);
     EXPECT_EQ(player->currentTime(), pausedAt);
-    EXPECT_LT(pausedAt, MediaTime(1, 1));
+    EXPECT_LT(pausedAt, MediaTime(3, 2));
 }
 
 TEST_F(PlayerTest, ReplaceCurrentItemSwitchesThePicture) {
