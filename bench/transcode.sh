@@ -32,8 +32,8 @@ lesser() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi;
 # Both sides at the engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast,
 # AAC 48 kHz stereo 192 kb/s. Rounds alternate and each side keeps its best time,
 # since the machine is shared.
-ours=1e9
-peer=1e9
+ours=999999
+peer=999999
 for ((round = 1; round <= rounds; round++)); do
     rm -f "$work/ours.mp4" "$work/peer.mp4"
     ours=$(lesser "$ours" "$(seconds "$cli" export "$work/input.mp4" -o "$work/ours.mp4")")

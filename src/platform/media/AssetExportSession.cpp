@@ -30,6 +30,9 @@ class ProgressCountingSource : public AudioSource {
     std::atomic<float>& progress_;
 };
 
+// The largest picture side the encoder and the compositor handle.
+constexpr int kMaximumRenderSide = 8192;
+
 int64_t frameCountFor(const MediaTime& duration, const MediaTime& frameDuration) {
     return av_rescale_rnd(duration.value(), frameDuration.timescale(),
                           int64_t(duration.timescale()) * frameDuration.value(), AV_ROUND_NEAR_INF);
@@ -126,6 +129,10 @@ QString AssetExportSession::run() {
     std::optional<VideoCompositor> compositor;
     if (video && videoComposition_) {
         compositor.emplace(*videoComposition_);
+        if (compositor->width() > kMaximumRenderSide || compositor->height() > kMaximumRenderSide)
+            return QString("The render size %1×%2 is too large")
+                .arg(compositor->width())
+                .arg(compositor->height());
         options.width = compositor->width();
         options.height = compositor->height();
         options.frameDuration = videoComposition_->frameDuration;

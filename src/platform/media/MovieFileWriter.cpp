@@ -189,6 +189,7 @@ bool MovieFileWriter::ensureOpen() {
 
 bool MovieFileWriter::appendFrame(const uint8_t* rgba, int stride) {
     if (!ensureOpen()) return false;
+    if (!rgba || stride < options_.width * 4) return fail("No picture to write");
     Encoder& e = *encoder_;
     if (!e.video) return fail("This file holds no pictures");
     const int w = options_.width, h = options_.height;

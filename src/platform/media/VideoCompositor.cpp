@@ -47,6 +47,7 @@ void VideoCompositor::drawTrack(QImage& canvas, const AVFrame* frame, const Affi
     const int w = std::max(1, int(std::lround(frame->width * sx)));
     const int h = std::max(1, int(std::lround(frame->height * sy)));
     if (scaled_.size() != QSize(w, h)) scaled_ = ffmpeg::makeScalerImage(w, h, QImage::Format_RGBA8888);
+    if (scaled_.isNull()) return; // too large to hold
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
                                        AVPixelFormat(frame->format), w, h, AV_PIX_FMT_RGBA, SWS_BICUBIC,
                                        nullptr, nullptr, nullptr));
