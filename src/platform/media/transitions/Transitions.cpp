@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace transitions {
 
@@ -86,6 +87,19 @@ void checkView(const char* name, const uint8_t* data, int width, int height, int
                                     "' has no pixels or a short stride");
 }
 
+// The kernels read both pictures anywhere while writing rows of the output, so the output must
+// not share memory with them.
+void checkSeparate(const char* name, ImageView picture, MutableImageView out) {
+    const auto bytes = [](const void* data, int height, int stride) {
+        const auto start = reinterpret_cast<std::uintptr_t>(data);
+        return std::pair{start, start + std::uintptr_t(height) * std::uintptr_t(stride)};
+    };
+    const auto [pictureStart, pictureEnd] = bytes(picture.data, picture.height, picture.stride);
+    const auto [outStart, outEnd] = bytes(out.data, out.height, out.stride);
+    if (pictureStart < outEnd && outStart < pictureEnd)
+        throw std::invalid_argument(std::string("transition output overlaps picture '") + name + "'");
+}
+
 } // namespace
 
 const std::array<int, 41>& allEffectCodes() {
@@ -115,6 +129,8 @@ void render(int code, ImageView from, ImageView to, double progress, MutableImag
     checkView("to", to.data, to.width, to.height, to.stride, out);
     checkView("out", out.data, out.width, out.height, out.stride, out);
     if (out.width <= 0 || out.height <= 0) return;
+    checkSeparate("from", from, out);
+    checkSeparate("to", to, out);
     if (progress <= 0) return copyPicture(from, out);
     if (progress >= 1) return copyPicture(to, out);
     const Frame frame{Picture(from), Picture(to), out, float(progress), out.width, out.height};

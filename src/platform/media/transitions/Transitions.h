@@ -29,8 +29,9 @@ bool isKnownEffect(int code);
 std::string_view effectName(int code);
 
 // Writes the frame of effect `code` at `progress` into `out`; from, to and out have the same
-// size. Progress 0 (or less) gives exactly `from`, 1 (or more) exactly `to`. The output is opaque.
-// Throws std::invalid_argument for an unknown code, mismatched sizes or a NaN progress.
+// size, and out shares no memory with the pictures. Progress 0 (or less) gives exactly `from`, 1 (or
+// more) exactly `to`. The output is opaque. Throws std::invalid_argument for an unknown code,
+// mismatched sizes, an output overlapping a picture or a NaN progress.
 // Rows are shared among a small persistent pool of threads.
 void render(int code, ImageView from, ImageView to, double progress, MutableImageView out);
 

@@ -202,6 +202,11 @@ TEST_F(TransitionsTest, RejectsBadRequests) {
     EXPECT_THROW(renderImage(-1, from, to, 0.5), std::invalid_argument);
     EXPECT_THROW(renderImage(28, from, to, std::nan("")), std::invalid_argument);
     EXPECT_THROW(renderImage(28, from, to.copy(0, 0, 32, 32), 0.5), std::invalid_argument);
+    QImage inPlace = from.copy();
+    EXPECT_THROW(transitions::render(16, {inPlace.constBits(), kSize, kSize, int(inPlace.bytesPerLine())},
+                                     {to.constBits(), kSize, kSize, int(to.bytesPerLine())}, 0.5,
+                                     {inPlace.bits(), kSize, kSize, int(inPlace.bytesPerLine())}),
+                 std::invalid_argument);
 }
 
 // Rows with padding: only the pixels are written, and the result matches the packed render.
