@@ -72,12 +72,14 @@ std::optional<DecodedSong> decodeSong(const std::string& path) {
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return std::nullopt;
     std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
-    if (avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0 ||
-        avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_fmt != AV_SAMPLE_FMT_FLTP)
+    if (avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0)
+        return std::nullopt;
+    decoder->pkt_timebase = format->streams[stream]->time_base;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_fmt != AV_SAMPLE_FMT_FLTP)
         return std::nullopt;
 
     Meter meter(decoder->sample_rate);
-    meter.setCodec(codec->name);
+    meter.setCodec(avcodec_get_name(codec->id));
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
     auto drain = [&] {
