@@ -58,7 +58,7 @@ void glitchMemories(const Frame&);
 // ZoomBlur.cpp
 void zoom(const Frame&);
 
-// Blurs.cpp
+// LinearBlur.cpp
 void linearBlur(const Frame&);
 
 // PageRoll.cpp
