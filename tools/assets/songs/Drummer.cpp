@@ -28,7 +28,7 @@ enum Drum {
     Cowbell = 56,
     MuteConga = 62,
     OpenConga = 63,
-    LowConga = 64,
+
     Cabasa = 69,
     Maracas = 70,
     Triangle = 81,

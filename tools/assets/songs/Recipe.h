@@ -11,21 +11,18 @@ namespace songs {
 // General MIDI sounds used by the recipes.
 namespace gm {
 constexpr Instrument Piano{0, 0}, MellowPiano{8, 0}, BrightPiano{0, 1}, Rhodes{0, 4}, FmPiano{0, 5},
-    Harpsichord{0, 6}, Clavinet{0, 7}, Celesta{0, 8}, Glockenspiel{0, 9}, MusicBox{0, 10}, Vibraphone{0, 11},
-    Marimba{0, 12}, Xylophone{0, 13}, Organ{0, 16}, PercussiveOrgan{0, 17}, Accordion{0, 21},
-    NylonGuitar{0, 24}, Ukulele{8, 24}, SteelGuitar{0, 25}, TwelveString{8, 25}, JazzGuitar{0, 26},
-    CleanGuitar{0, 27}, FunkGuitar{8, 28}, MutedGuitar{0, 28}, OverdriveGuitar{0, 29},
+    Clavinet{0, 7}, Celesta{0, 8}, Glockenspiel{0, 9}, MusicBox{0, 10}, Vibraphone{0, 11}, Marimba{0, 12},
+    Xylophone{0, 13}, Organ{0, 16}, Accordion{0, 21}, NylonGuitar{0, 24}, Ukulele{8, 24}, SteelGuitar{0, 25},
+    TwelveString{8, 25}, JazzGuitar{0, 26}, CleanGuitar{0, 27}, OverdriveGuitar{0, 29},
     DistortionGuitar{0, 30}, Mandolin{16, 25}, AcousticBass{0, 32}, FingerBass{0, 33}, PickBass{0, 34},
     FretlessBass{0, 35}, SlapBass{0, 36}, SynthBass{0, 38}, SynthBass2{0, 39}, Violin{0, 40}, Cello{0, 42},
     TremoloStrings{0, 44}, Pizzicato{0, 45}, Harp{0, 46}, Timpani{0, 47}, Strings{0, 48}, SlowStrings{0, 49},
-    SynthStrings{0, 50}, ChoirAahs{0, 52}, VoiceOohs{0, 53}, SynthVoice{0, 54}, OrchestraHit{0, 55},
-    Trumpet{0, 56}, Trombone{0, 57}, Tuba{0, 58}, MutedTrumpet{0, 59}, FrenchHorns{0, 60}, Brass{0, 61},
-    SynthBrass{0, 62}, AltoSax{0, 65}, TenorSax{0, 66}, Oboe{0, 68}, Bassoon{0, 70}, Clarinet{0, 71},
-    Piccolo{0, 72}, Flute{0, 73}, Recorder{0, 74}, PanFlute{0, 75}, Whistle{0, 78}, Ocarina{0, 79},
-    SquareLead{0, 80}, SawLead{0, 81}, CalliopeLead{0, 82}, ChifferLead{0, 83}, BassAndLead{0, 87},
-    NewAgePad{0, 88}, WarmPad{0, 89}, PolySynth{0, 90}, ChoirPad{0, 91}, BowedGlass{0, 92}, HaloPad{0, 94},
-    SweepPad{0, 95}, Crystal{0, 98}, Atmosphere{0, 99}, Sitar{0, 104}, Banjo{0, 105}, Fiddle{0, 110},
-    Shehnai{0, 111}, SteelDrums{0, 114}, Taiko{0, 116};
+    SynthStrings{0, 50}, ChoirAahs{0, 52}, VoiceOohs{0, 53}, SynthVoice{0, 54}, Trumpet{0, 56}, Tuba{0, 58},
+    MutedTrumpet{0, 59}, FrenchHorns{0, 60}, Brass{0, 61}, SynthBrass{0, 62}, AltoSax{0, 65}, TenorSax{0, 66},
+    Bassoon{0, 70}, Clarinet{0, 71}, Flute{0, 73}, Whistle{0, 78}, SquareLead{0, 80}, SawLead{0, 81},
+    CalliopeLead{0, 82}, ChifferLead{0, 83}, BassAndLead{0, 87}, WarmPad{0, 89}, PolySynth{0, 90},
+    HaloPad{0, 94}, SweepPad{0, 95}, Crystal{0, 98}, Atmosphere{0, 99}, Sitar{0, 104}, Banjo{0, 105},
+    Fiddle{0, 110}, Shehnai{0, 111}, SteelDrums{0, 114};
 } // namespace gm
 
 // How a voice plays its part of the harmony.
