@@ -1,17 +1,8 @@
 #include "platform/media/AudioFileDecoder.h"
 
-AudioFileDecoder::AudioFileDecoder(const Url& url, int streamIndex) {
-    input_ = ffmpeg::openInput(url.path(), error_);
+AudioFileDecoder::AudioFileDecoder(const Url& url, int streamIndex) : stream_(streamIndex) {
+    input_ = ffmpeg::openStreamInput(url.path(), AVMEDIA_TYPE_AUDIO, stream_, error_);
     if (!input_) return;
-    stream_ = streamIndex >= 0 ? streamIndex
-                               : av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-    if (stream_ < 0 || stream_ >= int(input_->nb_streams) ||
-        input_->streams[stream_]->codecpar->codec_type != AVMEDIA_TYPE_AUDIO) {
-        error_ = "No sound in " + url.path();
-        return;
-    }
-    for (unsigned i = 0; i < input_->nb_streams; ++i)
-        input_->streams[i]->discard = int(i) == stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     decoder_ = ffmpeg::openDecoder(input_->streams[stream_], error_);
     fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 4096));
     if (decoder_ && !resetResampler()) decoder_.reset();

@@ -33,6 +33,20 @@ InputPtr openInput(const QString& path, QString& error) {
     return input;
 }
 
+InputPtr openStreamInput(const QString& path, AVMediaType type, int& streamIndex, QString& error) {
+    InputPtr input = openInput(path, error);
+    if (!input) return nullptr;
+    if (streamIndex < 0) streamIndex = av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
+    if (streamIndex < 0 || streamIndex >= int(input->nb_streams) ||
+        input->streams[streamIndex]->codecpar->codec_type != type) {
+        error = QString("No %1 in %2").arg(type == AVMEDIA_TYPE_AUDIO ? "sound" : "pictures", path);
+        return nullptr;
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        input->streams[i]->discard = int(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    return input;
+}
+
 CodecPtr openDecoder(const AVStream* stream, QString& error) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {

@@ -62,6 +62,10 @@ void quietLogs();
 // the file is missing or not media.
 InputPtr openInput(const QString& path, QString& error);
 
+// Opens a file for reading one stream of `type` (−1: the first such stream; the
+// index is updated) and skips the others. Null with `error` set when there is none.
+InputPtr openStreamInput(const QString& path, AVMediaType type, int& streamIndex, QString& error);
+
 // A decoder for one stream, threaded where the codec allows.
 CodecPtr openDecoder(const AVStream* stream, QString& error);
 

@@ -6,15 +6,8 @@ const MediaTime seekDistance(3, 1);
 } // namespace
 
 VideoFrameReader::VideoFrameReader(const Url& url, int streamIndex) : url_(url), stream_(streamIndex) {
-    input_ = ffmpeg::openInput(url.path(), error_);
+    input_ = ffmpeg::openStreamInput(url.path(), AVMEDIA_TYPE_VIDEO, stream_, error_);
     if (!input_) return;
-    if (stream_ < 0 || stream_ >= int(input_->nb_streams) ||
-        input_->streams[stream_]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) {
-        error_ = "No pictures in " + url.path();
-        return;
-    }
-    for (unsigned i = 0; i < input_->nb_streams; ++i)
-        input_->streams[i]->discard = int(i) == stream_ ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     decoder_ = ffmpeg::openDecoder(input_->streams[stream_], error_);
 }
 
