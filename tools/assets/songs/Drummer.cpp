@@ -29,8 +29,6 @@ enum Drum {
     MuteConga = 62,
     OpenConga = 63,
 
-    Cabasa = 69,
-    Maracas = 70,
     Triangle = 81,
     Shaker = 82,
     ConcertBassDrum = 35,
