@@ -28,7 +28,6 @@ enum Drum {
     Cowbell = 56,
     MuteConga = 62,
     OpenConga = 63,
-
     Triangle = 81,
     Shaker = 82,
     ConcertBassDrum = 35,
