@@ -1,0 +1,33 @@
+#pragma once
+// The share sheet: a card that slides up from the bottom with the desktop's
+// hand-offs for one file: open it with the default application, save a copy
+// to a chosen folder, copy its path, or show it in the file manager.
+#include "platform/foundation/Url.h"
+#include "platform/ui/ViewController.h"
+
+#include <QString>
+
+class ActivitySheetViewController : public ViewController {
+  public:
+    // `kind` names what the file is for a receiving application (e.g. "com.instagram.photo"); may be empty.
+    explicit ActivitySheetViewController(Url item, QString kind = {});
+
+    const Url& item() const { return item_; }
+    const QString& kind() const { return kind_; }
+
+    void openWithDefaultApplication();
+    void saveCopy(); // asks for a folder, then saveCopyToFolder
+    void saveCopyToFolder(const QString& folder);
+    void copyPath();
+    void showInFileManager();
+    void cancel();
+
+    void loadView() override;
+
+  private:
+    // Shows the outcome over the sheet; the sheet closes with the alert's button.
+    void reportResult(const QString& title, const QString& message);
+
+    Url item_;
+    QString kind_;
+};

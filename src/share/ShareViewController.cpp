@@ -1,0 +1,226 @@
+#include "ShareViewController.h"
+
+#include "ActivitySheetViewController.h"
+#include "MediaLibrary.h"
+#include "RatingPrompt.h"
+#include "SchemeHandlers.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/media/player/Player.h"
+#include "platform/media/player/PlayerViewController.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/NavigationController.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+std::function<bool(const QString&)> ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
+
+namespace {
+QByteArray jpegData(const QImage& image, int quality) {
+    QByteArray data;
+    if (image.isNull()) return data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPEG", quality)) data.clear();
+    return data;
+}
+
+bool writeAtomically(const QByteArray& data, const Url& file) {
+    QSaveFile out(file.path());
+    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
+}
+} // namespace
+
+ShareViewController::ShareViewController() : vcPlayer(std::make_unique<PlayerViewController>()) {}
+
+ShareViewController::~ShareViewController() {
+    if (player && endObservation_) player->removeEndOfItemObserver(endObservation_);
+}
+
+void ShareViewController::viewDidLoad() {
+    if (isVideo) {
+        if (!videoURL.isEmpty() && containerView) setupPlayer();
+    } else if (finalImageVIew) {
+        finalImageVIew->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        finalImageVIew->setPixmap(QPixmap::fromImage(finalImage));
+    }
+    RatingPrompt::check();
+}
+
+void ShareViewController::setupPlayer() {
+    player = Player::create(videoURL);
+    vcPlayer->setPlayer(player);
+    QWidget* playerView = vcPlayer->view();
+    playerView->setStyleSheet("background: black;");
+    playerView->setGeometry(containerView->rect());
+    vcPlayer->setVideoGravity(VideoGravity::ResizeAspectFill);
+    vcPlayer->setShowsPlaybackControls(true);
+    // The player's view follows the container's size as the layout settles.
+    auto* fill = new QVBoxLayout(containerView);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(playerView);
+
+    std::weak_ptr<Player> weakPlayer = player;
+    dispatch::global(dispatch::Qos::Default, [weakPlayer] {
+        dispatch::main([weakPlayer] {
+            if (auto p = weakPlayer.lock()) p->play();
+        });
+    });
+    // Loops the movie: back to the start at every end.
+    endObservation_ = player->observeEndOfItem(player->currentItem(), [weakPlayer] {
+        if (auto p = weakPlayer.lock()) {
+            p->seekToTime(MediaTime::zero());
+            p->play();
+        }
+    });
+}
+
+void ShareViewController::viewWillAppear(bool) {
+    // The navigation stack has no swipe-back gesture to switch off: the back button is the only way back.
+}
+
+void ShareViewController::viewWillDisappear(bool) {
+    if (!isVideo || !player) return;
+    player->pause();
+    if (endObservation_) player->removeEndOfItemObserver(endObservation_);
+    endObservation_ = 0;
+}
+
+void ShareViewController::saveBtn() {
+    if (isVideo) {
+        if (!videoURL.isEmpty()) {
+            std::weak_ptr<ViewController> weakSelf = weak_from_this();
+            MediaLibrary::saveMovie(videoURL, [weakSelf](const QString& error) {
+                auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
+                if (!self) return;
+                if (error.isEmpty())
+                    self->presentAlert("Saved !", "Video saved to gallery.", {"Okay"}, {{}});
+                else
+                    self->presentAlert("Error while saving !", error, {"Okay"}, {{}});
+            });
+        }
+    } else {
+        saveImage();
+    }
+    RatingPrompt::countSave();
+}
+
+void ShareViewController::saveImage() {
+    imageDidFinishSavingWithError(MediaLibrary::saveImage(finalImage));
+}
+
+void ShareViewController::imageDidFinishSavingWithError(const QString& error) {
+    if (!error.isEmpty())
+        presentAlert("Error while saving !", error, {"Okay"}, {{}});
+    else
+        presentAlert(QString(""), "Photo saved to gallery.", {"Okay"}, {{}});
+}
+
+void ShareViewController::shareBtn() {
+    if (!isVideo) {
+        shareImage();
+        return;
+    }
+    if (!videoURL.isEmpty()) presentActivitySheet(videoURL);
+}
+
+void ShareViewController::shareImage() {
+    const Url file = Url::fileURLWithPath(Paths::temporaryDirectory() + "Wishreel image.png");
+    QSaveFile out(file.path());
+    if (finalImage.isNull() || !out.open(QIODevice::WriteOnly) || !finalImage.save(&out, "PNG") ||
+        !out.commit()) {
+        Log::line("No image to share");
+        return;
+    }
+    presentActivitySheet(file);
+}
+
+void ShareViewController::presentActivitySheet(const Url& item, const QString& kind) {
+    documentInteractionController = std::make_shared<ActivitySheetViewController>(item, kind);
+    presentViewController(documentInteractionController, true);
+}
+
+void ShareViewController::backBtn() {
+    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void ShareViewController::mediabuttonTapped(int tag) {
+    switch (tag) {
+    case 0:
+        saveImage();
+        break;
+    case 1:
+        shareFacebook();
+        break;
+    case 2:
+        shareInstagram();
+        break;
+    case 3:
+        shareTwitter();
+        break;
+    case 4:
+        shareWhatsApp();
+        break;
+    case 5:
+        shareImage();
+        break;
+    default:
+        break;
+    }
+}
+
+// This desktop offers no social composer, so with the application installed
+// Facebook falls through to its availability check, which also finds no service.
+void ShareViewController::shareFacebook() {
+    if (!canOpenURL("fb://")) {
+        presentMessage("Please install Facebook to share Photo.");
+        return;
+    }
+    presentMessage("Login to Facebook first.");
+}
+
+// With Twitter installed the composer would show; this desktop gives none, so nothing shows.
+void ShareViewController::shareTwitter() {
+    if (!canOpenURL("twitter://")) presentMessage("Please install Twitter to share Photo.");
+}
+
+void ShareViewController::shareInstagram() {
+    if (!canOpenURL("instagram://app")) {
+        presentMessage("Please install Instagram to share Photo.");
+        return;
+    }
+    handOff(jpegData(finalImage, 100), Url::fileURLWithPath(Paths::temporaryDirectory() + "instagram.ig"),
+            "com.instagram.photo");
+}
+
+void ShareViewController::shareWhatsApp() {
+    if (!finalImageVIew) return;
+    const QPixmap shown = finalImageVIew->pixmap();
+    if (shown.isNull()) return;
+    handOff(jpegData(shown.toImage(), 50),
+            Url::fileURLWithPath(Paths::documentsDirectory() + "whatsAppTmp.wai"), "net.whatsapp.image");
+}
+
+void ShareViewController::handOff(const QByteArray& jpeg, const Url& file, const QString& kind) {
+    if (jpeg.isEmpty() || !writeAtomically(jpeg, file)) return;
+    presentActivitySheet(file, kind);
+}
+
+void ShareViewController::presentMessage(const QString& message) {
+    presentAlert("Message !", message, {"OK"}, {{}});
+}
+
+void ShareViewController::presentAlert(const std::optional<QString>& title,
+                                       const std::optional<QString>& message,
+                                       const std::vector<QString>& actionTitles,
+                                       const std::vector<std::function<void()>>& actionHandlers) {
+    auto alert = Alert::alertWithTitle(title.value_or(QString()), message.value_or(QString()));
+    for (size_t i = 0; i < actionTitles.size(); ++i)
+        alert->addAction({actionTitles[i], Alert::Style::Default,
+                          i < actionHandlers.size() ? actionHandlers[i] : nullptr});
+    presentViewController(alert, true);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The last screen of both roads: loops the finished movie (or shows a still
+// image), saves it to the library, hands it to the share sheet or to social
+// applications, and paces the rating prompt.
+#include "platform/foundation/Url.h"
+#include "platform/ui/ViewController.h"
+
+#include <QImage>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ActivitySheetViewController;
+class Player;
+class PlayerViewController;
+class QLabel;
+class QWidget;
+
+class ShareViewController : public ViewController {
+  public:
+    ShareViewController();
+    ~ShareViewController() override;
+
+    bool isVideo = false;
+    Url videoURL;
+    QImage finalImage;
+    std::unique_ptr<PlayerViewController> vcPlayer;
+    std::shared_ptr<Player> player;
+    QPointer<QWidget> containerView;
+    QPointer<QLabel> finalImageVIew;
+    // The current hand-off's sheet, held while it is open.
+    std::shared_ptr<ActivitySheetViewController> documentInteractionController;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void saveBtn();
+    void shareBtn();
+    void backBtn();
+    void mediabuttonTapped(int tag);
+    // Result of an image save: an empty error means it was saved.
+    void imageDidFinishSavingWithError(const QString& error);
+
+    // Shows an alert with one button per title; handlers[i] (may be empty) runs after button i.
+    void presentAlert(const std::optional<QString>& title, const std::optional<QString>& message,
+                      const std::vector<QString>& actionTitles,
+                      const std::vector<std::function<void()>>& actionHandlers);
+
+    // The desktop's answer to "can this scheme URL be opened?"; replaceable for tests.
+    static std::function<bool(const QString&)> canOpenURL;
+
+  private:
+    void setupPlayer();
+    void saveImage();
+    void shareFacebook();
+    void shareTwitter();
+    void shareInstagram();
+    void shareWhatsApp();
+    // Writes `jpeg` atomically to `file` and offers it on the share sheet; a write error stops silently.
+    void handOff(const QByteArray& jpeg, const Url& file, const QString& kind);
+    void presentActivitySheet(const Url& item, const QString& kind = {});
+    // Shares the still image: written to a temporary file first, as the sheet hands off files.
+    void shareImage();
+    void presentMessage(const QString& message);
+
+    int endObservation_ = 0;
+};
