@@ -1,0 +1,256 @@
+#include "ShareFixture.h"
+
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/player/Player.h"
+#include "platform/media/player/PlayerViewController.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "share/ActivitySheetViewController.h"
+#include "share/RatingPrompt.h"
+#include "share/ShareViewController.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+class ShareScreenTest : public ShareFixture {
+  protected:
+    void SetUp() override {
+        ShareFixture::SetUp();
+        ShareViewController::canOpenURL = [this](const QString& url) { return installed.contains(url); };
+    }
+    void TearDown() override {
+        ShareViewController::canOpenURL = [](const QString&) { return false; };
+        ShareFixture::TearDown();
+    }
+
+    std::shared_ptr<ShareViewController> loadedScreen(bool isVideo, Url movie = {}, QImage image = {}) {
+        auto screen = std::make_shared<ShareViewController>();
+        screen->isVideo = isVideo;
+        screen->videoURL = std::move(movie);
+        screen->finalImage = std::move(image);
+        screen->view();
+        return screen;
+    }
+
+    static Alert* presentedAlert(ShareViewController& screen) {
+        return dynamic_cast<Alert*>(screen.presentedViewController());
+    }
+    static ActivitySheetViewController* presentedSheet(ShareViewController& screen) {
+        return dynamic_cast<ActivitySheetViewController*>(screen.presentedViewController());
+    }
+    static void expectAlert(ShareViewController& screen, const QString& title, const QString& message,
+                            const QString& button) {
+        Alert* alert = presentedAlert(screen);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), title);
+        EXPECT_EQ(alert->message(), message);
+        ASSERT_EQ(alert->actions().size(), 1u);
+        EXPECT_EQ(alert->actions()[0].title, button);
+    }
+
+    QStringList installed; // scheme URLs the desktop answers for
+};
+
+TEST_F(ShareScreenTest, LoadingPacesTheRatingPromptByTheSaveCounter) {
+    struct Case {
+        std::optional<qint64> stored;
+        qint64 storedAfter;
+        QString logged; // empty: nothing logged
+    };
+    const Case cases[] = {
+        {std::nullopt, 1, ""},          {1, 1, "Rating prompt requested"}, {2, 2, "Rating prompt requested"},
+        {3, 3, "App run count is : 3"}, {4, 4, "Rating prompt requested"}, {0, 0, "Rating prompt requested"},
+        {7, 7, "App run count is : 7"}, {-3, -3, "App run count is : -3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? *c.stored : -999);
+        UserDefaults::removeKey(RatingPrompt::counterKey);
+        if (c.stored) UserDefaults::setInteger(RatingPrompt::counterKey, *c.stored);
+        loggedLines().clear();
+        loadedScreen(false);
+        EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), c.storedAfter);
+        EXPECT_EQ(loggedLines(), c.logged.isEmpty() ? QStringList() : QStringList{c.logged});
+    }
+}
+
+TEST_F(ShareScreenTest, EverySaveOfTheMovieMakesANewFileAndCountsTheSave) {
+    const Url movie = sampleMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    auto screen = loadedScreen(true, movie);
+    for (int save = 1; save <= 2; ++save) {
+        screen->saveBtn();
+        ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
+        expectAlert(*screen, "Saved !", "Video saved to gallery.", "Okay");
+        presentedAlert(*screen)->triggerAction(0);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+    }
+    const QStringList saved = filesIn(Paths::videosDirectory());
+    ASSERT_EQ(saved.size(), 2);
+    for (const QString& name : saved) {
+        EXPECT_TRUE(name.endsWith(".mp4"));
+        EXPECT_EQ(QFile(Paths::videosDirectory() + name).size(), QFile(movie.path()).size());
+    }
+    EXPECT_TRUE(QFile::exists(movie.path()));                            // the screen never deletes the movie
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 3); // 1 from loading, +2 saves
+    settleAnimations();
+}
+
+TEST_F(ShareScreenTest, AMovieSaveThatFailsSaysWhy) {
+    auto screen = loadedScreen(true, Url::fileURLWithPath(Paths::temporaryDirectory() + "gone.mp4"));
+    screen->saveBtn();
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
+    EXPECT_EQ(presentedAlert(*screen)->title(), "Error while saving !");
+    EXPECT_TRUE(presentedAlert(*screen)->message().contains("gone.mp4"));
+    EXPECT_TRUE(filesIn(Paths::videosDirectory()).isEmpty());
+}
+
+TEST_F(ShareScreenTest, MovieModeWithoutAMovieHasNoPlayerAndSavesOrSharesNothing) {
+    auto screen = loadedScreen(true);
+    EXPECT_EQ(screen->player, nullptr);
+    screen->saveBtn();
+    screen->shareBtn();
+    waitFor([] { return false; }, 0.2);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(filesIn(Paths::videosDirectory()).isEmpty());
+}
+
+TEST_F(ShareScreenTest, SavingTheStillImageReportsTheResult) {
+    auto screen = loadedScreen(false, {}, samplePicture());
+    screen->saveBtn();
+    expectAlert(*screen, "", "Photo saved to gallery.", "Okay");
+    EXPECT_FALSE(presentedAlert(*screen)->title().isNull()); // an empty title, not an absent one
+    ASSERT_EQ(filesIn(Paths::picturesDirectory()).size(), 1);
+    EXPECT_EQ(QImage(Paths::picturesDirectory() + filesIn(Paths::picturesDirectory())[0]).size(),
+              QSize(240, 240));
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 2);
+
+    auto empty = loadedScreen(false);
+    empty->mediabuttonTapped(0); // the Photos button saves without counting
+    ASSERT_NE(presentedAlert(*empty), nullptr);
+    EXPECT_EQ(presentedAlert(*empty)->title(), "Error while saving !");
+    EXPECT_FALSE(presentedAlert(*empty)->message().isEmpty());
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 2);
+}
+
+TEST_F(ShareScreenTest, MediaButtonTagsOutsideZeroToFiveDoNothing) {
+    installed = {"fb://", "twitter://", "instagram://app"};
+    auto screen = loadedScreen(false, {}, samplePicture());
+    for (int tag : {-1, 6, 7, 100})
+        screen->mediabuttonTapped(tag);
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_TRUE(filesIn(Paths::picturesDirectory()).isEmpty());
+    EXPECT_FALSE(QFile::exists(Paths::temporaryDirectory() + "instagram.ig"));
+    EXPECT_FALSE(QFile::exists(Paths::documentsDirectory() + "whatsAppTmp.wai"));
+}
+
+TEST_F(ShareScreenTest, SocialApplicationsThatAreNotInstalledAreNamed) {
+    const std::pair<int, QString> cases[] = {{1, "Please install Facebook to share Photo."},
+                                             {2, "Please install Instagram to share Photo."},
+                                             {3, "Please install Twitter to share Photo."}};
+    for (const auto& [tag, message] : cases) {
+        auto screen = loadedScreen(false, {}, samplePicture());
+        screen->mediabuttonTapped(tag);
+        expectAlert(*screen, "Message !", message, "OK");
+    }
+}
+
+TEST_F(ShareScreenTest, InstagramHandsOffTheImageAndStopsSilentlyWithoutOne) {
+    installed = {"instagram://app"};
+    const QString handOff = Paths::temporaryDirectory() + "instagram.ig";
+
+    auto movieMode = loadedScreen(true); // the empty still image gives no JPEG
+    movieMode->mediabuttonTapped(2);
+    EXPECT_EQ(movieMode->presentedViewController(), nullptr);
+    EXPECT_FALSE(QFile::exists(handOff));
+
+    auto screen = loadedScreen(false, {}, samplePicture());
+    screen->mediabuttonTapped(2);
+    ASSERT_NE(presentedSheet(*screen), nullptr);
+    EXPECT_EQ(presentedSheet(*screen)->item().path(), handOff);
+    EXPECT_EQ(presentedSheet(*screen)->kind(), "com.instagram.photo");
+    EXPECT_EQ(screen->documentInteractionController.get(), presentedSheet(*screen));
+    QFile file(handOff);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    EXPECT_TRUE(data.startsWith("\xFF\xD8")); // JPEG
+    EXPECT_EQ(QImage::fromData(data).size(), QSize(240, 240));
+}
+
+TEST_F(ShareScreenTest, WhatsAppTakesWhatTheImageViewShows) {
+    const QString handOff = Paths::documentsDirectory() + "whatsAppTmp.wai";
+    auto movieMode = loadedScreen(true);
+    movieMode->mediabuttonTapped(4);
+    EXPECT_EQ(movieMode->presentedViewController(), nullptr);
+    EXPECT_FALSE(QFile::exists(handOff));
+
+    auto screen = loadedScreen(false, {}, samplePicture());
+    screen->mediabuttonTapped(4);
+    ASSERT_NE(presentedSheet(*screen), nullptr);
+    EXPECT_EQ(presentedSheet(*screen)->kind(), "net.whatsapp.image");
+    EXPECT_EQ(QImage(handOff, "JPEG").size(), QSize(240, 240));
+}
+
+TEST_F(ShareScreenTest, FacebookInstalledWithoutAComposerAsksToLogIn) {
+    installed = {"fb://"};
+    auto screen = loadedScreen(false, {}, samplePicture());
+    screen->mediabuttonTapped(1);
+    expectAlert(*screen, "Message !", "Login to Facebook first.", "OK");
+}
+
+TEST_F(ShareScreenTest, ShareOffersTheMovieOrTheImageOnTheSheet) {
+    auto movieScreen = loadedScreen(true, sampleMovie());
+    movieScreen->shareBtn();
+    ASSERT_NE(presentedSheet(*movieScreen), nullptr);
+    EXPECT_EQ(presentedSheet(*movieScreen)->item(), sampleMovie());
+
+    auto imageScreen = loadedScreen(false, {}, samplePicture());
+    imageScreen->mediabuttonTapped(5);
+    ASSERT_NE(presentedSheet(*imageScreen), nullptr);
+    EXPECT_EQ(QImage(presentedSheet(*imageScreen)->item().path()).size(), QSize(240, 240));
+}
+
+TEST_F(ShareScreenTest, BackPopsTheScreenAndAScreenOffTheStackIgnoresIt) {
+    // The window owns the stack alone: a view controller's view dies with its parent widget.
+    auto window =
+        std::make_unique<Window>(std::make_shared<NavigationController>(std::make_shared<ViewController>()));
+    auto* navigation = static_cast<NavigationController*>(window->rootViewController());
+    ViewController* home = navigation->topViewController();
+    auto screen = std::make_shared<ShareViewController>();
+    navigation->pushViewController(screen, false);
+    ASSERT_EQ(navigation->topViewController(), screen.get());
+    screen->backBtn();
+    settleAnimations();
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(navigation->topViewController(), home);
+
+    auto alone = loadedScreen(false);
+    alone->backBtn(); // on no stack: nothing happens
+    EXPECT_EQ(alone->navigationController(), nullptr);
+}
+
+TEST_F(ShareScreenTest, TheMovieLoopsUntilTheScreenDisappears) {
+    auto screen = loadedScreen(true, sampleMovie());
+    ASSERT_NE(screen->player, nullptr);
+    EXPECT_EQ(screen->player->currentItem()->url(), sampleMovie());
+    EXPECT_EQ(screen->vcPlayer->player(), screen->player);
+    EXPECT_EQ(screen->vcPlayer->videoGravity(), VideoGravity::ResizeAspectFill);
+    EXPECT_TRUE(screen->vcPlayer->showsPlaybackControls());
+    ASSERT_TRUE(waitFor([&] { return screen->player->rate() == 1; }));
+
+    // The 1 s movie would pause at its end; looping keeps it playing from the start.
+    bool restarted = false;
+    double last = 0;
+    QObject::connect(screen->player.get(), &Player::currentTimeChanged, [&](double seconds) {
+        if (seconds + 0.3 < last) restarted = true;
+        last = seconds;
+    });
+    EXPECT_TRUE(waitFor([&] { return restarted; }, 8));
+    EXPECT_EQ(screen->player->rate(), 1);
+
+    screen->viewWillDisappear(true);
+    EXPECT_EQ(screen->player->rate(), 0);
+}
+} // namespace
