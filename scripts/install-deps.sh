@@ -15,7 +15,7 @@ packages=(
     fonts-dancingscript fonts-bebas-neue
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
-    ffmpeg
+    ffmpeg bc time
     nodejs npm
 )
 

@@ -15,5 +15,6 @@ int fail(const QString& reason, int code = kExitBadInput);
 int probe(const QStringList& arguments);
 int exportMovie(const QStringList& arguments);
 int frame(const QStringList& arguments);
+int render(const QStringList& arguments);
 
 } // namespace cli

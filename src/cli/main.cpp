@@ -13,7 +13,8 @@ const char* usage =
     "usage: wishreel-cli probe FILE\n"
     "       wishreel-cli export IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network]\n"
     "                                     [--upright]\n"
-    "       wishreel-cli frame IN --at S [--upright] -o OUT.png\n";
+    "       wishreel-cli frame IN --at S [--upright] -o OUT.png\n"
+    "       wishreel-cli render PHOTO... [--transition NAME|INDEX] [--song NAME|FILE|none] -o OUT.mp4 [--json]\n";
 
 } // namespace
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         {"probe", cli::probe},
         {"export", cli::exportMovie},
         {"frame", cli::frame},
+        {"render", cli::render},
     };
     QStringList arguments = app.arguments().mid(1);
     const auto command = arguments.isEmpty() ? commands.end() : commands.find(arguments.first());

@@ -49,7 +49,7 @@ struct SoundFormat {
 };
 SoundFormat soundFormat(const Url& url);
 
-// Writes a movie as the spec says and returns its location; fails the test on error.
+// Writes a movie as the fixture description says and returns its location; fails the test on error.
 Url makeMovie(const QString& path, const MovieSpec& spec = {});
 // An M4A holding `seconds` of a 440 Hz tone.
 Url makeTone(const QString& path, double seconds);
