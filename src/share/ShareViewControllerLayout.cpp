@@ -32,6 +32,7 @@ QPushButton* actionButton(const QString& title, bool primary) {
 QWidget* mediaButton(const QString& title, const QString& mark, const QString& colour, int tag,
                      std::function<void(int)> tapped, QObject* context) {
     auto* cell = new QWidget;
+    cell->setFixedWidth(62);
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -48,7 +49,7 @@ QWidget* mediaButton(const QString& title, const QString& mark, const QString& c
     ViewTags::setTag(button, tag);
     QObject::connect(button, &QPushButton::clicked, context, [tapped, tag] { tapped(tag); });
     auto* label = new QLabel(title);
-    label->setFont(Theme::uiFont(10));
+    label->setFont(Theme::uiFont(9));
     label->setStyleSheet("color: rgba(255,255,255,200);");
     label->setAlignment(Qt::AlignCenter);
     column->addWidget(button, 0, Qt::AlignHCenter);
@@ -71,7 +72,7 @@ void ShareViewController::loadView() {
     back->setStyleSheet("QPushButton { color: white; background: transparent; border: none; padding: 8px; }");
     QObject::connect(back, &QPushButton::clicked, root, [this] { backBtn(); });
 
-    auto* title = new QLabel(isVideo ? "Your greeting is ready" : "Your picture is ready");
+    auto* title = new QLabel("Ready to share");
     title->setFont(Theme::uiFont(16, true));
     title->setStyleSheet("color: white;");
     title->setAlignment(Qt::AlignCenter);
@@ -123,7 +124,8 @@ void ShareViewController::loadView() {
                               {"Instagram", "I", "#C13584"}, {"Twitter", "t", "#1DA1F2"},
                               {"WhatsApp", "W", "#25D366"},  {"More", "…", "#3A3058"}};
     auto* media = new QHBoxLayout;
-    media->setContentsMargins(12, 0, 12, 0);
+    media->setContentsMargins(4, 0, 4, 0);
+    media->setSpacing(0);
     const auto tapped = [this](int tag) { mediabuttonTapped(tag); };
     for (int tag = 0; tag < 6; ++tag)
         media->addWidget(

@@ -254,3 +254,37 @@ TEST_F(ShareScreenTest, TheMovieLoopsUntilTheScreenDisappears) {
     EXPECT_EQ(screen->player->rate(), 0);
 }
 } // namespace
+
+namespace {
+// Shows the screen in the portrait window; with WISHREEL_SHOTS_DIR set, saves what it looks like there.
+class ShareScreenLookTest : public ShareFixture {
+  protected:
+    static QImage shown(bool isVideo, const QString& shotName) {
+        auto shared = std::make_shared<ShareViewController>();
+        ShareViewController* screen = shared.get(); // the window owns it, as its views die with the window
+        screen->isVideo = isVideo;
+        screen->videoURL = isVideo ? sampleMovie() : Url();
+        screen->finalImage = isVideo ? QImage() : samplePicture();
+        auto window = std::make_unique<Window>(std::make_shared<NavigationController>(std::move(shared)));
+        window->setSupportedOrientations(Window::OrientationMaskPortrait);
+        window->show();
+        waitFor([&] { return screen->player && screen->player->currentTime() > MediaTime(3, 10); },
+                isVideo ? 5 : 0.3);
+        const QImage shot = window->grab().toImage();
+        const QString dir = qEnvironmentVariable("WISHREEL_SHOTS_DIR");
+        if (!dir.isEmpty() && QDir().mkpath(dir)) shot.save(dir + "/" + shotName);
+        return shot;
+    }
+};
+
+TEST_F(ShareScreenLookTest, PortraitWindowShowsTheMovieOrThePicture) {
+    for (bool isVideo : {true, false}) {
+        SCOPED_TRACE(isVideo);
+        const QImage shot = shown(isVideo, isVideo ? "share-movie.png" : "share-image.png");
+        EXPECT_EQ(shot.size(), QSize(390, 844));
+        // The square below the header shows the picture's purple disc, not a black area.
+        const QColor middle = shot.pixelColor(195, 300);
+        EXPECT_GT(middle.blue(), 150) << middle.name().toStdString();
+    }
+}
+} // namespace
