@@ -259,7 +259,7 @@ namespace {
 // Shows the screen in the portrait window; with WISHREEL_SHOTS_DIR set, saves what it looks like there.
 class ShareScreenLookTest : public ShareFixture {
   protected:
-    static QImage shown(bool isVideo, const QString& shotName) {
+    static QImage shown(bool isVideo, const QString& shotName, bool withSheet = false) {
         auto shared = std::make_shared<ShareViewController>();
         ShareViewController* screen = shared.get(); // the window owns it, as its views die with the window
         screen->isVideo = isVideo;
@@ -270,6 +270,10 @@ class ShareScreenLookTest : public ShareFixture {
         window->show();
         waitFor([&] { return screen->player && screen->player->currentTime() > MediaTime(3, 10); },
                 isVideo ? 5 : 0.3);
+        if (withSheet) {
+            screen->shareBtn();
+            settleAnimations();
+        }
         const QImage shot = window->grab().toImage();
         const QString dir = qEnvironmentVariable("WISHREEL_SHOTS_DIR");
         if (!dir.isEmpty() && QDir().mkpath(dir)) shot.save(dir + "/" + shotName);
@@ -286,5 +290,8 @@ TEST_F(ShareScreenLookTest, PortraitWindowShowsTheMovieOrThePicture) {
         const QColor middle = shot.pixelColor(195, 300);
         EXPECT_GT(middle.blue(), 150) << middle.name().toStdString();
     }
+    // The share sheet rises from the bottom over the dimmed screen.
+    const QImage sheet = shown(true, "share-sheet.png", true);
+    EXPECT_LT(sheet.pixelColor(195, 300).blue(), 150);
 }
 } // namespace
