@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 #include "share/ActivitySheetViewController.h"
 #include "share/RatingPrompt.h"
+#include "share/SchemeHandlers.h"
 #include "share/ShareViewController.h"
 
 #include <QFile>
@@ -22,7 +23,7 @@ class ShareScreenTest : public ShareFixture {
         ShareViewController::canOpenURL = [this](const QString& url) { return installed.contains(url); };
     }
     void TearDown() override {
-        ShareViewController::canOpenURL = [](const QString&) { return false; };
+        ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
         ShareFixture::TearDown();
     }
 
