@@ -6,12 +6,14 @@
 #include "editor/VideoViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "share/ShareViewController.h"
 #include "trim/VideoTrimViewController.h"
 
 namespace MainStoryboard {
 void registerAll() {
     Storyboard::registerScreen("HomeViewController", [] { return std::make_shared<HomeViewController>(); });
     Storyboard::registerScreen("VideoViewController", [] { return std::make_shared<VideoViewController>(); });
+    Storyboard::registerScreen("ShareViewController", [] { return std::make_shared<ShareViewController>(); });
     Storyboard::registerScreen("VideoTrimViewController",
                                [] { return std::make_shared<VideoTrimViewController>(); });
     Application::registerSceneConfiguration(

@@ -4,6 +4,8 @@
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/media/slideshow/MovieMaker.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "share/ShareViewController.h"
 
 VideoViewController::VideoViewController() : catalogues(EditorCatalogues::make()) {}
 
@@ -21,4 +23,14 @@ void VideoViewController::viewWillAppear(bool) {
 
 void VideoViewController::backBtn() {
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void VideoViewController::doneBtn() {
+    // Nothing to share until a movie exists.
+    if (videoURL.isEmpty()) return;
+    auto share = Storyboard::instantiateAs<ShareViewController>("ShareViewController");
+    share->modalPresentationStyle = ModalPresentationCurrentContext;
+    share->isVideo = true;
+    share->videoURL = videoURL;
+    if (auto* nav = navigationController()) nav->pushViewController(share, true);
 }

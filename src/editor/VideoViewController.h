@@ -85,6 +85,8 @@ public:
     void viewWillDisappear(bool animated) override;
 
     void backBtn();
+    // Opens the share screen with the current movie.
+    void doneBtn();
 
     // Slideshow rendering.
     static constexpr double photoSeconds = 2.0;

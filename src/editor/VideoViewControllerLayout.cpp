@@ -29,11 +29,20 @@ void VideoViewController::loadView() {
     title->setStyleSheet("color: white;");
     title->setAlignment(Qt::AlignCenter);
 
+    auto* done = new QPushButton("Done");
+    done->setObjectName("doneBtn");
+    done->setAccessibleName("Done");
+    done->setCursor(Qt::PointingHandCursor);
+    done->setFont(Theme::uiFont(13, true));
+    done->setStyleSheet("QPushButton { color: white; background: #5425DE; border: none; border-radius: 15px;"
+                        " padding: 6px 16px; } QPushButton:pressed { background: #4318C0; }");
+    QObject::connect(done, &QPushButton::clicked, root, [this] { doneBtn(); });
+
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 8, 8, 0);
+    header->setContentsMargins(8, 8, 12, 0);
     header->addWidget(back);
     header->addWidget(title, 1);
-    header->addSpacing(back->sizeHint().width());
+    header->addWidget(done);
 
     const int side = int(Screen::bounds().width());
     containerView = new QWidget;

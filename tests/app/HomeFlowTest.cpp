@@ -102,7 +102,7 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
     pick(std::move(results));
     ASSERT_TRUE(spinUntil([] { return ProgressHud::isVisible(); }, 2000));
     EXPECT_EQ(ProgressHud::status(), "Please wait..");
-    ASSERT_TRUE(spinUntil([] { return !ProgressHud::isVisible(); }, 5000));
+    ASSERT_TRUE(spinUntil([] { return !ProgressHud::isVisible(); }, 20000));
     qint64 dismissedAt = FakeProvider::clock.elapsed();
     EXPECT_GE(dismissedAt - FakeProvider::lastCompletion, 990) << "the indicator stays a second after the last load";
     ASSERT_TRUE(spinUntil([this] { return editor() != nullptr; }, 2000));

@@ -48,6 +48,8 @@ TEST(Startup, DelegatesAnswerAndTheWindowHoldsTheHomeScreen) {
     // A second scene gets the same configuration; the last one's window is kept.
     WindowSceneDelegate* second = Application::connectScene(false);
     EXPECT_EQ(app->window, second->window);
+    Application::disconnectScenes();
+    EXPECT_FALSE(app->window);
 }
 
 TEST(Startup, EveryActivationAsksForTrackingAndLogsRestricted) {

@@ -5,7 +5,9 @@
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "share/ShareViewController.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -134,7 +136,21 @@ TEST_F(EditorRendering, RerenderSwapsTheMovieInThePlayer) {
     EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
     EXPECT_NE(QFileInfo(editor->videoURL.path()).size(), firstSize) << "a hard cut encodes differently";
     EXPECT_EQ(ButtonState::imageName(editor->playPauseBtn), "pauseBtn");
-    QImage shot = window->grab().toImage();
+    spinFor(800);
     QDir().mkpath("/tmp/wishreel-shots");
-    shot.save("/tmp/wishreel-shots/editor-preview.png");
+    window->grab().toImage().save("/tmp/wishreel-shots/editor-preview.png");
+
+    // Done hands the current movie to the share screen.
+    Storyboard::registerScreen("ShareViewController", [] { return std::make_shared<ShareViewController>(); });
+    editor->doneBtn();
+    auto* share = dynamic_cast<ShareViewController*>(nav->topViewController());
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(share->isVideo);
+    EXPECT_EQ(share->videoURL, editor->videoURL);
+    EXPECT_EQ(share->modalPresentationStyle, 3);
+    spinFor(1500);
+    window->grab().toImage().save("/tmp/wishreel-shots/share-from-editor.png");
+    share->backBtn();
+    spinFor(500);
+    EXPECT_EQ(nav->topViewController(), editor.get());
 }

@@ -12,7 +12,8 @@ std::optional<qint64> integerForKey(const QString& key) {
     if (!s.contains(key)) return std::nullopt;
     bool ok = false;
     qint64 v = s.value(key).toLongLong(&ok);
-    return ok ? std::optional<qint64>(v) : std::optional<qint64>(0);
+    // A stored value that is not a whole number counts as absent.
+    return ok ? std::optional<qint64>(v) : std::nullopt;
 }
 
 void setInteger(const QString& key, qint64 value) {

@@ -53,6 +53,15 @@ WindowSceneDelegate* connectScene(bool show) {
     return raw;
 }
 
+void disconnectScenes() {
+    for (auto& scene : sceneDelegates) scene->sceneDidDisconnect();
+    if (appDelegate) {
+        appDelegate->didDiscardSceneSessions();
+        appDelegate->window.reset();
+    }
+    sceneDelegates.clear();
+}
+
 int applicationMain(int argc, char** argv, std::function<std::unique_ptr<ApplicationDelegate>()> makeDelegate) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("wishreel");
@@ -63,9 +72,7 @@ int applicationMain(int argc, char** argv, std::function<std::unique_ptr<Applica
     if (!appDelegate->didFinishLaunching()) return 1;
     connectScene(true);
     int status = app.exec();
-    for (auto& scene : sceneDelegates) scene->sceneDidDisconnect();
-    appDelegate->didDiscardSceneSessions();
-    sceneDelegates.clear();
+    disconnectScenes();
     appDelegate.reset();
     return status;
 }

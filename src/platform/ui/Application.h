@@ -60,4 +60,6 @@ void installDelegate(std::unique_ptr<ApplicationDelegate> delegate);
 int applicationMain(int argc, char** argv, std::function<std::unique_ptr<ApplicationDelegate>()> makeDelegate);
 // Connects a new scene: configuration, scene delegate, window (shown when `show`).
 WindowSceneDelegate* connectScene(bool show);
+// Disconnects every scene and releases the scene delegates and their windows.
+void disconnectScenes();
 } // namespace Application

@@ -5,9 +5,7 @@
 
 ViewController::ViewController() = default;
 
-ViewController::~ViewController() {
-    if (view_) view_->setParent(nullptr);
-}
+ViewController::~ViewController() { delete view_.data(); }
 
 QWidget* ViewController::view() {
     if (!view_) {
@@ -15,11 +13,12 @@ QWidget* ViewController::view() {
         if (!view_) setView(new QWidget);
         viewDidLoad();
     }
-    return view_.get();
+    return view_.data();
 }
 
 void ViewController::setView(QWidget* view) {
-    view_.reset(view);
+    delete view_.data();
+    view_ = view;
     view_->setAutoFillBackground(true);
 }
 

@@ -21,7 +21,7 @@ public:
 
     // The root view, loaded on first use.
     QWidget* view();
-    bool isViewLoaded() const { return view_ != nullptr; }
+    bool isViewLoaded() const { return !view_.isNull(); }
 
     int modalPresentationStyle = 0;
 
@@ -54,7 +54,8 @@ protected:
     NavigationController* navigation_ = nullptr;
 
 private:
-    std::unique_ptr<QWidget> view_;
+    // Deleted with the controller unless a parent widget deleted it first.
+    QPointer<QWidget> view_;
     ViewController* presenting_ = nullptr;
     std::shared_ptr<ViewController> presented_;
 };

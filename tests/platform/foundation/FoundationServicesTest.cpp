@@ -20,6 +20,9 @@ TEST(UserDefaults, TellsAbsentFromZero) {
     EXPECT_EQ(UserDefaults::integerForKey("APP_OPENED_COUNT"), 3);
     UserDefaults::removeKey("APP_OPENED_COUNT");
     EXPECT_FALSE(UserDefaults::integerForKey("APP_OPENED_COUNT").has_value());
+    // A value that is not a whole number (a hand-edited file) reads as absent.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "wishreel", "wishreel").setValue("APP_OPENED_COUNT", "three");
+    EXPECT_FALSE(UserDefaults::integerForKey("APP_OPENED_COUNT").has_value());
 }
 
 TEST(Url, PathPieces) {
