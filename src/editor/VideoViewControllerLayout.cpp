@@ -4,30 +4,15 @@
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChrome.h"
 #include "platform/ui/Theme.h"
 
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 void VideoViewController::loadView() {
-    auto* root = new QWidget;
-    root->setObjectName("editor");
-    root->setStyleSheet("#editor { background: #14101F; }");
+    QWidget* root = ScreenChrome::darkRoot("editor");
     setView(root);
-
-    auto* back = new QPushButton("‹ Back");
-    back->setObjectName("backBtn");
-    back->setAccessibleName("Back");
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFont(Theme::uiFont(14, true));
-    back->setStyleSheet("QPushButton { color: white; background: transparent; border: none; padding: 8px; }");
-    QObject::connect(back, &QPushButton::clicked, root, [this] { backBtn(); });
-
-    auto* title = new QLabel("Your slideshow");
-    title->setFont(Theme::uiFont(16, true));
-    title->setStyleSheet("color: white;");
-    title->setAlignment(Qt::AlignCenter);
 
     auto* done = new QPushButton("Done");
     done->setObjectName("doneBtn");
@@ -38,11 +23,7 @@ void VideoViewController::loadView() {
                         " padding: 6px 16px; } QPushButton:pressed { background: #4318C0; }");
     QObject::connect(done, &QPushButton::clicked, root, [this] { doneBtn(); });
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 8, 12, 0);
-    header->addWidget(back);
-    header->addWidget(title, 1);
-    header->addWidget(done);
+    QHBoxLayout* header = ScreenChrome::header(root, "Your slideshow", [this] { backBtn(); }, done);
 
     const int side = int(Screen::bounds().width());
     containerView = new QWidget;

@@ -1,6 +1,7 @@
 // The share screen's layout: header with the back button, the square player
 // area (or the still image), Save and Share, and the row of media buttons.
 #include "ShareViewController.h"
+#include "platform/ui/ScreenChrome.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/ViewTags.h"
@@ -59,29 +60,9 @@ QWidget* mediaButton(const QString& title, const QString& mark, const QString& c
 } // namespace
 
 void ShareViewController::loadView() {
-    auto* root = new QWidget;
-    root->setObjectName("share");
-    root->setStyleSheet("#share { background: #14101F; }");
+    QWidget* root = ScreenChrome::darkRoot("share");
     setView(root);
-
-    auto* back = new QPushButton("‹ Back");
-    back->setObjectName("backBtn");
-    back->setAccessibleName("Back");
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFont(Theme::uiFont(14, true));
-    back->setStyleSheet("QPushButton { color: white; background: transparent; border: none; padding: 8px; }");
-    QObject::connect(back, &QPushButton::clicked, root, [this] { backBtn(); });
-
-    auto* title = new QLabel("Ready to share");
-    title->setFont(Theme::uiFont(16, true));
-    title->setStyleSheet("color: white;");
-    title->setAlignment(Qt::AlignCenter);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(8, 8, 8, 0);
-    header->addWidget(back);
-    header->addWidget(title, 1);
-    header->addSpacing(back->sizeHint().width());
+    QHBoxLayout* header = ScreenChrome::header(root, "Ready to share", [this] { backBtn(); });
 
     // The player area and the image view share one square; the mode shows one of them.
     const int side = int(Screen::bounds().width());

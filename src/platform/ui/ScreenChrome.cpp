@@ -1,0 +1,38 @@
+#include "ScreenChrome.h"
+
+#include "Theme.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace ScreenChrome {
+QWidget* darkRoot(const QString& objectName) {
+    auto* root = new QWidget;
+    root->setObjectName(objectName);
+    root->setStyleSheet(QString("#%1 { background: #14101F; }").arg(objectName));
+    return root;
+}
+
+QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack, QWidget* trailing) {
+    auto* back = new QPushButton("‹ Back");
+    back->setObjectName("backBtn");
+    back->setAccessibleName("Back");
+    back->setCursor(Qt::PointingHandCursor);
+    back->setFont(Theme::uiFont(14, true));
+    back->setStyleSheet("QPushButton { color: white; background: transparent; border: none; padding: 8px; }");
+    QObject::connect(back, &QPushButton::clicked, root, std::move(onBack));
+
+    auto* label = new QLabel(title);
+    label->setFont(Theme::uiFont(16, true));
+    label->setStyleSheet("color: white;");
+    label->setAlignment(Qt::AlignCenter);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(8, 8, 12, 0);
+    row->addWidget(back);
+    row->addWidget(label, 1);
+    if (trailing) row->addWidget(trailing);
+    else row->addSpacing(back->sizeHint().width());
+    return row;
+}
+} // namespace ScreenChrome
