@@ -7,8 +7,11 @@
 inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     QElapsedTimer t;
     t.start();
-    while (!done() && t.elapsed() < timeoutMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
+    for (;;) {
+        if (done()) return true;
+        if (t.elapsed() >= timeoutMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
 }
 
 inline void spinFor(int ms) {

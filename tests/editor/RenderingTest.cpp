@@ -107,7 +107,14 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     editor->player->seekToTime(MediaTime::fromSeconds(4.5, 600), MediaTime::zero(), MediaTime::zero());
     editor->player->play();
     ASSERT_TRUE(spinUntil([&] { return editor->player->currentTime() > MediaTime(4, 1); }, 5000));
-    ASSERT_TRUE(spinUntil([&] { return editor->player->currentTime() < MediaTime(2, 1); }, 8000)) << "loops";
+    ASSERT_TRUE(spinUntil([&] {
+        const MediaTime now = editor->player->currentTime();
+        return now.isNumeric() && now < MediaTime(2, 1);
+    }, 8000)) << "loops";
+    ASSERT_TRUE(spinUntil([&] {
+        const MediaTime now = editor->player->currentTime();
+        return now > MediaTime(1, 5) && now < MediaTime(3, 1);
+    }, 8000)) << "and plays on from the start";
     EXPECT_GT(editor->player->rate(), 0);
 
     // A re-render whose song cannot be read fails: the movie stays.
