@@ -7,6 +7,7 @@
 #include "platform/ui/PhotoLoader.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentMap>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -83,11 +84,16 @@ int cli::render(const QStringList& arguments) {
     const auto song = songUrl(request.song);
     if (const QString* reason = std::get_if<QString>(&song)) return fail(*reason);
 
+    // Photos are decoded on all cores at once.
+    const QList<PhotoLoader::Result> loaded = QtConcurrent::blockingMapped(request.photos, [](const QString& path) {
+        PhotoLoader::Result result = PhotoLoader::load(path);
+        if (result.image) result.image = centredSquare(*result.image);
+        return result;
+    });
     QList<QImage> pictures;
-    for (const QString& path : request.photos) {
-        PhotoLoader::Result loaded = PhotoLoader::load(path);
-        if (!loaded.image) return fail(path + ": " + loaded.error);
-        pictures << centredSquare(*loaded.image).orientedBitmap();
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i].image) return fail(request.photos[i] + ": " + loaded[i].error);
+        pictures << loaded[i].image->orientedBitmap();
     }
 
     const QString output = QFileInfo(request.output).absoluteFilePath();
