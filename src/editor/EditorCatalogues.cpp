@@ -1,12 +1,6 @@
 #include "EditorCatalogues.h"
 
-namespace {
-QStringList numbered(const QString& prefix, int count) {
-    QStringList names;
-    for (int i = 1; i <= count; ++i) names << prefix + QString::number(i);
-    return names;
-}
-} // namespace
+#include "NumberedNames.h"
 
 EditorCatalogues EditorCatalogues::make() {
     EditorCatalogues c;
@@ -14,8 +8,8 @@ EditorCatalogues EditorCatalogues::make() {
     c.commonImgArr = {"slideshowBtn", "frames", "theme", "music", "filter", "sticker", "text"};
     for (const QString& icon : c.commonImgArr) c.commonImg1Arr << icon + "1";
 
-    c.frameArray = numbered("frame", 33);
-    c.frameThumbs = numbered("frameThumb", 33);
+    c.frameArray = numberedNames("frame", 33);
+    c.frameThumbs = numberedNames("frameThumb", 33);
 
     c.themeArray = {"None", "Rain", "Coffetti", "Comic", "Cracker", "Pixel polly", "Snowfall"};
     c.themeThumbs = {"None", "Rain1", "Confetti1", "Comic1", "Cracker1", "polly1", "Snowfall1"};
@@ -30,13 +24,13 @@ EditorCatalogues EditorCatalogues::make() {
                      "GlitchMemories", "GridFlip", "Heart",     "Hexagonal",       "Inverted",
                      "Kaleido",     "LeftRight",   "LinearBlur", "Luma",           "Melt",
                      "Morph"};
-    c.transImgs = QStringList{"None"} + numbered("trans", 40);
+    c.transImgs = QStringList{"None"} + numberedNames("trans", 40);
     // Code 11 does not exist: from index 11 on the code is the index plus one.
     for (int i = 0; i < c.transitions.size(); ++i) c.effectss.push_back(i < 11 ? i : i + 1);
 
     c.stickCatArr = {"bdayThumbs", "cardThumb", "crackerThumb", "loveThumb", "quoteThumb", "summerThumb"};
-    c.sticker2DArray = {numbered("Bday", 26),    numbered("Cards", 13),  numbered("crackers", 29),
-                        numbered("Love", 20),    numbered("quotes", 20), numbered("summer", 18)};
+    c.sticker2DArray = {numberedNames("Bday", 26),    numberedNames("Cards", 13),  numberedNames("crackers", 29),
+                        numberedNames("Love", 20),    numberedNames("quotes", 20), numberedNames("summer", 18)};
 
     c.txtCatArr = {" TEXT ", " STROKE ", " SHADOW ", " BG ", " ALIGN ", " SPACING "};
     c.fontArr = {"Aurelig-Regular", "BaliSunriseScript-Regular", "BalooTammudu-Regular", "bastian-Regular",
