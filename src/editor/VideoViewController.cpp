@@ -1,5 +1,6 @@
 #include "VideoViewController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/media/slideshow/MovieMaker.h"
@@ -14,7 +15,23 @@ VideoViewController::~VideoViewController() = default;
 void VideoViewController::viewDidLoad() {
     currentSlideIndex = firstTransitionIndex;
     if (btnTag == 1) createVideoFromImages(firstTransitionIndex);
-    if (!catalogues.sticker2DArray.empty()) stickerArray = catalogues.sticker2DArray.front();
+    textView->hide();
+    // The overlay layers are set up once the screen has finished loading.
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    dispatch::main([weakSelf] {
+        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock())) self->setupOverlayViews();
+    });
+    mainCollection->setDataSource(this);
+    mainCollection->setDelegate(this);
+    mainCollection->reloadData();
+    if (!catalogues.sticker2DArray.empty()) {
+        stickerArray = catalogues.sticker2DArray.front();
+        stickerCollection->setDataSource(this);
+        stickerCollection->setDelegate(this);
+        stickerCollection->reloadData();
+    }
+    buildTransitionStrip();
+    catBtnTag = 0;
 }
 
 void VideoViewController::viewWillAppear(bool) {
@@ -25,7 +42,8 @@ void VideoViewController::backBtn() {
     if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
-void VideoViewController::doneBtn() {
+void VideoViewController::doneBtnTapped() {
+    containerViewCenterConstraint.setConstant(0);
     // Nothing to share until a movie exists.
     if (videoURL.isEmpty()) return;
     auto share = Storyboard::instantiateAs<ShareViewController>("ShareViewController");

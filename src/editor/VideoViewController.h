@@ -3,7 +3,11 @@
 // only fills memory (views are built when the screen loads).
 #include "EditorCatalogues.h"
 #include "platform/foundation/Url.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/ScrollStrip.h"
 #include "platform/ui/ViewController.h"
 
 #include <QAbstractButton>
@@ -19,7 +23,9 @@ class MovieMaker;
 class Player;
 class PlayerViewController;
 
-class VideoViewController : public ViewController {
+class QTextEdit;
+
+class VideoViewController : public ViewController, public CollectionViewDataSource, public CollectionViewDelegate {
 public:
     VideoViewController();
     ~VideoViewController() override;
@@ -27,8 +33,13 @@ public:
     // Preview and playback.
     qint64 btnTag = 0;              // 1: opened for a slideshow, renders at load
     QPointer<QWidget> containerView;        // the preview area
+    LayoutConstraint containerViewCenterConstraint; // its vertical offset from the screen's centre
     QPointer<QAbstractButton> playPauseBtn; // "playBtn" / "pauseBtn"
     QPointer<QWidget> playerView;           // hosts the player's view inside containerView
+    QPointer<QWidget> overlayView;          // frame, theme, stickers and captions over the movie
+    QPointer<ImageView> frameImgView;       // the chosen frame picture
+    QPointer<ImageView> gifImgView;         // the chosen theme animation (tag 21)
+    QPointer<QAbstractButton> doneBtn;      // hidden while the transition, frame or theme panel is open
     QList<Image> imgArray;          // the square photos, in order; never changed here
     qint64 currentSlideIndex = 0;   // transition catalogue index; 8 once the view has loaded
     Url mutableVideoURL;            // silent copy made while the soundtrack is replaced
@@ -41,17 +52,44 @@ public:
     std::unique_ptr<PlayerViewController> vcPlayer;  // shows the movie; built with the screen
     std::shared_ptr<Player> player;                  // created by the first render
 
-    // Menu and panels.
+    // Menu and panels. A panel's bottom constraint is 0 when it shows; a
+    // positive constant pushes it below the screen.
+    QPointer<CollectionView> mainCollection;
     qint64 mainCollectBtnIndex = 0;
     std::optional<bool> isFirst;    // YES until the first menu tap; must be set before the menu draws
+    QPointer<QWidget> transitionView;
+    LayoutConstraint transitionViewBottomConstraint{transitionPanelHidden};
+    QPointer<ScrollStrip> transScrollView;
     qint64 transScrollViewCount = 0;
+    QPointer<QWidget> frameView;
+    LayoutConstraint frameViewBottomConstraint{framePanelHidden};
     qint64 frameScrollViewCount = 0;
+    QPointer<QWidget> themeView;
+    LayoutConstraint themeViewBottomConstraint{framePanelHidden};
     qint64 themeScrollViewCount = 0;
+    QPointer<QWidget> stickerCatView;
+    LayoutConstraint stickerViewBottomConstraint{toolPanelHidden};
+    QPointer<CollectionView> stickerCollection;
     qint64 stickerScrollViewCount = 0;
-    qint64 filterScrollViewCount = 0;
     QStringList stickerArray;       // the sticker grid's images; first category once loaded
+    QPointer<QWidget> filterView;
+    LayoutConstraint filterViewBottomConstraint{toolPanelHidden};
+    qint64 filterScrollViewCount = 0;
+    QPointer<QWidget> glitterView;
+    LayoutConstraint glitterViewBottomConstraint{toolPanelHidden};
 
-    // Text captions.
+    // Where panels rest when hidden, and the preview's offsets.
+    static constexpr double transitionPanelHidden = 300;
+    static constexpr double toolPanelHidden = 300;
+    static constexpr double framePanelHidden = 400;
+    static constexpr double panelOpenOffset = -80;
+    static constexpr double stickerClosedOffset = -35;
+
+    // Text captions: the entry screen and the adjust panel.
+    QPointer<QWidget> textView;
+    QPointer<QTextEdit> textBox;
+    QPointer<QWidget> textAdjustView;
+    LayoutConstraint textAdjustViewBottomConstraint{framePanelHidden};
     bool isTextNew = false;
     qint64 catBtnTag = 0;
     qint64 strokeWidth = 0;
@@ -63,13 +101,23 @@ public:
     qint64 txtCatScrollViewCount = 0;
     qint64 fontScrollViewCount = 0;
 
-    // Stickers: the tag of the next sticker view (never reused).
+    // Stickers and captions on the overlay, in the order they were added, and
+    // the tag of the next one (never reused).
+    QList<QPointer<QWidget>> allStickerView;
     qint64 count = 1;
 
     // Set when the soundtrack came from the device library; this editor's own flag.
     bool musicChanged = false;
 
 private:
+    // A sliding panel and the constraint that places it.
+    using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;
+    std::vector<PanelCard> buildPanels(QWidget* root);
+    void setupOverlayViews();
+    void buildTransitionStrip();
+    void addTransitionItem(qint64 index, double x);
+    void playFromStart(const Url& movie);
+    void replayVideo();
     void renderSlideshow(qint64 index, bool first);
     void finishRender(const Url& movie, const QString& error, bool first);
     void observeEndOfCurrentItem();
@@ -86,7 +134,38 @@ public:
 
     void backBtn();
     // Opens the share screen with the current movie.
-    void doneBtn();
+    void doneBtnTapped();
+
+    // Main menu and sticker grid.
+    qint64 numberOfItemsInSection(CollectionView* collectionView, qint64 section) override;
+    CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) override;
+    void didSelectItemAtIndexPath(CollectionView* collectionView, qint64 item) override;
+    QSizeF sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout* layout,
+                                  qint64 item) override;
+    double minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
+    double minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
+    QMarginsF insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
+
+    // Sets a panel's bottom constant and the preview offset, and lays the screen out at once.
+    void movePanel(LayoutConstraint& panel, double constant, double previewOffset);
+    // The same, animated as panels slide.
+    void animateMovePanel(LayoutConstraint& panel, double constant, double previewOffset);
+
+    // Panel buttons.
+    void transButtonTapped(QAbstractButton* sender);
+    void transitionCancel();
+    void transitionDone();
+    void frameCloseBtn();
+    void frameCancelBtn();
+    void themeDone();
+    void themeCancel();
+    void stickCancelBtn();
+    void stickerCross();
+    void filterDoneBtn();
+    void filterCancel();
+    void glitterDone();
+    void glitterCancel();
+    void textviewcrossBtn();
 
     // Slideshow rendering.
     static constexpr double photoSeconds = 2.0;

@@ -1,5 +1,8 @@
-// The editor screen's layout: header with the back button, the square
-// preview with its player, and the play/pause button.
+// The editor screen's layout: the header with Back and Done, the square
+// preview (with its player host), the play/pause button, the main menu card
+// at the bottom, the tool panels (cards pinned to the bottom by their bottom
+// constraints, resting below the screen until opened) and the text entry screen.
+#include "ItemCells.h"
 #include "VideoViewController.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/ui/ButtonState.h"
@@ -7,12 +10,75 @@
 #include "platform/ui/ScreenChrome.h"
 #include "platform/ui/Theme.h"
 
+#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QTextEdit>
+#include <vector>
+
+namespace {
+constexpr int headerHeight = 56;
+constexpr int menuCardHeight = 100;
+constexpr int panelHeaderHeight = 48;
+constexpr int panelFooter = 14;
+constexpr int playButtonSide = 48;
+
+QPushButton* textButton(QWidget* parent, const QString& name, const QString& title, QColor colour,
+                        std::function<void()> action) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(title);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Theme::uiFont(11, true));
+    button->setStyleSheet(QString("QPushButton { color: %1; background: transparent; border: none; padding: 6px 14px; }")
+                              .arg(colour.name()));
+    QObject::connect(button, &QPushButton::clicked, parent, std::move(action));
+    return button;
+}
+
+// A white card with rounded top corners.
+QWidget* card(QWidget* parent, const QString& name) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setAttribute(Qt::WA_StyledBackground);
+    w->setStyleSheet(QString("#%1 { background: white; border-top-left-radius: 22px; border-top-right-radius: 22px; }")
+                         .arg(name));
+    return w;
+}
+
+struct PanelSpec {
+    QString name, title;
+    int bodyHeight;
+    QString cancelName, doneName; // empty: no button
+    std::function<void()> cancel, done;
+};
+
+} // namespace
 
 void VideoViewController::loadView() {
-    QWidget* root = ScreenChrome::darkRoot("editor");
+    LayoutView* root = ScreenChrome::darkRoot("editor");
+    root->resize(Screen::bounds().toSize());
     setView(root);
+
+    const int width = root->width();
+    containerView = new QWidget(root);
+    containerView->setObjectName("containerView");
+    containerView->setAccessibleName("Preview");
+    containerView->setAttribute(Qt::WA_StyledBackground);
+    containerView->setStyleSheet("#containerView { background: black; }");
+    containerView->resize(width, width);
+    playerView = new QWidget(containerView);
+    playerView->setGeometry(0, 0, width, width);
+    vcPlayer = std::make_unique<PlayerViewController>();
+
+    auto* playPause = new QPushButton(root);
+    playPause->setObjectName("playPauseBtn");
+    playPause->setAccessibleName("Play or pause");
+    playPause->setCursor(Qt::PointingHandCursor);
+    playPause->setIconSize(QSize(playButtonSide - 4, playButtonSide - 4));
+    playPause->setStyleSheet("QPushButton { background: transparent; border: none; }");
+    ButtonState::setImage(playPause, "playBtn");
+    playPauseBtn = playPause;
+    QObject::connect(playPause, &QPushButton::clicked, root, [this, playPause] { playPauseBtnTapped(playPause); });
 
     auto* done = new QPushButton("Done");
     done->setObjectName("doneBtn");
@@ -21,37 +87,107 @@ void VideoViewController::loadView() {
     done->setFont(Theme::uiFont(13, true));
     done->setStyleSheet("QPushButton { color: white; background: #5425DE; border: none; border-radius: 15px;"
                         " padding: 6px 16px; } QPushButton:pressed { background: #4318C0; }");
-    QObject::connect(done, &QPushButton::clicked, root, [this] { doneBtn(); });
+    QObject::connect(done, &QPushButton::clicked, root, [this] { doneBtnTapped(); });
+    doneBtn = done;
+    auto* headerBar = new QWidget(root);
+    headerBar->setObjectName("headerBar");
+    headerBar->setLayout(ScreenChrome::header(headerBar, "Your slideshow", [this] { backBtn(); }, done));
 
-    QHBoxLayout* header = ScreenChrome::header(root, "Your slideshow", [this] { backBtn(); }, done);
+    QWidget* menuCard = card(root, "menuCard");
+    auto menuLayout = std::make_unique<CollectionViewFlowLayout>();
+    menuLayout->scrollDirection = CollectionViewFlowLayout::Horizontal;
+    mainCollection = new CollectionView(std::move(menuLayout), menuCard);
+    mainCollection->setObjectName("mainCollection");
+    mainCollection->setAccessibleName("Editing tools");
+    mainCollection->setGeometry(0, 12, width, 72);
+    mainCollection->registerCell(MainBtnsCell::reuseIdentifier, [](const QString&) { return new MainBtnsCell; });
 
-    const int side = int(Screen::bounds().width());
-    containerView = new QWidget;
-    containerView->setObjectName("containerView");
-    containerView->setAccessibleName("Preview");
-    containerView->setFixedSize(side, side);
-    containerView->setStyleSheet("#containerView { background: black; }");
-    playerView = new QWidget(containerView);
-    playerView->setGeometry(0, 0, side, side);
-    vcPlayer = std::make_unique<PlayerViewController>();
+    const std::vector<PanelCard> panels = buildPanels(root);
 
-    auto* playPause = new QPushButton;
-    playPause->setObjectName("playPauseBtn");
-    playPause->setAccessibleName("Play or pause");
-    playPause->setCursor(Qt::PointingHandCursor);
-    playPause->setFixedSize(56, 56);
-    playPause->setIconSize(QSize(44, 44));
-    playPause->setStyleSheet("QPushButton { background: transparent; border: none; }");
-    ButtonState::setImage(playPause, "playBtn");
-    playPauseBtn = playPause;
-    QObject::connect(playPause, &QPushButton::clicked, root, [this, playPause] { playPauseBtnTapped(playPause); });
+    // The text entry screen covers the editor while a caption is typed.
+    textView = new QWidget(root);
+    textView->setObjectName("textView");
+    textView->setAttribute(Qt::WA_StyledBackground);
+    textView->setStyleSheet("#textView { background: rgba(10, 6, 24, 220); }");
+    textView->setGeometry(root->rect());
+    textBox = new QTextEdit(textView);
+    textBox->setObjectName("textBox");
+    textBox->setAccessibleName("Caption text");
+    textBox->setGeometry(30, 120, width - 60, root->height() / 2);
+    textBox->setStyleSheet("QTextEdit { color: white; background: transparent; border: none; }");
+    textBox->setAlignment(Qt::AlignCenter);
+    textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] { textviewcrossBtn(); })
+        ->setGeometry(8, 10, 90, 36);
 
-    auto* column = new QVBoxLayout(root);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
-    column->addLayout(header);
-    column->addStretch(1);
-    column->addWidget(containerView);
-    column->addWidget(playPause, 0, Qt::AlignHCenter);
-    column->addStretch(2);
+    // Frames follow the constraints; each change lays the screen out again.
+    for (LayoutConstraint* c : {&containerViewCenterConstraint, &transitionViewBottomConstraint,
+                                &frameViewBottomConstraint, &themeViewBottomConstraint, &stickerViewBottomConstraint,
+                                &filterViewBottomConstraint, &glitterViewBottomConstraint,
+                                &textAdjustViewBottomConstraint})
+        c->setApply([root](double) { root->layoutIfNeeded(); });
+    root->setLayoutFunction([this, root, panels, headerBar, menuCard] {
+        const int w = root->width(), h = root->height();
+        headerBar->setGeometry(0, 0, w, headerHeight);
+        const int side = containerView->width();
+        const int top = qRound(h / 2.0 + containerViewCenterConstraint.constant() - side / 2.0);
+        containerView->move((w - side) / 2, top);
+        playPauseBtn->setGeometry((w - playButtonSide) / 2, top + side + 8, playButtonSide, playButtonSide);
+        menuCard->setGeometry(0, h - menuCardHeight, w, menuCardHeight);
+        for (const auto& [panel, bottom] : panels) panel->move(0, h - panel->height() + qRound(bottom->constant()));
+        textView->setGeometry(root->rect());
+    });
+}
+
+std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWidget* root) {
+    const QColor muted(120, 114, 140);
+    const std::vector<PanelSpec> specs = {
+        {"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone", [this] { transitionCancel(); },
+         [this] { transitionDone(); }},
+        {"framePanel", "Frames", 140, "frameCancelBtn", "frameCloseBtn", [this] { frameCancelBtn(); },
+         [this] { frameCloseBtn(); }},
+        {"themePanel", "Themes", 140, "themeCancel", "themeDone", [this] { themeCancel(); }, [this] { themeDone(); }},
+        {"stickerPanel", "Stickers", 150, "stickCancelBtn", "stickerCross", [this] { stickCancelBtn(); },
+         [this] { stickerCross(); }},
+        {"filterPanel", "Filters", 140, "filterCancel", "filterDoneBtn", [this] { filterCancel(); },
+         [this] { filterDoneBtn(); }},
+        {"glitterPanel", "Glitter", 140, "glitterCancel", "glitterDone", [this] { glitterCancel(); },
+         [this] { glitterDone(); }},
+        {"textAdjustPanel", "Text style", 200, {}, {}, {}, {}},
+    };
+    const std::vector<std::pair<QPointer<QWidget>*, LayoutConstraint*>> outlets = {
+        {&transitionView, &transitionViewBottomConstraint}, {&frameView, &frameViewBottomConstraint},
+        {&themeView, &themeViewBottomConstraint},           {&stickerCatView, &stickerViewBottomConstraint},
+        {&filterView, &filterViewBottomConstraint},         {&glitterView, &glitterViewBottomConstraint},
+        {&textAdjustView, &textAdjustViewBottomConstraint}};
+
+    const int width = root->width();
+    std::vector<PanelCard> placed;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const PanelSpec& spec = specs[i];
+        QWidget* panel = card(root, spec.name);
+        panel->resize(width, panelHeaderHeight + spec.bodyHeight + panelFooter);
+        auto* title = new QLabel(spec.title, panel);
+        title->setFont(Theme::uiFont(12, true));
+        title->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
+        title->setAlignment(Qt::AlignCenter);
+        title->setGeometry(0, 8, width, panelHeaderHeight - 8);
+        if (spec.cancel) textButton(panel, spec.cancelName, "Cancel", muted, spec.cancel)->setGeometry(6, 10, 90, 36);
+        if (spec.done)
+            textButton(panel, spec.doneName, "Done", Theme::highlight(), spec.done)->setGeometry(width - 96, 10, 90, 36);
+        auto* body = new QWidget(panel);
+        body->setObjectName(spec.name + "Body");
+        body->setGeometry(0, panelHeaderHeight, width, spec.bodyHeight);
+        *outlets[i].first = body;
+        placed.push_back({panel, outlets[i].second});
+    }
+
+    auto stickerLayout = std::make_unique<CollectionViewFlowLayout>();
+    stickerLayout->scrollDirection = CollectionViewFlowLayout::Horizontal;
+    stickerCollection = new CollectionView(std::move(stickerLayout), stickerCatView);
+    stickerCollection->setObjectName("stickerCollection");
+    stickerCollection->setAccessibleName("Stickers");
+    stickerCollection->setGeometry(0, 60, width, 88);
+    stickerCollection->registerCell(StickerCell::reuseIdentifier, [](const QString&) { return new StickerCell; });
+
+    return placed;
 }

@@ -24,6 +24,7 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     EXPECT_TRUE(editor.stickerArray.isEmpty());
     EXPECT_TRUE(editor.imgArray.isEmpty());
 
+    editor.isFirst = true;
     editor.view();
     EXPECT_EQ(editor.currentSlideIndex, 8) << "set once the view has loaded";
     EXPECT_EQ(editor.stickerArray, editor.catalogues.sticker2DArray.front());

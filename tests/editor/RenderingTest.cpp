@@ -149,7 +149,7 @@ TEST_F(EditorRendering, RerenderSwapsTheMovieInThePlayer) {
 
     // Done hands the current movie to the share screen.
     Storyboard::registerScreen("ShareViewController", [] { return std::make_shared<ShareViewController>(); });
-    editor->doneBtn();
+    editor->doneBtnTapped();
     auto* share = dynamic_cast<ShareViewController*>(nav->topViewController());
     ASSERT_NE(share, nullptr);
     EXPECT_TRUE(share->isVideo);

@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 namespace ScreenChrome {
-QWidget* darkRoot(const QString& objectName) {
-    auto* root = new QWidget;
+LayoutView* darkRoot(const QString& objectName) {
+    auto* root = new LayoutView;
     root->setObjectName(objectName);
     root->setStyleSheet(QString("#%1 { background: #14101F; }").arg(objectName));
     return root;

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces every dark screen shares: its root view and its header row.
+#include "LayoutView.h"
+
 #include <QHBoxLayout>
 #include <QString>
 #include <QWidget>
@@ -7,7 +9,7 @@
 
 namespace ScreenChrome {
 // An empty root view with the screens' dark background.
-QWidget* darkRoot(const QString& objectName);
+LayoutView* darkRoot(const QString& objectName);
 // "‹ Back" (running onBack), the centred title, and `trailing` (or room of the same width) on the right.
 QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack, QWidget* trailing = nullptr);
 } // namespace ScreenChrome

@@ -1,5 +1,6 @@
 #include "ViewAnimation.h"
 
+#include <QHash>
 #include <QPropertyAnimation>
 #include <QTimer>
 
@@ -45,5 +46,33 @@ void slideOut(QWidget* view, Edge edge, bool animated, std::function<void()> don
         view->move(home);
         if (done) done();
     });
+}
+
+void animateLayout(QWidget* root, int ms, const std::function<void()>& changes) {
+    QHash<QWidget*, QRect> before;
+    const auto children = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children) {
+        // A move still under way is stopped where it stands and continues from there.
+        for (auto* running : child->findChildren<QPropertyAnimation*>("layoutMove", Qt::FindDirectChildrenOnly))
+            running->stop();
+        before.insert(child, child->geometry());
+    }
+    changes();
+    // The ease-in curve of sliding panels: slow start, full speed at the end.
+    QEasingCurve easeIn(QEasingCurve::BezierSpline);
+    easeIn.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
+    for (QWidget* child : children) {
+        const QRect to = child->geometry();
+        const QRect from = before.value(child);
+        if (from == to) continue;
+        child->setGeometry(from);
+        auto* anim = new QPropertyAnimation(child, "geometry", child);
+        anim->setObjectName("layoutMove");
+        anim->setDuration(ms);
+        anim->setStartValue(from);
+        anim->setEndValue(to);
+        anim->setEasingCurve(easeIn);
+        anim->start(QAbstractAnimation::DeleteWhenStopped);
+    }
 }
 } // namespace ViewAnimation

@@ -1,0 +1,42 @@
+#pragma once
+// The cells of the editor's menu and sticker grid and of the song list. They
+// carry only their subviews; what each shows is set by the screen filling the list.
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <QLabel>
+#include <QPointer>
+
+// One entry of the main menu: an icon over a title, 72 × 65 points.
+class MainBtnsCell : public CollectionViewCell {
+public:
+    static inline const QString reuseIdentifier = "MainBtnsCell";
+    explicit MainBtnsCell(QWidget* parent = nullptr);
+
+    QPointer<ImageView> btnImageView;
+    QPointer<QLabel> btnTextLbl;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// One sticker of the current category: the picture, fitted to the cell.
+class StickerCell : public CollectionViewCell {
+public:
+    static inline const QString reuseIdentifier = "StickerCell";
+    explicit StickerCell(QWidget* parent = nullptr);
+
+    ImageView* stickerImageView = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// One song row; its text is set by the song list.
+class MusicCell : public TableViewCell {
+public:
+    static inline const QString reuseIdentifier = "MusicCell";
+    explicit MusicCell(Style style = Default, QWidget* parent = nullptr)
+        : TableViewCell(style, reuseIdentifier, parent) {}
+};

@@ -1,0 +1,224 @@
+// The editor's main menu, sticker grid, overlay layers and the sliding panels'
+// common mechanics (show, hide, Done, Cancel).
+#include "EditorFlags.h"
+#include "ItemCells.h"
+#include "VideoViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/media/player/Player.h"
+#include "platform/ui/ButtonState.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/LayoutView.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/ViewTags.h"
+
+#include <QTextEdit>
+
+namespace {
+const QSizeF menuCellSize(72, 65);
+const QSizeF stickerCellSize(78, 78);
+constexpr double collectionSpacing = 15;
+const QMarginsF collectionInsets(5, 2, 5, 5); // left, top, right, bottom
+} // namespace
+
+void VideoViewController::setupOverlayViews() {
+    overlayView = new QWidget(containerView);
+    overlayView->setObjectName("overlayView");
+    overlayView->setAttribute(Qt::WA_TranslucentBackground);
+    overlayView->setGeometry(containerView->rect());
+    overlayView->show();
+    ViewTags::sendSubviewToBack(overlayView);
+
+    frameImgView = new ImageView(overlayView);
+    frameImgView->setGeometry(overlayView->rect());
+    frameImgView->show();
+    ViewTags::sendSubviewToBack(frameImgView);
+
+    gifImgView = new ImageView(overlayView);
+    gifImgView->setGeometry(containerView->rect());
+    ViewTags::setTag(gifImgView, 21);
+    gifImgView->show();
+
+    ViewTags::sendSubviewToBack(overlayView);
+}
+
+qint64 VideoViewController::numberOfItemsInSection(CollectionView* collectionView, qint64) {
+    if (collectionView == mainCollection) return catalogues.commonTextArr.size();
+    return stickerArray.size();
+}
+
+CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) {
+    if (collectionView == mainCollection) {
+        if (!isFirst.has_value()) qFatal("VideoViewController: the menu is drawn before isFirst was set");
+        auto* cell = static_cast<MainBtnsCell*>(collectionView->dequeueReusableCell(MainBtnsCell::reuseIdentifier, item));
+        const QString& title = catalogues.commonTextArr.at(item);
+        QFont font = cell->btnTextLbl->font();
+        cell->btnTextLbl->setFont(Fonts::fontWithName("Poppins-Medium", font.pointSizeF()).value_or(font));
+        cell->btnTextLbl->setText(title);
+        cell->setAccessibleName(title);
+        const bool highlighted = item == mainCollectBtnIndex && !*isFirst;
+        cell->btnImageView->setImage(
+            Bundle::imageNamed((highlighted ? catalogues.commonImg1Arr : catalogues.commonImgArr).at(item)));
+        QPalette palette = cell->btnTextLbl->palette();
+        palette.setColor(QPalette::WindowText, highlighted ? Theme::highlight() : QColor(Qt::black));
+        cell->btnTextLbl->setPalette(palette);
+        return cell;
+    }
+    auto* cell = static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::reuseIdentifier, item));
+    const QString& name = stickerArray.at(item);
+    cell->stickerImageView->setImage(Bundle::imageNamed(name));
+    cell->setAccessibleName("Sticker " + name);
+    return cell;
+}
+
+QSizeF VideoViewController::sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout*, qint64) {
+    return collectionView == mainCollection ? menuCellSize : stickerCellSize;
+}
+
+double VideoViewController::minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) {
+    return collectionSpacing;
+}
+
+double VideoViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*,
+                                                                     qint64) {
+    return collectionSpacing;
+}
+
+QMarginsF VideoViewController::insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) {
+    return collectionInsets;
+}
+
+void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionView, qint64 item) {
+    if (collectionView == stickerCollection) {
+        if (player) player->pause();
+        ViewTags::bringSubviewToFront(overlayView);
+        return;
+    }
+    isFirst = false;
+    mainCollectBtnIndex = item;
+    switch (item) {
+    case 0:
+        animateMovePanel(transitionViewBottomConstraint, 0, panelOpenOffset);
+        doneBtn->hide();
+        break;
+    case 1:
+        animateMovePanel(frameViewBottomConstraint, 0, panelOpenOffset);
+        doneBtn->hide();
+        break;
+    case 2:
+        animateMovePanel(themeViewBottomConstraint, 0, panelOpenOffset);
+        doneBtn->hide();
+        break;
+    case 4:
+        animateMovePanel(filterViewBottomConstraint, 0, panelOpenOffset);
+        break;
+    case 5:
+        animateMovePanel(stickerViewBottomConstraint, 0, panelOpenOffset);
+        break;
+    case 6: {
+        isTextNew = true;
+        textBox->setFocus();
+        ViewTags::bringSubviewToFront(textView);
+        ViewAnimation::animateLayout(view(), ViewAnimation::panelMs, [this] {
+            ViewTags::bringSubviewToFront(textView);
+            containerViewCenterConstraint.setConstant(panelOpenOffset);
+            textView->show();
+            static_cast<LayoutView*>(view())->layoutIfNeeded();
+        });
+        break;
+    }
+    default: // 3, the music screen, opens with the song catalogue.
+        break;
+    }
+    ViewTags::sendSubviewToBack(containerView);
+    mainCollection->reloadData();
+}
+
+void VideoViewController::movePanel(LayoutConstraint& panel, double constant, double previewOffset) {
+    panel.setConstant(constant);
+    containerViewCenterConstraint.setConstant(previewOffset);
+    static_cast<LayoutView*>(view())->layoutIfNeeded();
+}
+
+void VideoViewController::animateMovePanel(LayoutConstraint& panel, double constant, double previewOffset) {
+    ViewAnimation::animateLayout(view(), ViewAnimation::panelMs,
+                                 [&] { movePanel(panel, constant, previewOffset); });
+}
+
+void VideoViewController::playFromStart(const Url& movie) {
+    if (!player || movie.isEmpty()) return;
+    player->seekToTime(MediaTime::zero());
+    player->replaceCurrentItem(PlayerItem::create(movie));
+    player->play();
+    observeEndOfCurrentItem();
+}
+
+void VideoViewController::replayVideo() {
+    if (!player || videoURL.isEmpty()) return;
+    playFromStart(videoURL);
+    ButtonState::setImage(playPauseBtn, "pauseBtn");
+}
+
+void VideoViewController::frameCloseBtn() {
+    animateMovePanel(frameViewBottomConstraint, framePanelHidden, 0);
+    replayVideo();
+    doneBtn->show();
+}
+
+void VideoViewController::frameCancelBtn() {
+    animateMovePanel(frameViewBottomConstraint, framePanelHidden, 0);
+    doneBtn->show();
+}
+
+void VideoViewController::themeDone() {
+    animateMovePanel(themeViewBottomConstraint, framePanelHidden, 0);
+    doneBtn->show();
+}
+
+void VideoViewController::themeCancel() {
+    animateMovePanel(themeViewBottomConstraint, framePanelHidden, 0);
+    EditorFlags::themeChanged = false;
+    doneBtn->show();
+}
+
+void VideoViewController::stickCancelBtn() { animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset); }
+
+void VideoViewController::stickerCross() { animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset); }
+
+void VideoViewController::filterDoneBtn() {
+    if (EditorFlags::filterChanged) {
+        videoURL = urlWithFrame;
+        replayVideo();
+        EditorFlags::filterChanged = false;
+    }
+    animateMovePanel(filterViewBottomConstraint, toolPanelHidden, 0);
+    doneBtn->show();
+}
+
+void VideoViewController::filterCancel() {
+    animateMovePanel(filterViewBottomConstraint, toolPanelHidden, 0);
+    replayVideo();
+    doneBtn->show();
+}
+
+void VideoViewController::glitterDone() {
+    animateMovePanel(glitterViewBottomConstraint, toolPanelHidden, 0);
+    if (EditorFlags::glitterChanged) {
+        videoURL = urlWithFrame;
+        EditorFlags::glitterChanged = false;
+    }
+    doneBtn->show();
+}
+
+void VideoViewController::glitterCancel() {
+    animateMovePanel(glitterViewBottomConstraint, toolPanelHidden, 0);
+    replayVideo();
+    doneBtn->show();
+}
+
+void VideoViewController::textviewcrossBtn() {
+    textBox->clearFocus();
+    textBox->clear();
+    textView->hide();
+    doneBtn->show();
+}

@@ -1,0 +1,271 @@
+#include "../app/TestSupport.h"
+#include "editor/EditorFlags.h"
+#include "editor/ItemCells.h"
+#include "editor/VideoViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/media/player/Player.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/ThumbnailButton.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/ViewTags.h"
+#include "platform/ui/Window.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+// An editor on screen (no render: the screen's own behaviour is under test).
+class EditorScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        for (bool* flag : {&EditorFlags::frameChanged, &EditorFlags::transitionChanged, &EditorFlags::themeChanged,
+                           &EditorFlags::stickersChanged, &EditorFlags::filterChanged, &EditorFlags::glitterChanged})
+            *flag = false;
+        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        window = std::make_unique<Window>(nav);
+        window->show();
+        editor = std::make_shared<VideoViewController>();
+        editor->isFirst = true;
+        nav->pushViewController(editor, false);
+    }
+    QWidget* panelOf(QWidget* body) const { return body->parentWidget(); }
+    MainBtnsCell* menuCell(int i) const { return static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(i)); }
+    void waitForAnimations() { spinFor(ViewAnimation::panelMs + 150); }
+    QAbstractButton* button(const char* name) const {
+        return editor->view()->findChild<QAbstractButton*>(name);
+    }
+    int previewTop() const { return editor->containerView->y(); }
+    static int centredTop(double offset) { return qRound(844 / 2.0 + offset - 390 / 2.0); }
+
+    QTemporaryDir tmp;
+    std::shared_ptr<NavigationController> nav;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<VideoViewController> editor;
+};
+} // namespace
+
+TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
+    ASSERT_EQ(editor->mainCollection->numberOfItems(), 7);
+    auto expectMenu = [&](int highlighted) {
+        for (int i = 0; i < 7; ++i) {
+            MainBtnsCell* cell = menuCell(i);
+            const bool on = i == highlighted;
+            const QString icon = (on ? editor->catalogues.commonImg1Arr : editor->catalogues.commonImgArr)[i];
+            EXPECT_EQ(rgb(cell->btnImageView->image()), rgb(Bundle::imageNamed(icon))) << "item " << i;
+            EXPECT_EQ(cell->btnTextLbl->palette().color(QPalette::WindowText),
+                      on ? Theme::highlight() : QColor(Qt::black))
+                << "item " << i;
+            EXPECT_EQ(cell->btnTextLbl->text(), editor->catalogues.commonTextArr[i]);
+            EXPECT_EQ(cell->accessibleName(), editor->catalogues.commonTextArr[i]);
+            EXPECT_EQ(cell->size(), QSize(72, 65));
+        }
+    };
+    expectMenu(-1); // item 0 is the current index, but nothing is highlighted before the first tap
+    EXPECT_EQ(menuCell(0)->pos(), QPoint(5, 2));
+    EXPECT_EQ(menuCell(1)->pos(), QPoint(5 + 72 + 15, 2));
+
+    menuCell(2)->click(); // THEMES
+    EXPECT_EQ(editor->isFirst, std::optional<bool>(false));
+    EXPECT_EQ(editor->mainCollectBtnIndex, 2);
+    expectMenu(2);
+    EXPECT_TRUE(editor->doneBtn->isHidden()) << "hidden while the theme panel is open";
+    button("themeCancel")->click();
+    EXPECT_FALSE(editor->doneBtn->isHidden());
+
+    menuCell(3)->click(); // MUSIC moves nothing
+    expectMenu(3);
+    EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
+    EXPECT_FALSE(editor->doneBtn->isHidden());
+}
+
+TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
+    struct Case {
+        int menuItem;
+        LayoutConstraint VideoViewController::*constraint;
+        QPointer<QWidget> VideoViewController::*body;
+        const char* closeButton;
+        double hidden;
+        double offsetAfter;
+        bool hidesDone;
+    } cases[] = {
+        {0, &VideoViewController::transitionViewBottomConstraint, &VideoViewController::transitionView,
+         "transitionCancel", 300, 0, true},
+        {0, &VideoViewController::transitionViewBottomConstraint, &VideoViewController::transitionView,
+         "transitionDone", 300, 0, true},
+        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView, "frameCloseBtn", 400, 0,
+         true},
+        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView, "frameCancelBtn", 400, 0,
+         true},
+        {2, &VideoViewController::themeViewBottomConstraint, &VideoViewController::themeView, "themeDone", 400, 0, true},
+        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView, "filterDoneBtn", 300, 0,
+         false},
+        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView, "filterCancel", 300, 0,
+         false},
+        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView, "stickCancelBtn",
+         300, -35, false},
+        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView, "stickerCross",
+         300, -35, false},
+    };
+    const int screenHeight = editor->view()->height();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.closeButton);
+        LayoutConstraint& constraint = (*editor).*c.constraint;
+        QWidget* panel = panelOf(((*editor).*c.body).data());
+        EXPECT_EQ(constraint.constant(), c.hidden);
+        EXPECT_GE(panel->y(), screenHeight) << "starts below the screen";
+
+        const int restingY = panel->y();
+        menuCell(c.menuItem)->click();
+        EXPECT_EQ(constraint.constant(), 0);
+        EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
+        EXPECT_EQ(editor->doneBtn->isHidden(), c.hidesDone);
+        spinFor(ViewAnimation::panelMs / 2);
+        EXPECT_GT(panel->y(), screenHeight - panel->height()) << "still sliding half way";
+        EXPECT_LT(panel->y(), restingY);
+        waitForAnimations();
+        EXPECT_EQ(panel->y(), screenHeight - panel->height());
+        EXPECT_EQ(previewTop(), centredTop(-80));
+        EXPECT_LT(editor->playPauseBtn->geometry().bottom(), panel->y()) << "the play button stays visible";
+
+        button(c.closeButton)->click();
+        EXPECT_EQ(constraint.constant(), c.hidden);
+        EXPECT_EQ(editor->containerViewCenterConstraint.constant(), c.offsetAfter);
+        EXPECT_FALSE(editor->doneBtn->isHidden());
+        waitForAnimations();
+        EXPECT_GE(panel->y(), screenHeight);
+        EXPECT_EQ(previewTop(), centredTop(c.offsetAfter));
+    }
+    // After the sticker panel the next panel still opens at -80 and closes at 0.
+    menuCell(4)->click();
+    EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
+    button("filterCancel")->click();
+    EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
+
+    // The glitter panel and the text adjust panel rest below the screen until their features open them.
+    for (QWidget* body : {editor->glitterView.data(), editor->textAdjustView.data()})
+        EXPECT_GE(panelOf(body)->y(), screenHeight);
+}
+
+TEST_F(EditorScreen, PanelDoneConsumesItsPendingChange) {
+    editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
+    editor->urlWithFrame = Url::fileURLWithPath("/movies/filtered.mp4");
+    EditorFlags::glitterChanged = true;
+    button("glitterDone")->click();
+    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
+    EXPECT_FALSE(EditorFlags::glitterChanged);
+
+    editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
+    button("filterDoneBtn")->click();
+    EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "nothing changed, nothing taken";
+    EditorFlags::filterChanged = true;
+    button("filterDoneBtn")->click();
+    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
+    EXPECT_FALSE(EditorFlags::filterChanged);
+
+    EditorFlags::themeChanged = true;
+    button("themeCancel")->click();
+    EXPECT_FALSE(EditorFlags::themeChanged);
+}
+
+TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {
+    EXPECT_TRUE(editor->textView->isHidden());
+    menuCell(6)->click();
+    EXPECT_TRUE(editor->isTextNew);
+    EXPECT_FALSE(editor->textView->isHidden());
+    EXPECT_EQ(editor->view()->children().last(), editor->textView.data()) << "in front of everything";
+    EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
+    editor->textBox->setPlainText("Happy birthday");
+    button("textviewcrossBtn")->click();
+    EXPECT_TRUE(editor->textView->isHidden());
+    EXPECT_TRUE(editor->textBox->toPlainText().isEmpty());
+    EXPECT_FALSE(editor->doneBtn->isHidden());
+}
+
+TEST_F(EditorScreen, OverlayLayersSitBehindThePlayerInTheirOrder) {
+    ASSERT_TRUE(spinUntil([&] { return editor->overlayView != nullptr; }, 1000));
+    QWidget* container = editor->containerView;
+    EXPECT_EQ(editor->overlayView->parentWidget(), container);
+    EXPECT_EQ(editor->overlayView->geometry(), container->rect());
+    EXPECT_EQ(container->children().first(), editor->overlayView.data()) << "at the back of the preview";
+    const QObjectList layers = editor->overlayView->children();
+    ASSERT_EQ(layers.size(), 2);
+    EXPECT_EQ(layers[0], editor->frameImgView.data());
+    EXPECT_EQ(layers[1], editor->gifImgView.data());
+    EXPECT_EQ(ViewTags::viewWithTag(container, 21), editor->gifImgView.data());
+    EXPECT_EQ(editor->gifImgView->geometry(), container->rect());
+}
+
+TEST_F(EditorScreen, StickerGridShowsTheFirstCategoryAndRaisesTheOverlayOnTap) {
+    const QStringList first = editor->catalogues.sticker2DArray.front();
+    ASSERT_EQ(editor->stickerCollection->numberOfItems(), first.size());
+    auto* cell = static_cast<StickerCell*>(editor->stickerCollection->cellForItem(1));
+    EXPECT_EQ(cell->geometry(), QRect(5 + 78 + 15, 2, 78, 78));
+    EXPECT_EQ(rgb(cell->stickerImageView->image()), rgb(Bundle::imageNamed(first[1])));
+    const QSizeF content = editor->stickerCollection->contentSize();
+    EXPECT_EQ(content.width(), 5 + first.size() * 78 + (first.size() - 1) * 15 + 5);
+
+    ASSERT_TRUE(spinUntil([&] { return editor->overlayView != nullptr; }, 1000));
+    cell->click();
+    EXPECT_EQ(editor->containerView->children().last(), editor->overlayView.data());
+}
+
+TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry) {
+    EXPECT_TRUE(editor->transScrollView->subviews().isEmpty()) << "items come from queued main-queue tasks";
+    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    EXPECT_EQ(editor->transScrollViewCount, 40);
+    EXPECT_EQ(editor->transScrollView->contentSize(), QSizeF(4428, 1));
+    EXPECT_EQ(editor->transScrollView->geometry(), editor->transitionView->rect());
+
+    QList<ThumbnailButton*> buttons;
+    QList<QLabel*> labels;
+    for (QWidget* item : editor->transScrollView->subviews()) {
+        if (auto* b = dynamic_cast<ThumbnailButton*>(item)) buttons << b;
+        if (auto* l = qobject_cast<QLabel*>(item)) labels << l;
+    }
+    ASSERT_EQ(buttons.size(), 41);
+    ASSERT_EQ(labels.size(), 41);
+    for (int i = 0; i < 41; ++i) {
+        const int x = 5 + i * 108;
+        EXPECT_EQ(buttons[i]->geometry(), QRect(x, 1, 98, 98)) << i;
+        EXPECT_EQ(labels[i]->geometry(), QRect(x, 110, 98, 20)) << i;
+        EXPECT_EQ(ViewTags::tag(buttons[i]), i);
+        EXPECT_EQ(ViewTags::tag(labels[i]), i);
+        EXPECT_EQ(labels[i]->text(), editor->catalogues.transitions[i]);
+        EXPECT_EQ(buttons[i]->accessibleName(), editor->catalogues.transitions[i]);
+        EXPECT_EQ(buttons[i]->borderColor().alpha(), 0) << "no selection at load";
+    }
+    EXPECT_EQ(labels[0]->text(), "None");
+    EXPECT_EQ(rgb(buttons[0]->image()), rgb(Bundle::imageNamed("None")));
+    EXPECT_EQ(labels[40]->text(), "Morph");
+    EXPECT_EQ(buttons[40]->x(), 4325);
+    EXPECT_EQ(rgb(buttons[40]->image()), rgb(Bundle::imageNamed("trans40")));
+}
+
+TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
+    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    QDir().mkpath("/tmp/wishreel-shots");
+    auto shoot = [&](const QString& name) {
+        waitForAnimations();
+        EXPECT_TRUE(window->grab().toImage().save("/tmp/wishreel-shots/editor-" + name + ".png"));
+    };
+    shoot("menu");
+    const std::pair<int, const char*> panels[] = {{0, "transitionCancel"}, {1, "frameCancelBtn"},
+                                                  {2, "themeCancel"},      {4, "filterCancel"},
+                                                  {5, "stickCancelBtn"}};
+    for (const auto& [item, close] : panels) {
+        menuCell(item)->click();
+        shoot(editor->catalogues.commonTextArr[item].toLower());
+        button(close)->click();
+    }
+    menuCell(6)->click();
+    shoot("text");
+}
