@@ -2,7 +2,7 @@
 
 #include "platform/ui/Theme.h"
 
-MainBtnsCell::MainBtnsCell(QWidget* parent) : CollectionViewCell(reuseIdentifier, parent) {
+MainBtnsCell::MainBtnsCell(QWidget* parent) : CollectionViewCell(cellIdentifier, parent) {
     btnImageView = new ImageView(this);
     btnImageView->setContentMode(ImageView::AspectFit);
     btnImageView->setContrastBacking(true, 12);
@@ -18,7 +18,7 @@ void MainBtnsCell::resizeEvent(QResizeEvent* event) {
     btnTextLbl->setGeometry(0, icon + 7, width(), height() - icon - 7);
 }
 
-StickerCell::StickerCell(QWidget* parent) : CollectionViewCell(reuseIdentifier, parent) {
+StickerCell::StickerCell(QWidget* parent) : CollectionViewCell(cellIdentifier, parent) {
     stickerImageView = new ImageView(this);
     stickerImageView->setContentMode(ImageView::AspectFit);
 }

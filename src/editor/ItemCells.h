@@ -11,7 +11,7 @@
 // One entry of the main menu: an icon over a title, 72 × 65 points.
 class MainBtnsCell : public CollectionViewCell {
 public:
-    static inline const QString reuseIdentifier = "MainBtnsCell";
+    static inline const QString cellIdentifier = "MainBtnsCell";
     explicit MainBtnsCell(QWidget* parent = nullptr);
 
     QPointer<ImageView> btnImageView;
@@ -24,7 +24,7 @@ protected:
 // One sticker of the current category: the picture, fitted to the cell.
 class StickerCell : public CollectionViewCell {
 public:
-    static inline const QString reuseIdentifier = "StickerCell";
+    static inline const QString cellIdentifier = "StickerCell";
     explicit StickerCell(QWidget* parent = nullptr);
 
     ImageView* stickerImageView = nullptr;
@@ -36,7 +36,7 @@ protected:
 // One song row; its text is set by the song list.
 class MusicCell : public TableViewCell {
 public:
-    static inline const QString reuseIdentifier = "MusicCell";
+    static inline const QString cellIdentifier = "MusicCell";
     explicit MusicCell(Style style = Default, QWidget* parent = nullptr)
-        : TableViewCell(style, reuseIdentifier, parent) {}
+        : TableViewCell(style, cellIdentifier, parent) {}
 };

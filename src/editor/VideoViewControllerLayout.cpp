@@ -100,7 +100,7 @@ void VideoViewController::loadView() {
     mainCollection->setObjectName("mainCollection");
     mainCollection->setAccessibleName("Editing tools");
     mainCollection->setGeometry(0, 12, width, 72);
-    mainCollection->registerCell(MainBtnsCell::reuseIdentifier, [](const QString&) { return new MainBtnsCell; });
+    mainCollection->registerCell(MainBtnsCell::cellIdentifier, [](const QString&) { return new MainBtnsCell; });
 
     const std::vector<PanelCard> panels = buildPanels(root);
 
@@ -187,7 +187,7 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
     stickerCollection->setObjectName("stickerCollection");
     stickerCollection->setAccessibleName("Stickers");
     stickerCollection->setGeometry(0, 60, width, 88);
-    stickerCollection->registerCell(StickerCell::reuseIdentifier, [](const QString&) { return new StickerCell; });
+    stickerCollection->registerCell(StickerCell::cellIdentifier, [](const QString&) { return new StickerCell; });
 
     return placed;
 }

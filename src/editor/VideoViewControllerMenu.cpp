@@ -50,7 +50,7 @@ qint64 VideoViewController::numberOfItemsInSection(CollectionView* collectionVie
 CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) {
     if (collectionView == mainCollection) {
         if (!isFirst.has_value()) qFatal("VideoViewController: the menu is drawn before isFirst was set");
-        auto* cell = static_cast<MainBtnsCell*>(collectionView->dequeueReusableCell(MainBtnsCell::reuseIdentifier, item));
+        auto* cell = static_cast<MainBtnsCell*>(collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
         const QString& title = catalogues.commonTextArr.at(item);
         QFont font = cell->btnTextLbl->font();
         cell->btnTextLbl->setFont(Fonts::fontWithName("Poppins-Medium", font.pointSizeF()).value_or(font));
@@ -64,7 +64,7 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         cell->btnTextLbl->setPalette(palette);
         return cell;
     }
-    auto* cell = static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::reuseIdentifier, item));
+    auto* cell = static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::cellIdentifier, item));
     const QString& name = stickerArray.at(item);
     cell->stickerImageView->setImage(Bundle::imageNamed(name));
     cell->setAccessibleName("Sticker " + name);

@@ -1,11 +1,16 @@
 #include "../app/TestSupport.h"
+#include "editor/EditorFlags.h"
+#include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/AssetImageGenerator.h"
 #include "platform/media/player/Player.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/ThumbnailButton.h"
+#include "platform/ui/ViewTags.h"
 #include "platform/ui/Window.h"
 #include "share/ShareViewController.h"
 
@@ -24,6 +29,24 @@ QList<Image> photos(int n) {
     QList<Image> list;
     for (int i = 0; i < n; ++i) list << square(QColor::fromHsv(i * 24 % 360, 200, 220));
     return list;
+}
+
+// Mean difference per channel (0…255) between a movie frame and a plain colour.
+double distanceTo(const QImage& frame, QColor colour) {
+    const QImage small = frame.scaled(32, 32).convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x) {
+            const QColor c = small.pixelColor(x, y);
+            sum += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                   std::abs(c.blue() - colour.blue());
+        }
+    return sum / (3.0 * small.width() * small.height());
+}
+
+QImage frameAt(const Url& movie, double seconds) {
+    AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
+    return generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
 }
 
 // Each test renders into a folder of its own.
@@ -160,4 +183,59 @@ TEST_F(EditorRendering, RerenderSwapsTheMovieInThePlayer) {
     share->backBtn();
     spinFor(500);
     EXPECT_EQ(nav->topViewController(), editor.get());
+}
+
+TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
+    const QColor first = QColor::fromHsv(0, 200, 220), second = QColor::fromHsv(24, 200, 220);
+    auto editor = openEditor(photos(2));
+    ASSERT_TRUE(spinUntil([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    EditorFlags::transitionChanged = false;
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+
+    auto thumb = [&](int index) {
+        for (QWidget* item : editor->transScrollView->subviews())
+            if (auto* b = dynamic_cast<ThumbnailButton*>(item); b && ViewTags::tag(b) == index) return b;
+        return static_cast<ThumbnailButton*>(nullptr);
+    };
+    // Taps a thumbnail and waits for the re-rendered movie to reach the player.
+    auto tapAndWait = [&](int index) {
+        auto before = editor->player->currentItem();
+        thumb(index)->click();
+        EXPECT_EQ(editor->currentSlideIndex, index) << "changes at once";
+        EXPECT_TRUE(EditorFlags::transitionChanged);
+        EXPECT_TRUE(ProgressHud::isVisible());
+        EXPECT_TRUE(spinUntil([&] { return editor->player->currentItem() != before; }, 120000));
+    };
+
+    // At 2.4 s the transition is 0.42 of the way. "Distance" (effect code 12) has
+    // already switched these two similar colours to the second photo; "None"
+    // (code 0) cuts only half way, so it still shows the first.
+    tapAndWait(11);
+    EXPECT_EQ(thumb(11)->borderColor(), QColor(Qt::black));
+    EXPECT_EQ(thumb(11)->borderWidth(), 1);
+    for (int i : {0, 8, 40}) EXPECT_EQ(thumb(i)->borderColor().alpha(), 0);
+    const int centred = 5 + 11 * 108 - (390 / 2 - 98 / 2);
+    EXPECT_TRUE(spinUntil([&] { return editor->transScrollView->contentOffset().x() == centred; }, 2000))
+        << "the tapped thumbnail is centred in the strip";
+    QImage middle = frameAt(editor->videoURL, 2.4);
+    EXPECT_LT(distanceTo(middle, second), 4);
+    EXPECT_GT(distanceTo(middle, first), 8);
+
+    tapAndWait(11); // the same transition again renders again
+    tapAndWait(0);
+    middle = frameAt(editor->videoURL, 2.4);
+    EXPECT_LT(distanceTo(middle, first), 4);
+    EXPECT_GT(distanceTo(middle, second), 8);
+    EXPECT_EQ(thumb(11)->borderColor().alpha(), 0) << "the mark moves to the last tapped thumbnail";
+
+    // Done plays the last render from its start and closes the panel.
+    auto beforeDone = editor->player->currentItem();
+    editor->view()->findChild<QAbstractButton*>("transitionDone")->click();
+    EXPECT_FALSE(EditorFlags::transitionChanged);
+    EXPECT_NE(editor->player->currentItem(), beforeDone);
+    EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
+    EXPECT_EQ(editor->transitionViewBottomConstraint.constant(), 300);
+    EXPECT_FALSE(editor->doneBtn->isHidden());
+    EXPECT_TRUE(spinUntil([&] { return editor->player->rate() > 0; }, 5000));
 }
