@@ -116,6 +116,7 @@ void VideoViewController::loadView() {
     textBox->setGeometry(30, 120, width - 60, root->height() / 2);
     textBox->setStyleSheet("QTextEdit { color: white; background: transparent; border: none; }");
     textBox->setAlignment(Qt::AlignCenter);
+    textBox->setPlaceholderText("Type your wish");
     textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] { textviewcrossBtn(); })
         ->setGeometry(8, 10, 90, 36);
 

@@ -1,3 +1,4 @@
+#include "FakeProvider.h"
 #include "TestSupport.h"
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
@@ -19,44 +20,6 @@
 #include <mutex>
 
 namespace {
-// A picked item that answers after `delayMs` on a worker thread, with a
-// picture of the given colour or with an error.
-class FakeProvider : public ItemProvider {
-public:
-    FakeProvider(int delayMs, QColor colour, QSize size = {400, 300})
-        : delayMs_(delayMs), colour_(colour), size_(size) {}
-    static std::shared_ptr<FakeProvider> failing(int delayMs) {
-        auto p = std::make_shared<FakeProvider>(delayMs, QColor());
-        p->fails_ = true;
-        return p;
-    }
-    void loadImage(Completion completion) override {
-        // The caller may let go of the provider while the load runs.
-        dispatch::global(dispatch::Qos::Default, [delay = delayMs_, colour = colour_, size = size_, fails = fails_,
-                                                  completion] {
-            QThread::msleep(delay);
-            if (fails) {
-                completion(std::nullopt, "not an image");
-            } else {
-                QImage img(size, QImage::Format_RGB32);
-                img.fill(colour);
-                completion(Image{img, QImageIOHandler::TransformationNone, size}, {});
-            }
-            std::lock_guard lock(timesMutex);
-            lastCompletion = clock.elapsed();
-        });
-    }
-    static inline std::mutex timesMutex;
-    static inline qint64 lastCompletion = -1;
-    static inline QElapsedTimer clock;
-
-private:
-    int delayMs_;
-    QColor colour_;
-    QSize size_;
-    bool fails_ = false;
-};
-
 class HomeFlow : public ::testing::Test {
 protected:
     void SetUp() override {

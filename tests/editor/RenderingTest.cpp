@@ -218,6 +218,9 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     const int centred = 5 + 11 * 108 - (390 / 2 - 98 / 2);
     EXPECT_TRUE(spinUntil([&] { return editor->transScrollView->contentOffset().x() == centred; }, 2000))
         << "the tapped thumbnail is centred in the strip";
+    spinFor(600);
+    QDir().mkpath("/tmp/wishreel-shots");
+    window->grab().toImage().save("/tmp/wishreel-shots/editor-transition-tapped.png");
     QImage middle = frameAt(editor->videoURL, 2.4);
     EXPECT_LT(distanceTo(middle, second), 4);
     EXPECT_GT(distanceTo(middle, first), 8);

@@ -1,0 +1,138 @@
+// The whole first road, driven through the window by accessible names as a
+// person (or a screen reader script) would: pick photos, preview, change the
+// transition, finish, save, and come back.
+#include "FakeProvider.h"
+#include "TestSupport.h"
+#include "app/HomeViewController.h"
+#include "app/MainStoryboard.h"
+#include "editor/VideoViewController.h"
+#include "platform/foundation/Paths.h"
+#include "platform/media/Asset.h"
+#include "platform/media/player/Player.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoPickerViewController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Window.h"
+#include "share/ShareViewController.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QWheelEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+// The button a person can see with this name (hidden and off-screen ones do not count).
+QAbstractButton* visibleButton(QWidget* root, const QString& name) {
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+        if (b->accessibleName() != name || !b->isVisible() || b->visibleRegion().isEmpty()) continue;
+        EXPECT_EQ(found, nullptr) << "two visible buttons are called " << name.toStdString();
+        found = b;
+    }
+    return found;
+}
+
+bool tap(QWidget* root, const QString& name) {
+    QAbstractButton* b = visibleButton(root, name);
+    if (b) b->click();
+    return b;
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("TMPDIR", (home.path() + "/tmp").toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        QDir().mkpath(home.path() + "/tmp");
+        MainStoryboard::registerAll();
+    }
+    QTemporaryDir home;
+};
+} // namespace
+
+TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
+    auto homeScreen = std::make_shared<HomeViewController>();
+    auto nav = std::make_shared<NavigationController>(homeScreen);
+    Window window(nav);
+    window.show();
+    QWidget* screen = &window;
+
+    homeScreen->slideShowBtn();
+    auto* picker = dynamic_cast<PhotoPickerViewController*>(homeScreen->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    picker->delegate(picker, {{std::make_shared<FakeProvider>(20, QColor(230, 60, 60))},
+                              {std::make_shared<FakeProvider>(30, QColor(60, 90, 230), QSize(300, 400))},
+                              {std::make_shared<FakeProvider>(10, QColor(250, 200, 40))}});
+
+    // The editor opens and renders the slideshow with "Circle".
+    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 2; }, 20000));
+    auto* editor = dynamic_cast<VideoViewController*>(nav->topViewController());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
+    const Url movie = editor->videoURL;
+    ASSERT_TRUE(movie.fileExists());
+    EXPECT_NEAR(UrlAsset::assetWithURL(movie)->duration().seconds(), 3 * 2.0 + 2 * 1.0, 0.05);
+
+    // SLIDESHOW opens the strip; "Fade" re-renders; the panel's Done keeps it.
+    ASSERT_TRUE(tap(screen, "SLIDESHOW"));
+    EXPECT_EQ(visibleButton(screen, "Done"), nullptr) << "only the panel's Done can be seen once it is in";
+    spinFor(700);
+    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    // Wheel down the strip until "Fade" (the 28th) comes into view.
+    for (int turn = 0; turn < 100 && !visibleButton(screen, "Fade"); ++turn) {
+        QWidget* viewport = editor->transScrollView->viewport();
+        QWheelEvent wheel(QPointF(100, 50), viewport->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    auto itemBefore = editor->player->currentItem();
+    ASSERT_TRUE(tap(screen, "Fade"));
+    EXPECT_TRUE(ProgressHud::isVisible());
+    ASSERT_TRUE(spinUntil([&] { return editor->player->currentItem() != itemBefore && !ProgressHud::isVisible(); },
+                          120000));
+    EXPECT_EQ(editor->currentSlideIndex, 27);
+    ASSERT_TRUE(tap(screen, "Done"));
+    spinFor(700);
+    EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
+
+    // Done opens the share screen with the re-rendered movie.
+    ASSERT_TRUE(tap(screen, "Done"));
+    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 3; }, 2000));
+    auto* share = dynamic_cast<ShareViewController*>(nav->topViewController());
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(share->isVideo);
+    EXPECT_EQ(share->videoURL, editor->videoURL);
+    ASSERT_TRUE(spinUntil([&] { return share->player != nullptr; }, 5000));
+    EXPECT_EQ(share->player->currentItem()->url(), editor->videoURL);
+    EXPECT_EQ(editor->player->rate(), 0) << "the editor's preview pauses under the share screen";
+    spinFor(800);
+
+    // Save puts a copy in the Videos folder and says so.
+    const QString videos = Paths::videosDirectory();
+    ASSERT_TRUE(videos.startsWith(home.path()));
+    ASSERT_TRUE(tap(screen, "Save"));
+    ASSERT_TRUE(spinUntil([&] { return dynamic_cast<Alert*>(share->presentedViewController()) != nullptr; }, 20000));
+    auto* alert = dynamic_cast<Alert*>(share->presentedViewController());
+    EXPECT_EQ(alert->title(), "Saved !");
+    EXPECT_EQ(alert->message(), "Video saved to gallery.");
+    const QStringList saved = QDir(videos).entryList(QDir::Files);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(QFileInfo(videos + saved[0]).size(), QFileInfo(editor->videoURL.path()).size());
+    QDir().mkpath("/tmp/wishreel-shots");
+    window.grab().toImage().save("/tmp/wishreel-shots/share-saved.png");
+    alert->triggerAction(0);
+    ASSERT_TRUE(spinUntil([&] { return share->presentedViewController() == nullptr; }, 2000));
+
+    // Back twice returns to the editor, then home.
+    ASSERT_TRUE(tap(screen, "Back"));
+    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 2; }, 2000));
+    EXPECT_EQ(nav->topViewController(), editor);
+    spinFor(500);
+    ASSERT_TRUE(tap(screen, "Back"));
+    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 1; }, 2000));
+    EXPECT_EQ(nav->topViewController(), homeScreen.get());
+}
