@@ -10,32 +10,32 @@
 
 // One entry of the main menu: an icon over a title, 72 × 65 points.
 class MainBtnsCell : public CollectionViewCell {
-public:
+  public:
     static inline const QString cellIdentifier = "MainBtnsCell";
     explicit MainBtnsCell(QWidget* parent = nullptr);
 
     QPointer<ImageView> btnImageView;
     QPointer<QLabel> btnTextLbl;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
 // One sticker of the current category: the picture, fitted to the cell.
 class StickerCell : public CollectionViewCell {
-public:
+  public:
     static inline const QString cellIdentifier = "StickerCell";
     explicit StickerCell(QWidget* parent = nullptr);
 
     ImageView* stickerImageView = nullptr;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 };
 
 // One song row; its text is set by the song list.
 class MusicCell : public TableViewCell {
-public:
+  public:
     static inline const QString cellIdentifier = "MusicCell";
     explicit MusicCell(Style style = Default, QWidget* parent = nullptr)
         : TableViewCell(style, cellIdentifier, parent) {}

@@ -19,7 +19,8 @@ void VideoViewController::viewDidLoad() {
     // The overlay layers are set up once the screen has finished loading.
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     dispatch::main([weakSelf] {
-        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock())) self->setupOverlayViews();
+        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+            self->setupOverlayViews();
     });
     mainCollection->setDataSource(this);
     mainCollection->setDelegate(this);

@@ -12,9 +12,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QPointer>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -25,38 +25,40 @@ class PlayerViewController;
 
 class QTextEdit;
 
-class VideoViewController : public ViewController, public CollectionViewDataSource, public CollectionViewDelegate {
-public:
+class VideoViewController : public ViewController,
+                            public CollectionViewDataSource,
+                            public CollectionViewDelegate {
+  public:
     VideoViewController();
     ~VideoViewController() override;
 
     // Preview and playback.
-    qint64 btnTag = 0;              // 1: opened for a slideshow, renders at load
-    QPointer<QWidget> containerView;        // the preview area
+    qint64 btnTag = 0;                              // 1: opened for a slideshow, renders at load
+    QPointer<QWidget> containerView;                // the preview area
     LayoutConstraint containerViewCenterConstraint; // its vertical offset from the screen's centre
-    QPointer<QAbstractButton> playPauseBtn; // "playBtn" / "pauseBtn"
-    QPointer<QWidget> playerView;           // hosts the player's view inside containerView
-    QPointer<QWidget> overlayView;          // frame, theme, stickers and captions over the movie
-    QPointer<ImageView> frameImgView;       // the chosen frame picture
-    QPointer<ImageView> gifImgView;         // the chosen theme animation (tag 21)
-    QPointer<QAbstractButton> doneBtn;      // hidden while the transition, frame or theme panel is open
-    QList<Image> imgArray;          // the square photos, in order; never changed here
-    qint64 currentSlideIndex = 0;   // transition catalogue index; 8 once the view has loaded
-    Url mutableVideoURL;            // silent copy made while the soundtrack is replaced
-    Url videoURL;                   // the current movie (preview, share)
-    Url urlWithFrame;               // working movie of the filter and glitter panels
-    Url audioUrl;                   // soundtrack of the next slideshow render
+    QPointer<QAbstractButton> playPauseBtn;         // "playBtn" / "pauseBtn"
+    QPointer<QWidget> playerView;                   // hosts the player's view inside containerView
+    QPointer<QWidget> overlayView;                  // frame, theme, stickers and captions over the movie
+    QPointer<ImageView> frameImgView;               // the chosen frame picture
+    QPointer<ImageView> gifImgView;                 // the chosen theme animation (tag 21)
+    QPointer<QAbstractButton> doneBtn; // hidden while the transition, frame or theme panel is open
+    QList<Image> imgArray;             // the square photos, in order; never changed here
+    qint64 currentSlideIndex = 0;      // transition catalogue index; 8 once the view has loaded
+    Url mutableVideoURL;               // silent copy made while the soundtrack is replaced
+    Url videoURL;                      // the current movie (preview, share)
+    Url urlWithFrame;                  // working movie of the filter and glitter panels
+    Url audioUrl;                      // soundtrack of the next slideshow render
     QString selectedSong = "Ravello Happy Birthday";
     QString selectedGif;
-    std::shared_ptr<MovieMaker> movieMaker;          // of the last slideshow render
-    std::unique_ptr<PlayerViewController> vcPlayer;  // shows the movie; built with the screen
-    std::shared_ptr<Player> player;                  // created by the first render
+    std::shared_ptr<MovieMaker> movieMaker;         // of the last slideshow render
+    std::unique_ptr<PlayerViewController> vcPlayer; // shows the movie; built with the screen
+    std::shared_ptr<Player> player;                 // created by the first render
 
     // Menu and panels. A panel's bottom constraint is 0 when it shows; a
     // positive constant pushes it below the screen.
     QPointer<CollectionView> mainCollection;
     qint64 mainCollectBtnIndex = 0;
-    std::optional<bool> isFirst;    // YES until the first menu tap; must be set before the menu draws
+    std::optional<bool> isFirst; // YES until the first menu tap; must be set before the menu draws
     QPointer<QWidget> transitionView;
     LayoutConstraint transitionViewBottomConstraint{transitionPanelHidden};
     QPointer<ScrollStrip> transScrollView;
@@ -71,7 +73,7 @@ public:
     LayoutConstraint stickerViewBottomConstraint{toolPanelHidden};
     QPointer<CollectionView> stickerCollection;
     qint64 stickerScrollViewCount = 0;
-    QStringList stickerArray;       // the sticker grid's images; first category once loaded
+    QStringList stickerArray; // the sticker grid's images; first category once loaded
     QPointer<QWidget> filterView;
     LayoutConstraint filterViewBottomConstraint{toolPanelHidden};
     qint64 filterScrollViewCount = 0;
@@ -109,13 +111,15 @@ public:
     // Set when the soundtrack came from the device library; this editor's own flag.
     bool musicChanged = false;
 
-private:
+  private:
     // A sliding panel and the constraint that places it.
     using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;
     std::vector<PanelCard> buildPanels(QWidget* root);
     void setupOverlayViews();
     void buildTransitionStrip();
     void addTransitionItem(qint64 index, double x);
+    // Slides a panel out, returns the preview to the centre, optionally replays the movie, and shows Done.
+    void closePanel(LayoutConstraint& panel, double hiddenConstant, bool replay = false);
     void playFromStart(const Url& movie);
     void replayVideo();
     void renderSlideshow(qint64 index, bool first);
@@ -123,7 +127,7 @@ private:
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
 
-public:
+  public:
     // Constant catalogues.
     const EditorCatalogues catalogues;
 
@@ -143,7 +147,8 @@ public:
     QSizeF sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout* layout,
                                   qint64 item) override;
     double minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
-    double minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
+    double minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*,
+                                                    qint64) override;
     QMarginsF insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
 
     // Sets a panel's bottom constant and the preview offset, and lays the screen out at once.

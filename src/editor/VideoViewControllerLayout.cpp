@@ -29,10 +29,25 @@ QPushButton* textButton(QWidget* parent, const QString& name, const QString& tit
     button->setAccessibleName(title);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::uiFont(11, true));
-    button->setStyleSheet(QString("QPushButton { color: %1; background: transparent; border: none; padding: 6px 14px; }")
-                              .arg(colour.name()));
+    button->setStyleSheet(
+        QString("QPushButton { color: %1; background: transparent; border: none; padding: 6px 14px; }")
+            .arg(colour.name()));
     QObject::connect(button, &QPushButton::clicked, parent, std::move(action));
     return button;
+}
+
+// A one-row list that scrolls sideways.
+template <typename Cell>
+CollectionView* horizontalCollection(QWidget* parent, const QString& name, const QString& accessibleName,
+                                     QRect frame) {
+    auto layout = std::make_unique<CollectionViewFlowLayout>();
+    layout->scrollDirection = CollectionViewFlowLayout::Horizontal;
+    auto* list = new CollectionView(std::move(layout), parent);
+    list->setObjectName(name);
+    list->setAccessibleName(accessibleName);
+    list->setGeometry(frame);
+    list->registerCell(Cell::cellIdentifier, [](const QString&) { return new Cell; });
+    return list;
 }
 
 // A white card with rounded top corners.
@@ -40,8 +55,9 @@ QWidget* card(QWidget* parent, const QString& name) {
     auto* w = new QWidget(parent);
     w->setObjectName(name);
     w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(QString("#%1 { background: white; border-top-left-radius: 22px; border-top-right-radius: 22px; }")
-                         .arg(name));
+    w->setStyleSheet(
+        QString("#%1 { background: white; border-top-left-radius: 22px; border-top-right-radius: 22px; }")
+            .arg(name));
     return w;
 }
 
@@ -78,7 +94,8 @@ void VideoViewController::loadView() {
     playPause->setStyleSheet("QPushButton { background: transparent; border: none; }");
     ButtonState::setImage(playPause, "playBtn");
     playPauseBtn = playPause;
-    QObject::connect(playPause, &QPushButton::clicked, root, [this, playPause] { playPauseBtnTapped(playPause); });
+    QObject::connect(playPause, &QPushButton::clicked, root,
+                     [this, playPause] { playPauseBtnTapped(playPause); });
 
     auto* done = new QPushButton("Done");
     done->setObjectName("doneBtn");
@@ -91,16 +108,12 @@ void VideoViewController::loadView() {
     doneBtn = done;
     auto* headerBar = new QWidget(root);
     headerBar->setObjectName("headerBar");
-    headerBar->setLayout(ScreenChrome::header(headerBar, "Your slideshow", [this] { backBtn(); }, done));
+    headerBar->setLayout(ScreenChrome::header(
+        headerBar, "Your slideshow", [this] { backBtn(); }, done));
 
     QWidget* menuCard = card(root, "menuCard");
-    auto menuLayout = std::make_unique<CollectionViewFlowLayout>();
-    menuLayout->scrollDirection = CollectionViewFlowLayout::Horizontal;
-    mainCollection = new CollectionView(std::move(menuLayout), menuCard);
-    mainCollection->setObjectName("mainCollection");
-    mainCollection->setAccessibleName("Editing tools");
-    mainCollection->setGeometry(0, 12, width, 72);
-    mainCollection->registerCell(MainBtnsCell::cellIdentifier, [](const QString&) { return new MainBtnsCell; });
+    mainCollection = horizontalCollection<MainBtnsCell>(menuCard, "mainCollection", "Editing tools",
+                                                        QRect(0, 12, width, 72));
 
     const std::vector<PanelCard> panels = buildPanels(root);
 
@@ -117,14 +130,15 @@ void VideoViewController::loadView() {
     textBox->setStyleSheet("QTextEdit { color: white; background: transparent; border: none; }");
     textBox->setAlignment(Qt::AlignCenter);
     textBox->setPlaceholderText("Type your wish");
-    textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] { textviewcrossBtn(); })
-        ->setGeometry(8, 10, 90, 36);
+    textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] {
+        textviewcrossBtn();
+    })->setGeometry(8, 10, 90, 36);
 
     // Frames follow the constraints; each change lays the screen out again.
-    for (LayoutConstraint* c : {&containerViewCenterConstraint, &transitionViewBottomConstraint,
-                                &frameViewBottomConstraint, &themeViewBottomConstraint, &stickerViewBottomConstraint,
-                                &filterViewBottomConstraint, &glitterViewBottomConstraint,
-                                &textAdjustViewBottomConstraint})
+    for (LayoutConstraint* c :
+         {&containerViewCenterConstraint, &transitionViewBottomConstraint, &frameViewBottomConstraint,
+          &themeViewBottomConstraint, &stickerViewBottomConstraint, &filterViewBottomConstraint,
+          &glitterViewBottomConstraint, &textAdjustViewBottomConstraint})
         c->setApply([root](double) { root->layoutIfNeeded(); });
     root->setLayoutFunction([this, root, panels, headerBar, menuCard] {
         const int w = root->width(), h = root->height();
@@ -134,7 +148,8 @@ void VideoViewController::loadView() {
         containerView->move((w - side) / 2, top);
         playPauseBtn->setGeometry((w - playButtonSide) / 2, top + side + 8, playButtonSide, playButtonSide);
         menuCard->setGeometry(0, h - menuCardHeight, w, menuCardHeight);
-        for (const auto& [panel, bottom] : panels) panel->move(0, h - panel->height() + qRound(bottom->constant()));
+        for (const auto& [panel, bottom] : panels)
+            panel->move(0, h - panel->height() + qRound(bottom->constant()));
         textView->setGeometry(root->rect());
     });
 }
@@ -142,11 +157,12 @@ void VideoViewController::loadView() {
 std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWidget* root) {
     const QColor muted(120, 114, 140);
     const std::vector<PanelSpec> specs = {
-        {"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone", [this] { transitionCancel(); },
-         [this] { transitionDone(); }},
+        {"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone",
+         [this] { transitionCancel(); }, [this] { transitionDone(); }},
         {"framePanel", "Frames", 140, "frameCancelBtn", "frameCloseBtn", [this] { frameCancelBtn(); },
          [this] { frameCloseBtn(); }},
-        {"themePanel", "Themes", 140, "themeCancel", "themeDone", [this] { themeCancel(); }, [this] { themeDone(); }},
+        {"themePanel", "Themes", 140, "themeCancel", "themeDone", [this] { themeCancel(); },
+         [this] { themeDone(); }},
         {"stickerPanel", "Stickers", 150, "stickCancelBtn", "stickerCross", [this] { stickCancelBtn(); },
          [this] { stickerCross(); }},
         {"filterPanel", "Filters", 140, "filterCancel", "filterDoneBtn", [this] { filterCancel(); },
@@ -172,9 +188,11 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
         title->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
         title->setAlignment(Qt::AlignCenter);
         title->setGeometry(0, 8, width, panelHeaderHeight - 8);
-        if (spec.cancel) textButton(panel, spec.cancelName, "Cancel", muted, spec.cancel)->setGeometry(6, 10, 90, 36);
+        if (spec.cancel)
+            textButton(panel, spec.cancelName, "Cancel", muted, spec.cancel)->setGeometry(6, 10, 90, 36);
         if (spec.done)
-            textButton(panel, spec.doneName, "Done", Theme::highlight(), spec.done)->setGeometry(width - 96, 10, 90, 36);
+            textButton(panel, spec.doneName, "Done", Theme::highlight(), spec.done)
+                ->setGeometry(width - 96, 10, 90, 36);
         auto* body = new QWidget(panel);
         body->setObjectName(spec.name + "Body");
         body->setGeometry(0, panelHeaderHeight, width, spec.bodyHeight);
@@ -182,13 +200,8 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
         placed.push_back({panel, outlets[i].second});
     }
 
-    auto stickerLayout = std::make_unique<CollectionViewFlowLayout>();
-    stickerLayout->scrollDirection = CollectionViewFlowLayout::Horizontal;
-    stickerCollection = new CollectionView(std::move(stickerLayout), stickerCatView);
-    stickerCollection->setObjectName("stickerCollection");
-    stickerCollection->setAccessibleName("Stickers");
-    stickerCollection->setGeometry(0, 60, width, 88);
-    stickerCollection->registerCell(StickerCell::cellIdentifier, [](const QString&) { return new StickerCell; });
+    stickerCollection = horizontalCollection<StickerCell>(stickerCatView, "stickerCollection", "Stickers",
+                                                          QRect(0, 60, width, 88));
 
     return placed;
 }

@@ -50,7 +50,8 @@ qint64 VideoViewController::numberOfItemsInSection(CollectionView* collectionVie
 CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) {
     if (collectionView == mainCollection) {
         if (!isFirst.has_value()) qFatal("VideoViewController: the menu is drawn before isFirst was set");
-        auto* cell = static_cast<MainBtnsCell*>(collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
+        auto* cell = static_cast<MainBtnsCell*>(
+            collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
         const QString& title = catalogues.commonTextArr.at(item);
         QFont font = cell->btnTextLbl->font();
         cell->btnTextLbl->setFont(Fonts::fontWithName("Poppins-Medium", font.pointSizeF()).value_or(font));
@@ -64,23 +65,26 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         cell->btnTextLbl->setPalette(palette);
         return cell;
     }
-    auto* cell = static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::cellIdentifier, item));
+    auto* cell =
+        static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::cellIdentifier, item));
     const QString& name = stickerArray.at(item);
     cell->stickerImageView->setImage(Bundle::imageNamed(name));
     cell->setAccessibleName("Sticker " + name);
     return cell;
 }
 
-QSizeF VideoViewController::sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout*, qint64) {
+QSizeF VideoViewController::sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout*,
+                                                   qint64) {
     return collectionView == mainCollection ? menuCellSize : stickerCellSize;
 }
 
-double VideoViewController::minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) {
+double VideoViewController::minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*,
+                                                                qint64) {
     return collectionSpacing;
 }
 
-double VideoViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*,
-                                                                     qint64) {
+double VideoViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*,
+                                                                     CollectionViewFlowLayout*, qint64) {
     return collectionSpacing;
 }
 
@@ -159,31 +163,36 @@ void VideoViewController::replayVideo() {
     ButtonState::setImage(playPauseBtn, "pauseBtn");
 }
 
-void VideoViewController::frameCloseBtn() {
-    animateMovePanel(frameViewBottomConstraint, framePanelHidden, 0);
-    replayVideo();
+void VideoViewController::closePanel(LayoutConstraint& panel, double hiddenConstant, bool replay) {
+    animateMovePanel(panel, hiddenConstant, 0);
+    if (replay) replayVideo();
     doneBtn->show();
+}
+
+void VideoViewController::frameCloseBtn() {
+    closePanel(frameViewBottomConstraint, framePanelHidden, true);
 }
 
 void VideoViewController::frameCancelBtn() {
-    animateMovePanel(frameViewBottomConstraint, framePanelHidden, 0);
-    doneBtn->show();
+    closePanel(frameViewBottomConstraint, framePanelHidden);
 }
 
 void VideoViewController::themeDone() {
-    animateMovePanel(themeViewBottomConstraint, framePanelHidden, 0);
-    doneBtn->show();
+    closePanel(themeViewBottomConstraint, framePanelHidden);
 }
 
 void VideoViewController::themeCancel() {
-    animateMovePanel(themeViewBottomConstraint, framePanelHidden, 0);
     EditorFlags::themeChanged = false;
-    doneBtn->show();
+    closePanel(themeViewBottomConstraint, framePanelHidden);
 }
 
-void VideoViewController::stickCancelBtn() { animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset); }
+void VideoViewController::stickCancelBtn() {
+    animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
+}
 
-void VideoViewController::stickerCross() { animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset); }
+void VideoViewController::stickerCross() {
+    animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
+}
 
 void VideoViewController::filterDoneBtn() {
     if (EditorFlags::filterChanged) {
@@ -191,29 +200,23 @@ void VideoViewController::filterDoneBtn() {
         replayVideo();
         EditorFlags::filterChanged = false;
     }
-    animateMovePanel(filterViewBottomConstraint, toolPanelHidden, 0);
-    doneBtn->show();
+    closePanel(filterViewBottomConstraint, toolPanelHidden);
 }
 
 void VideoViewController::filterCancel() {
-    animateMovePanel(filterViewBottomConstraint, toolPanelHidden, 0);
-    replayVideo();
-    doneBtn->show();
+    closePanel(filterViewBottomConstraint, toolPanelHidden, true);
 }
 
 void VideoViewController::glitterDone() {
-    animateMovePanel(glitterViewBottomConstraint, toolPanelHidden, 0);
     if (EditorFlags::glitterChanged) {
         videoURL = urlWithFrame;
         EditorFlags::glitterChanged = false;
     }
-    doneBtn->show();
+    closePanel(glitterViewBottomConstraint, toolPanelHidden);
 }
 
 void VideoViewController::glitterCancel() {
-    animateMovePanel(glitterViewBottomConstraint, toolPanelHidden, 0);
-    replayVideo();
-    doneBtn->show();
+    closePanel(glitterViewBottomConstraint, toolPanelHidden, true);
 }
 
 void VideoViewController::textviewcrossBtn() {

@@ -4,8 +4,8 @@
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/Theme.h"
+#include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 
 #include <QLabel>
@@ -58,14 +58,16 @@ void VideoViewController::addTransitionItem(qint64 index, double x) {
     button->setImage(Bundle::imageNamed(catalogues.transImgs.at(index)));
     button->setCornerRadius(cornerRadius);
     button->setBorder(Qt::transparent, 0);
-    QObject::connect(button, &QAbstractButton::clicked, transScrollView, [this, button] { transButtonTapped(button); });
+    QObject::connect(button, &QAbstractButton::clicked, transScrollView,
+                     [this, button] { transButtonTapped(button); });
     transScrollView->addSubview(button);
 
     auto* label = new QLabel(name);
     label->setGeometry(qRound(x), int(labelY), int(thumbSide), int(labelHeight));
     ViewTags::setTag(label, int(index));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QString("QLabel { color: black; background: white; border-radius: %1px; }").arg(cornerRadius));
+    label->setStyleSheet(
+        QString("QLabel { color: black; background: white; border-radius: %1px; }").arg(cornerRadius));
     QFont font = Theme::uiFont(12);
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
@@ -78,9 +80,11 @@ void VideoViewController::addTransitionItem(qint64 index, double x) {
 void VideoViewController::transButtonTapped(QAbstractButton* sender) {
     const QSize strip = transScrollView->size();
     transScrollView->scrollRectToVisible(
-        QRectF(sender->x() - (strip.width() * 0.5 - sender->width() * 0.5), 0, strip.width(), strip.height()), true);
+        QRectF(sender->x() - (strip.width() * 0.5 - sender->width() * 0.5), 0, strip.width(), strip.height()),
+        true);
     for (QWidget* item : transScrollView->subviews())
-        if (auto* thumb = dynamic_cast<ThumbnailButton*>(item)) thumb->setBorder(Qt::transparent, thumb->borderWidth());
+        if (auto* thumb = dynamic_cast<ThumbnailButton*>(item))
+            thumb->setBorder(Qt::transparent, thumb->borderWidth());
     if (auto* thumb = dynamic_cast<ThumbnailButton*>(sender)) thumb->setBorder(Qt::black, 1);
 
     const qint64 index = ViewTags::tag(sender);
@@ -92,18 +96,16 @@ void VideoViewController::transButtonTapped(QAbstractButton* sender) {
 }
 
 void VideoViewController::transitionCancel() {
-    animateMovePanel(transitionViewBottomConstraint, transitionPanelHidden, 0);
     playFromStart(videoURL);
     EditorFlags::transitionChanged = false;
-    doneBtn->show();
+    closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }
 
 void VideoViewController::transitionDone() {
-    animateMovePanel(transitionViewBottomConstraint, transitionPanelHidden, 0);
     if (EditorFlags::transitionChanged) {
         videoURL = urlWithFrame;
         playFromStart(videoURL);
         EditorFlags::transitionChanged = false;
     }
-    doneBtn->show();
+    closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }

@@ -5,7 +5,7 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 
 class customImageLayout : public CollectionViewFlowLayout {
-public:
+  public:
     customImageLayout();
 
     double numberOfColumns = 3;

@@ -18,8 +18,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QWheelEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,7 +41,7 @@ bool tap(QWidget* root, const QString& name) {
 }
 
 class EndToEnd : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         qputenv("HOME", home.path().toUtf8());
@@ -85,15 +85,15 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     // Wheel down the strip until "Fade" (the 28th) comes into view.
     for (int turn = 0; turn < 100 && !visibleButton(screen, "Fade"); ++turn) {
         QWidget* viewport = editor->transScrollView->viewport();
-        QWheelEvent wheel(QPointF(100, 50), viewport->mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(100, 50), viewport->mapToGlobal(QPointF(100, 50)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
     }
     auto itemBefore = editor->player->currentItem();
     ASSERT_TRUE(tap(screen, "Fade"));
     EXPECT_TRUE(ProgressHud::isVisible());
-    ASSERT_TRUE(spinUntil([&] { return editor->player->currentItem() != itemBefore && !ProgressHud::isVisible(); },
-                          120000));
+    ASSERT_TRUE(spinUntil(
+        [&] { return editor->player->currentItem() != itemBefore && !ProgressHud::isVisible(); }, 120000));
     EXPECT_EQ(editor->currentSlideIndex, 27);
     ASSERT_TRUE(tap(screen, "Done"));
     spinFor(700);
@@ -115,7 +115,8 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     const QString videos = Paths::videosDirectory();
     ASSERT_TRUE(videos.startsWith(home.path()));
     ASSERT_TRUE(tap(screen, "Save"));
-    ASSERT_TRUE(spinUntil([&] { return dynamic_cast<Alert*>(share->presentedViewController()) != nullptr; }, 20000));
+    ASSERT_TRUE(
+        spinUntil([&] { return dynamic_cast<Alert*>(share->presentedViewController()) != nullptr; }, 20000));
     auto* alert = dynamic_cast<Alert*>(share->presentedViewController());
     EXPECT_EQ(alert->title(), "Saved !");
     EXPECT_EQ(alert->message(), "Video saved to gallery.");

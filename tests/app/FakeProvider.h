@@ -9,7 +9,7 @@
 #include <mutex>
 
 class FakeProvider : public ItemProvider {
-public:
+  public:
     FakeProvider(int delayMs, QColor colour, QSize size = {400, 300})
         : delayMs_(delayMs), colour_(colour), size_(size) {}
     static std::shared_ptr<FakeProvider> failing(int delayMs) {
@@ -19,28 +19,27 @@ public:
     }
     void loadImage(Completion completion) override {
         // The caller may let go of the provider while the load runs.
-        dispatch::global(dispatch::Qos::Default, [delay = delayMs_, colour = colour_, size = size_, fails = fails_,
-                                                  completion] {
-            QThread::msleep(delay);
-            if (fails) {
-                completion(std::nullopt, "not an image");
-            } else {
-                QImage img(size, QImage::Format_RGB32);
-                img.fill(colour);
-                completion(Image{img, QImageIOHandler::TransformationNone, size}, {});
-            }
-            std::lock_guard lock(timesMutex);
-            lastCompletion = clock.elapsed();
-        });
+        dispatch::global(dispatch::Qos::Default,
+                         [delay = delayMs_, colour = colour_, size = size_, fails = fails_, completion] {
+                             QThread::msleep(delay);
+                             if (fails) {
+                                 completion(std::nullopt, "not an image");
+                             } else {
+                                 QImage img(size, QImage::Format_RGB32);
+                                 img.fill(colour);
+                                 completion(Image{img, QImageIOHandler::TransformationNone, size}, {});
+                             }
+                             std::lock_guard lock(timesMutex);
+                             lastCompletion = clock.elapsed();
+                         });
     }
     static inline std::mutex timesMutex;
     static inline qint64 lastCompletion = -1;
     static inline QElapsedTimer clock;
 
-private:
+  private:
     int delayMs_;
     QColor colour_;
     QSize size_;
     bool fails_ = false;
 };
-

@@ -19,16 +19,19 @@
 #include <gtest/gtest.h>
 
 namespace {
-QImage rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+QImage rgb(const QImage& image) {
+    return image.convertToFormat(QImage::Format_RGB32);
+}
 
 // An editor on screen (no render: the screen's own behaviour is under test).
 class EditorScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         qputenv("TMPDIR", tmp.path().toUtf8());
-        for (bool* flag : {&EditorFlags::frameChanged, &EditorFlags::transitionChanged, &EditorFlags::themeChanged,
-                           &EditorFlags::stickersChanged, &EditorFlags::filterChanged, &EditorFlags::glitterChanged})
+        for (bool* flag :
+             {&EditorFlags::frameChanged, &EditorFlags::transitionChanged, &EditorFlags::themeChanged,
+              &EditorFlags::stickersChanged, &EditorFlags::filterChanged, &EditorFlags::glitterChanged})
             *flag = false;
         nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         window = std::make_unique<Window>(nav);
@@ -38,7 +41,9 @@ protected:
         nav->pushViewController(editor, false);
     }
     QWidget* panelOf(QWidget* body) const { return body->parentWidget(); }
-    MainBtnsCell* menuCell(int i) const { return static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(i)); }
+    MainBtnsCell* menuCell(int i) const {
+        return static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(i));
+    }
     void waitForAnimations() { spinFor(ViewAnimation::panelMs + 150); }
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);
@@ -101,19 +106,20 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
          "transitionCancel", 300, 0, true},
         {0, &VideoViewController::transitionViewBottomConstraint, &VideoViewController::transitionView,
          "transitionDone", 300, 0, true},
-        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView, "frameCloseBtn", 400, 0,
-         true},
-        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView, "frameCancelBtn", 400, 0,
-         true},
-        {2, &VideoViewController::themeViewBottomConstraint, &VideoViewController::themeView, "themeDone", 400, 0, true},
-        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView, "filterDoneBtn", 300, 0,
-         false},
-        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView, "filterCancel", 300, 0,
-         false},
-        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView, "stickCancelBtn",
-         300, -35, false},
-        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView, "stickerCross",
-         300, -35, false},
+        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView, "frameCloseBtn",
+         400, 0, true},
+        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView,
+         "frameCancelBtn", 400, 0, true},
+        {2, &VideoViewController::themeViewBottomConstraint, &VideoViewController::themeView, "themeDone",
+         400, 0, true},
+        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView,
+         "filterDoneBtn", 300, 0, false},
+        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView,
+         "filterCancel", 300, 0, false},
+        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView,
+         "stickCancelBtn", 300, -35, false},
+        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView,
+         "stickerCross", 300, -35, false},
     };
     const int screenHeight = editor->view()->height();
     for (const Case& c : cases) {
@@ -258,8 +264,10 @@ TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
         EXPECT_TRUE(window->grab().toImage().save("/tmp/wishreel-shots/editor-" + name + ".png"));
     };
     shoot("menu");
-    const std::pair<int, const char*> panels[] = {{0, "transitionCancel"}, {1, "frameCancelBtn"},
-                                                  {2, "themeCancel"},      {4, "filterCancel"},
+    const std::pair<int, const char*> panels[] = {{0, "transitionCancel"},
+                                                  {1, "frameCancelBtn"},
+                                                  {2, "themeCancel"},
+                                                  {4, "filterCancel"},
                                                   {5, "stickCancelBtn"}};
     for (const auto& [item, close] : panels) {
         menuCell(item)->click();

@@ -27,7 +27,8 @@ Image square(QColor c) {
 
 QList<Image> photos(int n) {
     QList<Image> list;
-    for (int i = 0; i < n; ++i) list << square(QColor::fromHsv(i * 24 % 360, 200, 220));
+    for (int i = 0; i < n; ++i)
+        list << square(QColor::fromHsv(i * 24 % 360, 200, 220));
     return list;
 }
 
@@ -51,7 +52,7 @@ QImage frameAt(const Url& movie, double seconds) {
 
 // Each test renders into a folder of its own.
 class EditorRendering : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         qputenv("TMPDIR", tmp.path().toUtf8());
@@ -80,8 +81,8 @@ TEST_F(EditorRendering, EffectListHasOneCodePerGap) {
         int photos;
         qint64 index;
         std::vector<int> expected;
-    } cases[] = {{3, 8, {8, 8}},   {1, 8, {}},   {2, 11, {12}}, {2, 0, {0}},
-                 {2, 40, {41}},    {15, 8, std::vector<int>(14, 8)}};
+    } cases[] = {{3, 8, {8, 8}}, {1, 8, {}},    {2, 11, {12}},
+                 {2, 0, {0}},    {2, 40, {41}}, {15, 8, std::vector<int>(14, 8)}};
     for (const auto& c : cases) {
         editor.imgArray = photos(c.photos);
         EXPECT_EQ(editor.effectListForIndex(c.index), c.expected) << c.photos << " photos, index " << c.index;
@@ -130,14 +131,20 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     editor->player->seekToTime(MediaTime::fromSeconds(4.5, 600), MediaTime::zero(), MediaTime::zero());
     editor->player->play();
     ASSERT_TRUE(spinUntil([&] { return editor->player->currentTime() > MediaTime(4, 1); }, 5000));
-    ASSERT_TRUE(spinUntil([&] {
-        const MediaTime now = editor->player->currentTime();
-        return now.isNumeric() && now < MediaTime(2, 1);
-    }, 8000)) << "loops";
-    ASSERT_TRUE(spinUntil([&] {
-        const MediaTime now = editor->player->currentTime();
-        return now > MediaTime(1, 5) && now < MediaTime(3, 1);
-    }, 8000)) << "and plays on from the start";
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const MediaTime now = editor->player->currentTime();
+            return now.isNumeric() && now < MediaTime(2, 1);
+        },
+        8000))
+        << "loops";
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const MediaTime now = editor->player->currentTime();
+            return now > MediaTime(1, 5) && now < MediaTime(3, 1);
+        },
+        8000))
+        << "and plays on from the start";
     EXPECT_GT(editor->player->rate(), 0);
 
     // A re-render whose song cannot be read fails: the movie stays.
@@ -214,7 +221,8 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     tapAndWait(11);
     EXPECT_EQ(thumb(11)->borderColor(), QColor(Qt::black));
     EXPECT_EQ(thumb(11)->borderWidth(), 1);
-    for (int i : {0, 8, 40}) EXPECT_EQ(thumb(i)->borderColor().alpha(), 0);
+    for (int i : {0, 8, 40})
+        EXPECT_EQ(thumb(i)->borderColor().alpha(), 0);
     const int centred = 5 + 11 * 108 - (390 / 2 - 98 / 2);
     EXPECT_TRUE(spinUntil([&] { return editor->transScrollView->contentOffset().x() == centred; }, 2000))
         << "the tapped thumbnail is centred in the strip";

@@ -7,7 +7,9 @@ CollectionView::CollectionView(std::unique_ptr<CollectionViewFlowLayout> layout,
     layout_->collectionView_ = this;
 }
 
-CollectionView::~CollectionView() { layout_->collectionView_ = nullptr; }
+CollectionView::~CollectionView() {
+    layout_->collectionView_ = nullptr;
+}
 
 void CollectionView::registerCell(const QString& reuseIdentifier, CellFactory factory) {
     factories_.insert(reuseIdentifier, std::move(factory));
@@ -61,10 +63,12 @@ void CollectionView::layoutCells() {
     CollectionViewDelegate fallback;
     CollectionViewDelegate* d = delegate_ ? delegate_ : &fallback;
     QList<QSizeF> sizes;
-    for (qint64 item = 0; item < cells_.size(); ++item) sizes << d->sizeForItemAtIndexPath(this, layout_.get(), item);
-    const auto placement = layout_->place(sizes, viewport()->size(), d->insetForSectionAtIndex(this, layout_.get(), 0),
-                                          d->minimumLineSpacingForSectionAtIndex(this, layout_.get(), 0),
-                                          d->minimumInteritemSpacingForSectionAtIndex(this, layout_.get(), 0));
+    for (qint64 item = 0; item < cells_.size(); ++item)
+        sizes << d->sizeForItemAtIndexPath(this, layout_.get(), item);
+    const auto placement =
+        layout_->place(sizes, viewport()->size(), d->insetForSectionAtIndex(this, layout_.get(), 0),
+                       d->minimumLineSpacingForSectionAtIndex(this, layout_.get(), 0),
+                       d->minimumInteritemSpacingForSectionAtIndex(this, layout_.get(), 0));
     for (int i = 0; i < cells_.size(); ++i) {
         const QRectF& f = placement.frames[i];
         cells_[i]->setGeometry(qRound(f.x()), qRound(f.y()), qRound(f.width()), qRound(f.height()));

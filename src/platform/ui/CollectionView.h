@@ -15,7 +15,7 @@
 class CollectionView;
 
 class CollectionViewDataSource {
-public:
+  public:
     virtual ~CollectionViewDataSource() = default;
     virtual qint64 numberOfItemsInSection(CollectionView* collectionView, qint64 section) = 0;
     virtual CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) = 0;
@@ -23,24 +23,28 @@ public:
 
 // Each answer defaults to the layout's own value.
 class CollectionViewDelegate {
-public:
+  public:
     virtual ~CollectionViewDelegate() = default;
     virtual void didSelectItemAtIndexPath(CollectionView*, qint64 /*item*/) {}
-    virtual QSizeF sizeForItemAtIndexPath(CollectionView*, CollectionViewFlowLayout* layout, qint64 /*item*/) {
+    virtual QSizeF sizeForItemAtIndexPath(CollectionView*, CollectionViewFlowLayout* layout,
+                                          qint64 /*item*/) {
         return layout->itemSize();
     }
-    virtual double minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout* layout, qint64) {
+    virtual double minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout* layout,
+                                                       qint64) {
         return layout->minimumLineSpacing;
     }
     virtual double minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout* layout,
                                                             qint64) {
         return layout->minimumInteritemSpacing;
     }
-    virtual QMarginsF insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) { return {}; }
+    virtual QMarginsF insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) {
+        return {};
+    }
 };
 
 class CollectionView : public ScrollStrip {
-public:
+  public:
     explicit CollectionView(std::unique_ptr<CollectionViewFlowLayout> layout, QWidget* parent = nullptr);
     ~CollectionView() override;
 
@@ -60,10 +64,10 @@ public:
     // What a tap on the item does.
     void selectItem(qint64 item);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void layoutCells();
 
     std::unique_ptr<CollectionViewFlowLayout> layout_;

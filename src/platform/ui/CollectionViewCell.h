@@ -6,7 +6,7 @@
 #include <QString>
 
 class CollectionViewCell : public QAbstractButton {
-public:
+  public:
     explicit CollectionViewCell(const QString& reuseIdentifier, QWidget* parent = nullptr);
 
     QString reuseIdentifier() const { return reuseIdentifier_; }
@@ -16,10 +16,10 @@ public:
     virtual void setSelected(bool selected) { selected_ = selected; }
     virtual void prepareForReuse() {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     friend class CollectionView;
     QString reuseIdentifier_;
     qint64 item_ = -1;

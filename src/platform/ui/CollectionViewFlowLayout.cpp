@@ -16,12 +16,13 @@ struct Axes {
 } // namespace
 
 CollectionViewFlowLayout::Placement CollectionViewFlowLayout::place(const QList<QSizeF>& sizes, QSizeF bounds,
-                                                                    const QMarginsF& insets, double lineSpacing,
+                                                                    const QMarginsF& insets,
+                                                                    double lineSpacing,
                                                                     double interitemSpacing) const {
     const Axes axes{scrollDirection == Horizontal};
     const double acrossStart = axes.horizontal ? insets.top() : insets.left();
     const double acrossRoom = axes.across(bounds) - (axes.horizontal ? insets.top() + insets.bottom()
-                                                                      : insets.left() + insets.right());
+                                                                     : insets.left() + insets.right());
     double along = axes.horizontal ? insets.left() : insets.top();
 
     Placement result;
@@ -39,7 +40,8 @@ CollectionViewFlowLayout::Placement CollectionViewFlowLayout::place(const QList<
         }
         const int count = end - first;
         const bool full = end < sizes.size();
-        const double gap = full && count > 1 ? interitemSpacing + (acrossRoom - used) / (count - 1) : interitemSpacing;
+        const double gap =
+            full && count > 1 ? interitemSpacing + (acrossRoom - used) / (count - 1) : interitemSpacing;
         double across = acrossStart;
         for (int i = first; i < end; ++i) {
             result.frames << axes.frame(across, along + (lineDepth - axes.along(sizes[i])) / 2, sizes[i]);
@@ -50,6 +52,7 @@ CollectionViewFlowLayout::Placement CollectionViewFlowLayout::place(const QList<
         if (first < sizes.size()) along += lineSpacing;
     }
     along += axes.horizontal ? insets.right() : insets.bottom();
-    result.contentSize = axes.horizontal ? QSizeF(along, axes.across(bounds)) : QSizeF(axes.across(bounds), along);
+    result.contentSize =
+        axes.horizontal ? QSizeF(along, axes.across(bounds)) : QSizeF(axes.across(bounds), along);
     return result;
 }

@@ -10,7 +10,7 @@
 class CollectionView;
 
 class CollectionViewFlowLayout {
-public:
+  public:
     enum ScrollDirection { Vertical = 0, Horizontal = 1 };
 
     virtual ~CollectionViewFlowLayout() = default;
@@ -31,7 +31,7 @@ public:
     Placement place(const QList<QSizeF>& sizes, QSizeF bounds, const QMarginsF& insets, double lineSpacing,
                     double interitemSpacing) const;
 
-private:
+  private:
     friend class CollectionView;
     QSizeF itemSize_{50, 50};
     CollectionView* collectionView_ = nullptr;

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-ImageView::ImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+ImageView::ImageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+}
 
 void ImageView::setImage(const QImage& image) {
     image_ = image;
@@ -51,11 +53,13 @@ void ImageView::paintEvent(QPaintEvent*) {
     }
     if (image_.isNull()) return;
     QSizeF size = image_.size();
-    const QRectF bounds = backing_ ? QRectF(rect()).adjusted(width() * 0.18, height() * 0.18, -width() * 0.18,
-                                                             -height() * 0.18)
-                                   : QRectF(rect());
-    if (mode_ == ScaleToFill) size = bounds.size();
-    else size.scale(bounds.size(), mode_ == AspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+    const QRectF bounds =
+        backing_ ? QRectF(rect()).adjusted(width() * 0.18, height() * 0.18, -width() * 0.18, -height() * 0.18)
+                 : QRectF(rect());
+    if (mode_ == ScaleToFill)
+        size = bounds.size();
+    else
+        size.scale(bounds.size(), mode_ == AspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
     const QRectF target(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size);
     painter.setClipRect(rect());
     painter.drawImage(target, image_);

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class ImageView : public QWidget {
-public:
+  public:
     enum ContentMode { ScaleToFill, AspectFit, AspectFill };
 
     explicit ImageView(QWidget* parent = nullptr);
@@ -20,10 +20,10 @@ public:
     // True when the picture's visible pixels are light on average.
     static bool isLight(const QImage& image);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage image_;
     ContentMode mode_ = ScaleToFill;
     bool backing_ = false;

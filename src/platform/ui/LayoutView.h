@@ -6,7 +6,7 @@
 #include <functional>
 
 class LayoutView : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
     void setLayoutFunction(std::function<void()> layout) {
@@ -17,12 +17,12 @@ public:
         if (layout_) layout_();
     }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         layoutIfNeeded();
     }
 
-private:
+  private:
     std::function<void()> layout_;
 };

@@ -31,8 +31,10 @@ QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> o
     row->setContentsMargins(8, 8, 12, 0);
     row->addWidget(back);
     row->addWidget(label, 1);
-    if (trailing) row->addWidget(trailing);
-    else row->addSpacing(back->sizeHint().width());
+    if (trailing)
+        row->addWidget(trailing);
+    else
+        row->addSpacing(back->sizeHint().width());
     return row;
 }
 } // namespace ScreenChrome

@@ -11,5 +11,6 @@ namespace ScreenChrome {
 // An empty root view with the screens' dark background.
 LayoutView* darkRoot(const QString& objectName);
 // "‹ Back" (running onBack), the centred title, and `trailing` (or room of the same width) on the right.
-QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack, QWidget* trailing = nullptr);
+QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack,
+                    QWidget* trailing = nullptr);
 } // namespace ScreenChrome

@@ -58,8 +58,10 @@ void ScrollStrip::resizeEvent(QResizeEvent* event) {
 namespace {
 int leastScroll(double start, double length, double visible, double content, int current) {
     double target = current;
-    if (start < target) target = start;
-    else if (start + length > target + visible) target = start + length - visible;
+    if (start < target)
+        target = start;
+    else if (start + length > target + visible)
+        target = start + length - visible;
     return int(std::lround(std::clamp(target, 0.0, std::max(0.0, content - visible))));
 }
 
@@ -79,10 +81,12 @@ void scrollTo(QScrollBar* bar, int value, bool animated) {
 void ScrollStrip::scrollRectToVisible(const QRectF& rect, bool animated) {
     const QSize visible = viewport()->size();
     scrollTo(horizontalScrollBar(),
-             leastScroll(rect.x(), rect.width(), visible.width(), contentSize_.width(), horizontalScrollBar()->value()),
+             leastScroll(rect.x(), rect.width(), visible.width(), contentSize_.width(),
+                         horizontalScrollBar()->value()),
              animated);
     scrollTo(verticalScrollBar(),
-             leastScroll(rect.y(), rect.height(), visible.height(), contentSize_.height(), verticalScrollBar()->value()),
+             leastScroll(rect.y(), rect.height(), visible.height(), contentSize_.height(),
+                         verticalScrollBar()->value()),
              animated);
 }
 

@@ -9,7 +9,7 @@
 #include <QSizeF>
 
 class ScrollStrip : public QScrollArea {
-public:
+  public:
     explicit ScrollStrip(QWidget* parent = nullptr);
 
     // The widget items are added to (their geometry is their frame in content points).
@@ -24,11 +24,11 @@ public:
     // Scrolls the least distance that shows `rect` (content points), kept inside the content.
     void scrollRectToVisible(const QRectF& rect, bool animated);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-private:
+  private:
     void fitContent();
 
     QWidget* content_;

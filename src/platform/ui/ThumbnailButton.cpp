@@ -47,7 +47,8 @@ void ThumbnailButton::paintEvent(QPaintEvent*) {
     if (!image_.isNull()) {
         QSizeF size = image_.size();
         size.scale(bounds.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size), image_);
+        painter.drawImage(QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size),
+                          image_);
     }
     if (!text().isEmpty()) {
         QFont f = font();
@@ -56,8 +57,10 @@ void ThumbnailButton::paintEvent(QPaintEvent*) {
         const double advance = metrics.horizontalAdvance(text());
         if (advance > room) {
             const double shrink = room / advance;
-            if (f.pixelSize() > 0) f.setPixelSize(std::max(1, int(f.pixelSize() * shrink)));
-            else f.setPointSizeF(f.pointSizeF() * shrink);
+            if (f.pixelSize() > 0)
+                f.setPixelSize(std::max(1, int(f.pixelSize() * shrink)));
+            else
+                f.setPointSizeF(f.pointSizeF() * shrink);
         }
         painter.setFont(f);
         painter.setPen(titleColour_);

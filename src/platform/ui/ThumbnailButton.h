@@ -7,7 +7,7 @@
 #include <QImage>
 
 class ThumbnailButton : public QAbstractButton {
-public:
+  public:
     explicit ThumbnailButton(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);
@@ -19,10 +19,10 @@ public:
     QColor borderColor() const { return borderColour_; }
     double borderWidth() const { return borderWidth_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage image_;
     double radius_ = 0;
     QColor background_ = Qt::transparent;

@@ -29,7 +29,9 @@ void move(QWidget* view, QPoint from, QPoint to, std::function<void()> done) {
 
 void slideIn(QWidget* view, Edge edge, bool animated, std::function<void()> done) {
     if (!animated) {
-        QTimer::singleShot(0, view, [done] { if (done) done(); });
+        QTimer::singleShot(0, view, [done] {
+            if (done) done();
+        });
         return;
     }
     QPoint target = view->pos();
@@ -53,7 +55,8 @@ void animateLayout(QWidget* root, int ms, const std::function<void()>& changes) 
     const auto children = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         // A move still under way is stopped where it stands and continues from there.
-        for (auto* running : child->findChildren<QPropertyAnimation*>("layoutMove", Qt::FindDirectChildrenOnly))
+        for (auto* running :
+             child->findChildren<QPropertyAnimation*>("layoutMove", Qt::FindDirectChildrenOnly))
             running->stop();
         before.insert(child, child->geometry());
     }

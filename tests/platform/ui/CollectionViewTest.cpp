@@ -16,19 +16,31 @@ TEST(FlowLayout, FillsLinesAcrossAndWrapsAlongTheScrollAxis) {
         QSizeF content;
     } cases[] = {
         // One row that scrolls sideways: items step by size + line spacing.
-        {"horizontal strip", CollectionViewFlowLayout::Horizontal, {390, 72}, 7,
-         {{5, 2, 72, 65}, {92, 2, 72, 65}, {179, 2, 72, 65}}, {5 + 7 * 72 + 6 * 15 + 5, 72}},
+        {"horizontal strip",
+         CollectionViewFlowLayout::Horizontal,
+         {390, 72},
+         7,
+         {{5, 2, 72, 65}, {92, 2, 72, 65}, {179, 2, 72, 65}},
+         {5 + 7 * 72 + 6 * 15 + 5, 72}},
         // A grid: 4 items of 78 fit in 380; the full row spreads them out, the last row keeps the minimum.
-        {"vertical grid", CollectionViewFlowLayout::Vertical, {390, 300}, 6,
-         {{5, 2, 78, 78}, {5 + 78 + 68.0 / 3, 2, 78, 78}, {5 + 2 * (78 + 68.0 / 3), 2, 78, 78},
-          {307, 2, 78, 78}, {5, 95, 78, 78}, {98, 95, 78, 78}},
+        {"vertical grid",
+         CollectionViewFlowLayout::Vertical,
+         {390, 300},
+         6,
+         {{5, 2, 78, 78},
+          {5 + 78 + 68.0 / 3, 2, 78, 78},
+          {5 + 2 * (78 + 68.0 / 3), 2, 78, 78},
+          {307, 2, 78, 78},
+          {5, 95, 78, 78},
+          {98, 95, 78, 78}},
          {390, 2 + 78 + 15 + 78 + 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CollectionViewFlowLayout layout;
         layout.scrollDirection = c.direction;
-        const QSizeF size = c.direction == CollectionViewFlowLayout::Horizontal ? QSizeF(72, 65) : QSizeF(78, 78);
+        const QSizeF size =
+            c.direction == CollectionViewFlowLayout::Horizontal ? QSizeF(72, 65) : QSizeF(78, 78);
         const auto placement =
             layout.place(QList<QSizeF>(c.items, size), c.bounds, QMarginsF(5, 2, 5, 5), 15, 15);
         ASSERT_EQ(placement.frames.size(), c.items);
@@ -44,7 +56,7 @@ TEST(FlowLayout, FillsLinesAcrossAndWrapsAlongTheScrollAxis) {
 namespace {
 // Counts how its collection asks and answers: one item per letter.
 class Letters : public CollectionViewDataSource, public CollectionViewDelegate {
-public:
+  public:
     QString letters = "abc";
     QList<qint64> selected;
     int created = 0;
@@ -84,7 +96,8 @@ TEST(CollectionView, ReloadReusesCellsAndTapsSelectTheirItem) {
     view.cellForItem(0)->click();
     EXPECT_EQ(letters.selected, QList<qint64>{0});
     int visible = 0;
-    for (QWidget* w : view.subviews()) visible += !w->isHidden();
+    for (QWidget* w : view.subviews())
+        visible += !w->isHidden();
     EXPECT_EQ(visible, 1) << "cells not in use are hidden";
     EXPECT_EQ(kept->item(), 0);
 }
@@ -100,9 +113,8 @@ TEST(ScrollStrip, ScrollsTheLeastDistanceInsideItsContent) {
     } cases[] = {
         {{1047, 0, 390, 140}, 1047}, // a rect as large as the strip lands at its x
         {{-100, 0, 390, 140}, 0},    // clamped at the start
-        {{4300, 0, 390, 140}, 4428 - 390},
-        {{4100, 0, 98, 98}, 4428 - 390}, // already in view: no move
-        {{200, 0, 98, 98}, 200},         // left of the view: its left edge comes in
+        {{4300, 0, 390, 140}, 4428 - 390}, {{4100, 0, 98, 98}, 4428 - 390}, // already in view: no move
+        {{200, 0, 98, 98}, 200}, // left of the view: its left edge comes in
     };
     for (const Case& c : cases) {
         strip.scrollRectToVisible(c.rect, false);
@@ -117,7 +129,8 @@ TEST(ImageView, ContrastBackingFollowsThePicturesLightness) {
     QImage white(20, 20, QImage::Format_ARGB32);
     white.fill(Qt::transparent);
     for (int y = 5; y < 15; ++y)
-        for (int x = 5; x < 15; ++x) white.setPixelColor(x, y, Qt::white);
+        for (int x = 5; x < 15; ++x)
+            white.setPixelColor(x, y, Qt::white);
     QImage purple(20, 20, QImage::Format_ARGB32);
     purple.fill(QColor(84, 37, 222));
     EXPECT_TRUE(ImageView::isLight(white)) << "transparent pixels do not count";
