@@ -100,26 +100,11 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
     }
     isFirst = false;
     mainCollectBtnIndex = item;
-    switch (item) {
-    case 0:
-        animateMovePanel(transitionViewBottomConstraint, 0, panelOpenOffset);
-        doneBtn->hide();
-        break;
-    case 1:
-        animateMovePanel(frameViewBottomConstraint, 0, panelOpenOffset);
-        doneBtn->hide();
-        break;
-    case 2:
-        animateMovePanel(themeViewBottomConstraint, 0, panelOpenOffset);
-        doneBtn->hide();
-        break;
-    case 4:
-        animateMovePanel(filterViewBottomConstraint, 0, panelOpenOffset);
-        break;
-    case 5:
-        animateMovePanel(stickerViewBottomConstraint, 0, panelOpenOffset);
-        break;
-    case 6: {
+    // Menu items 0-2 and 4-5 slide their panel in; the first three also hide Done while open.
+    LayoutConstraint* const panels[] = {&transitionViewBottomConstraint, &frameViewBottomConstraint,
+                                        &themeViewBottomConstraint,      nullptr,
+                                        &filterViewBottomConstraint,     &stickerViewBottomConstraint};
+    if (item == 6) {
         isTextNew = true;
         textBox->setFocus();
         ViewTags::bringSubviewToFront(textView);
@@ -129,11 +114,11 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
             textView->show();
             static_cast<LayoutView*>(view())->layoutIfNeeded();
         });
-        break;
+    } else if (item >= 0 && item < 6 && panels[item]) {
+        animateMovePanel(*panels[item], 0, panelOpenOffset);
+        if (item <= 2) doneBtn->hide();
     }
-    default: // 3, the music screen, opens with the song catalogue.
-        break;
-    }
+    // Item 3 (MUSIC) moves no panel.
     ViewTags::sendSubviewToBack(containerView);
     mainCollection->reloadData();
 }
