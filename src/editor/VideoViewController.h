@@ -115,6 +115,9 @@ class VideoViewController : public ViewController,
     // A sliding panel and the constraint that places it.
     using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;
     std::vector<PanelCard> buildPanels(QWidget* root);
+    std::vector<PanelCard> panelCards;
+    // Hides the panels resting below the screen, so neither focus nor a screen reader reaches them.
+    void hideRestingPanels();
     void setupOverlayViews();
     void buildTransitionStrip();
     void addTransitionItem(qint64 index, double x);

@@ -115,7 +115,7 @@ void VideoViewController::loadView() {
     mainCollection = horizontalCollection<MainBtnsCell>(menuCard, "mainCollection", "Editing tools",
                                                         QRect(0, 12, width, 72));
 
-    const std::vector<PanelCard> panels = buildPanels(root);
+    panelCards = buildPanels(root);
 
     // The text entry screen covers the editor while a caption is typed.
     textView = new QWidget(root);
@@ -140,7 +140,7 @@ void VideoViewController::loadView() {
           &themeViewBottomConstraint, &stickerViewBottomConstraint, &filterViewBottomConstraint,
           &glitterViewBottomConstraint, &textAdjustViewBottomConstraint})
         c->setApply([root](double) { root->layoutIfNeeded(); });
-    root->setLayoutFunction([this, root, panels, headerBar, menuCard] {
+    root->setLayoutFunction([this, root, headerBar, menuCard] {
         const int w = root->width(), h = root->height();
         headerBar->setGeometry(0, 0, w, headerHeight);
         const int side = containerView->width();
@@ -148,8 +148,11 @@ void VideoViewController::loadView() {
         containerView->move((w - side) / 2, top);
         playPauseBtn->setGeometry((w - playButtonSide) / 2, top + side + 8, playButtonSide, playButtonSide);
         menuCard->setGeometry(0, h - menuCardHeight, w, menuCardHeight);
-        for (const auto& [panel, bottom] : panels)
+        for (const auto& [panel, bottom] : panelCards) {
             panel->move(0, h - panel->height() + qRound(bottom->constant()));
+            // A panel on its way in shows at once; one going to rest below hides when its slide ends.
+            if (bottom->constant() < panel->height()) panel->show();
+        }
         textView->setGeometry(root->rect());
     });
 }
@@ -198,6 +201,7 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
         body->setGeometry(0, panelHeaderHeight, width, spec.bodyHeight);
         *outlets[i].first = body;
         placed.push_back({panel, outlets[i].second});
+        panel->hide(); // every panel starts below the screen
     }
 
     stickerCollection = horizontalCollection<StickerCell>(stickerCatView, "stickerCollection", "Stickers",

@@ -130,8 +130,17 @@ void VideoViewController::movePanel(LayoutConstraint& panel, double constant, do
 }
 
 void VideoViewController::animateMovePanel(LayoutConstraint& panel, double constant, double previewOffset) {
-    ViewAnimation::animateLayout(view(), ViewAnimation::panelMs,
-                                 [&] { movePanel(panel, constant, previewOffset); });
+    ViewAnimation::animateLayout(
+        view(), ViewAnimation::panelMs, [&] { movePanel(panel, constant, previewOffset); },
+        [weakSelf = weak_from_this()] {
+            if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+                self->hideRestingPanels();
+        });
+}
+
+void VideoViewController::hideRestingPanels() {
+    for (const auto& [panel, bottom] : panelCards)
+        if (bottom->constant() >= panel->height()) panel->hide();
 }
 
 void VideoViewController::playFromStart(const Url& movie) {

@@ -27,27 +27,35 @@ void VideoViewController::chooseSoundtrack() {
     if (!musicChanged) audioUrl = Bundle::urlForResource(selectedSong, "mp3");
 }
 
-void VideoViewController::createVideoFromImages(qint64 index) { renderSlideshow(index, true); }
+void VideoViewController::createVideoFromImages(qint64 index) {
+    renderSlideshow(index, true);
+}
 
-void VideoViewController::recreateVideoFromImages(qint64 index) { renderSlideshow(index, false); }
+void VideoViewController::recreateVideoFromImages(qint64 index) {
+    renderSlideshow(index, false);
+}
 
 void VideoViewController::renderSlideshow(qint64 index, bool first) {
     ProgressHud::show("Please wait..");
     const std::vector<int> effects = effectListForIndex(index);
     chooseSoundtrack();
     movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
-    movieMaker->progressHandler = [](double fraction) { dispatch::main([fraction] { ProgressHud::setProgress(fraction); }); };
+    movieMaker->progressHandler = [](double fraction) {
+        dispatch::main([fraction] { ProgressHud::setProgress(fraction); });
+    };
     QList<QImage> pictures;
-    for (const Image& photo : imgArray) pictures << photo.orientedBitmap();
+    for (const Image& photo : imgArray)
+        pictures << photo.orientedBitmap();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     try {
-        movieMaker->createVideo(pictures, effects, audioUrl, photoSeconds, transitionSeconds,
-                                [weakSelf, first](const Url& movie, const QString& error) {
-                                    dispatch::main([weakSelf, first, movie, error] {
-                                        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-                                            self->finishRender(movie, error, first);
-                                    });
-                                });
+        movieMaker->createVideo(
+            pictures, effects, audioUrl, photoSeconds, transitionSeconds,
+            [weakSelf, first](const Url& movie, const QString& error) {
+                dispatch::main([weakSelf, first, movie, error] {
+                    if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+                        self->finishRender(movie, error, first);
+                });
+            });
     } catch (const std::invalid_argument& e) {
         Log::line(QString("createVideo failed: ") + e.what());
         ProgressHud::dismiss();
@@ -119,8 +127,10 @@ void VideoViewController::playPauseBtnTapped(QAbstractButton* sender) {
 }
 
 void VideoViewController::showPlayback(bool playing) {
-    if (playing) player->play();
-    else player->pause();
+    if (playing)
+        player->play();
+    else
+        player->pause();
     ButtonState::setImage(playPauseBtn, playing ? "pauseBtn" : "playBtn");
 }
 

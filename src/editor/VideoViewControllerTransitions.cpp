@@ -24,6 +24,7 @@ void VideoViewController::buildTransitionStrip() {
     transScrollView = new ScrollStrip(transitionView);
     transScrollView->setObjectName("transScrollView");
     transScrollView->setAccessibleName("Transitions");
+    transScrollView->setGeometry(transitionView->rect());
     // The strip follows the panel's size.
     auto* fill = new QVBoxLayout(transitionView);
     fill->setContentsMargins(0, 0, 0, 0);

@@ -128,9 +128,11 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         QWidget* panel = panelOf(((*editor).*c.body).data());
         EXPECT_EQ(constraint.constant(), c.hidden);
         EXPECT_GE(panel->y(), screenHeight) << "starts below the screen";
+        EXPECT_TRUE(panel->isHidden()) << "out of reach of focus and screen readers";
 
         const int restingY = panel->y();
         menuCell(c.menuItem)->click();
+        EXPECT_FALSE(panel->isHidden());
         EXPECT_EQ(constraint.constant(), 0);
         EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
         EXPECT_EQ(editor->doneBtn->isHidden(), c.hidesDone);
@@ -146,8 +148,10 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         EXPECT_EQ(constraint.constant(), c.hidden);
         EXPECT_EQ(editor->containerViewCenterConstraint.constant(), c.offsetAfter);
         EXPECT_FALSE(editor->doneBtn->isHidden());
+        EXPECT_FALSE(panel->isHidden()) << "seen sliding out";
         waitForAnimations();
         EXPECT_GE(panel->y(), screenHeight);
+        EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(previewTop(), centredTop(c.offsetAfter));
     }
     // After the sticker panel the next panel still opens at -80 and closes at 0.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QPropertyAnimation>
 #include <QTimer>
+#include <memory>
 
 namespace ViewAnimation {
 namespace {
@@ -50,7 +51,8 @@ void slideOut(QWidget* view, Edge edge, bool animated, std::function<void()> don
     });
 }
 
-void animateLayout(QWidget* root, int ms, const std::function<void()>& changes) {
+void animateLayout(QWidget* root, int ms, const std::function<void()>& changes,
+                   std::function<void()> completion) {
     QHash<QWidget*, QRect> before;
     const auto children = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
@@ -64,6 +66,7 @@ void animateLayout(QWidget* root, int ms, const std::function<void()>& changes) 
     // The ease-in curve of sliding panels: slow start, full speed at the end.
     QEasingCurve easeIn(QEasingCurve::BezierSpline);
     easeIn.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(1.0, 1.0), QPointF(1.0, 1.0));
+    auto pending = std::make_shared<int>(0);
     for (QWidget* child : children) {
         const QRect to = child->geometry();
         const QRect from = before.value(child);
@@ -75,7 +78,13 @@ void animateLayout(QWidget* root, int ms, const std::function<void()>& changes) 
         anim->setStartValue(from);
         anim->setEndValue(to);
         anim->setEasingCurve(easeIn);
+        ++*pending;
+        // Not emitted by a move that a later one stopped: that one's completion runs instead.
+        QObject::connect(anim, &QAbstractAnimation::finished, root, [pending, completion] {
+            if (--*pending == 0 && completion) completion();
+        });
         anim->start(QAbstractAnimation::DeleteWhenStopped);
     }
+    if (*pending == 0 && completion) completion();
 }
 } // namespace ViewAnimation

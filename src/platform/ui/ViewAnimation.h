@@ -15,8 +15,10 @@ void slideOut(QWidget* view, Edge edge, bool animated, std::function<void()> don
 // Runs `changes`, which move the children of `root` at once (by changing
 // layout constants and laying out), then animates each child that moved from
 // where it was to where it now belongs over `ms`, with the ease-in curve.
-// Visibility changes made by `changes` take effect at once.
-void animateLayout(QWidget* root, int ms, const std::function<void()>& changes);
+// Visibility changes made by `changes` take effect at once. `completion` runs
+// once every move has ended (at once when nothing moved).
+void animateLayout(QWidget* root, int ms, const std::function<void()>& changes,
+                   std::function<void()> completion = {});
 
 // Duration of navigation and modal slides, in milliseconds.
 constexpr int slideMs = 300;
