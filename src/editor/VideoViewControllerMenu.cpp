@@ -60,9 +60,8 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         const bool highlighted = item == mainCollectBtnIndex && !*isFirst;
         cell->btnImageView->setImage(
             Bundle::imageNamed((highlighted ? catalogues.commonImg1Arr : catalogues.commonImgArr).at(item)));
-        QPalette palette = cell->btnTextLbl->palette();
-        palette.setColor(QPalette::WindowText, highlighted ? Theme::highlight() : QColor(Qt::black));
-        cell->btnTextLbl->setPalette(palette);
+        const QColor titleColour = highlighted ? Theme::highlight() : QColor(Qt::black);
+        cell->btnTextLbl->setStyleSheet(QString("color: %1;").arg(titleColour.name()));
         return cell;
     }
     auto* cell =

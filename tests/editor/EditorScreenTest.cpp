@@ -66,6 +66,7 @@ TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
             const bool on = i == highlighted;
             const QString icon = (on ? editor->catalogues.commonImg1Arr : editor->catalogues.commonImgArr)[i];
             EXPECT_EQ(rgb(cell->btnImageView->image()), rgb(Bundle::imageNamed(icon))) << "item " << i;
+            cell->btnTextLbl->ensurePolished();
             EXPECT_EQ(cell->btnTextLbl->palette().color(QPalette::WindowText),
                       on ? Theme::highlight() : QColor(Qt::black))
                 << "item " << i;
@@ -278,6 +279,9 @@ TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
         shoot(editor->catalogues.commonTextArr[item].toLower());
         button(close)->click();
     }
+    menuCell(2)->click();
+    button("themeCancel")->click();
+    shoot("menu-highlight");
     menuCell(6)->click();
     shoot("text");
 }
