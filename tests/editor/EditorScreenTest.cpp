@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -259,6 +260,21 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
     EXPECT_EQ(labels[40]->text(), "Morph");
     EXPECT_EQ(buttons[40]->x(), 4325);
     EXPECT_EQ(rgb(buttons[40]->image()), rgb(Bundle::imageNamed("trans40")));
+}
+
+TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
+    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    QList<QWidget*> controls;
+    for (QAbstractButton* b : editor->view()->findChildren<QAbstractButton*>())
+        controls << b;
+    for (QAbstractScrollArea* a : editor->view()->findChildren<QAbstractScrollArea*>())
+        controls << a;
+    for (QSlider* s : editor->view()->findChildren<QSlider*>())
+        controls << s;
+    EXPECT_GT(controls.size(), 41 + 7 + 13);
+    for (QWidget* control : controls)
+        EXPECT_FALSE(control->accessibleName().isEmpty())
+            << control->metaObject()->className() << " " << control->objectName().toStdString();
 }
 
 TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
