@@ -61,7 +61,7 @@ QWidget* card(QWidget* parent, const QString& name) {
     return w;
 }
 
-struct PanelSpec {
+struct PanelDesign {
     QString name, title;
     int bodyHeight;
     QString cancelName, doneName; // empty: no button
@@ -159,7 +159,7 @@ void VideoViewController::loadView() {
 
 std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWidget* root) {
     const QColor muted(120, 114, 140);
-    const std::vector<PanelSpec> specs = {
+    const std::vector<PanelDesign> designs = {
         {"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone",
          [this] { transitionCancel(); }, [this] { transitionDone(); }},
         {"framePanel", "Frames", 140, "frameCancelBtn", "frameCloseBtn", [this] { frameCancelBtn(); },
@@ -182,23 +182,23 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
 
     const int width = root->width();
     std::vector<PanelCard> placed;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        const PanelSpec& spec = specs[i];
-        QWidget* panel = card(root, spec.name);
-        panel->resize(width, panelHeaderHeight + spec.bodyHeight + panelFooter);
-        auto* title = new QLabel(spec.title, panel);
+    for (size_t i = 0; i < designs.size(); ++i) {
+        const PanelDesign& design = designs[i];
+        QWidget* panel = card(root, design.name);
+        panel->resize(width, panelHeaderHeight + design.bodyHeight + panelFooter);
+        auto* title = new QLabel(design.title, panel);
         title->setFont(Theme::uiFont(12, true));
         title->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
         title->setAlignment(Qt::AlignCenter);
         title->setGeometry(0, 8, width, panelHeaderHeight - 8);
-        if (spec.cancel)
-            textButton(panel, spec.cancelName, "Cancel", muted, spec.cancel)->setGeometry(6, 10, 90, 36);
-        if (spec.done)
-            textButton(panel, spec.doneName, "Done", Theme::highlight(), spec.done)
+        if (design.cancel)
+            textButton(panel, design.cancelName, "Cancel", muted, design.cancel)->setGeometry(6, 10, 90, 36);
+        if (design.done)
+            textButton(panel, design.doneName, "Done", Theme::highlight(), design.done)
                 ->setGeometry(width - 96, 10, 90, 36);
         auto* body = new QWidget(panel);
-        body->setObjectName(spec.name + "Body");
-        body->setGeometry(0, panelHeaderHeight, width, spec.bodyHeight);
+        body->setObjectName(design.name + "Body");
+        body->setGeometry(0, panelHeaderHeight, width, design.bodyHeight);
         *outlets[i].first = body;
         placed.push_back({panel, outlets[i].second});
         panel->hide(); // every panel starts below the screen
