@@ -17,6 +17,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,11 +139,19 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         EXPECT_EQ(constraint.constant(), 0);
         EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
         EXPECT_EQ(editor->doneBtn->isHidden(), c.hidesDone);
-        spinFor(ViewAnimation::panelMs / 2);
-        EXPECT_GT(panel->y(), screenHeight - panel->height()) << "still sliding half way";
-        EXPECT_LT(panel->y(), restingY);
-        waitForAnimations();
-        EXPECT_EQ(panel->y(), screenHeight - panel->height());
+        // It slides: every position seen on the way lies between start and end, moving one way.
+        const int shownY = screenHeight - panel->height();
+        QList<int> seen;
+        spinUntil(
+            [&] {
+                if (seen.isEmpty() || seen.last() != panel->y()) seen << panel->y();
+                return false;
+            },
+            ViewAnimation::panelMs + 150);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](int y) { return y > shownY && y < restingY; }))
+            << "seen between start and end";
+        EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend()));
+        EXPECT_EQ(panel->y(), shownY);
         EXPECT_EQ(previewTop(), centredTop(-80));
         EXPECT_LT(editor->playPauseBtn->geometry().bottom(), panel->y()) << "the play button stays visible";
 
