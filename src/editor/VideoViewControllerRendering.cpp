@@ -11,7 +11,6 @@
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/ProgressHud.h"
 
-#include <QVBoxLayout>
 #include <stdexcept>
 
 Url VideoViewController::slideshowMovieURL() {
@@ -85,16 +84,9 @@ void VideoViewController::finishRender(const Url& movie, const QString& error, b
 void VideoViewController::setupPlayer(const Url& movie) {
     player = Player::create(movie);
     vcPlayer->setPlayer(player);
-    QWidget* shown = vcPlayer->view();
-    shown->setStyleSheet("background: black;");
-    shown->setGeometry(playerView->rect());
     vcPlayer->setVideoGravity(VideoGravity::ResizeAspectFill);
     vcPlayer->setShowsPlaybackControls(true);
-    if (!playerView->layout()) {
-        auto* fill = new QVBoxLayout(playerView);
-        fill->setContentsMargins(0, 0, 0, 0);
-    }
-    playerView->layout()->addWidget(shown);
+    vcPlayer->showIn(playerView);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     dispatch::global(dispatch::Qos::Default, [weakSelf] {
         dispatch::main([weakSelf] {

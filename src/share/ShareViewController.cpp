@@ -15,7 +15,6 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QSaveFile>
-#include <QVBoxLayout>
 
 std::function<bool(const QString&)> ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
 
@@ -54,15 +53,9 @@ void ShareViewController::viewDidLoad() {
 void ShareViewController::setupPlayer() {
     player = Player::create(videoURL);
     vcPlayer->setPlayer(player);
-    QWidget* playerView = vcPlayer->view();
-    playerView->setStyleSheet("background: black;");
-    playerView->setGeometry(containerView->rect());
     vcPlayer->setVideoGravity(VideoGravity::ResizeAspectFill);
     vcPlayer->setShowsPlaybackControls(true);
-    // The player's view follows the container's size as the layout settles.
-    auto* fill = new QVBoxLayout(containerView);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(playerView);
+    vcPlayer->showIn(containerView);
 
     std::weak_ptr<Player> weakPlayer = player;
     dispatch::global(dispatch::Qos::Default, [weakPlayer] {

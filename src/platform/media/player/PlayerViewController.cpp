@@ -4,6 +4,7 @@
 #include "platform/media/player/PlayerView.h"
 
 #include <QMouseEvent>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int kControlsHeight = 36;
@@ -28,6 +29,15 @@ PlayerViewController::PlayerViewController(QObject* parent) : QObject(parent), v
 
 PlayerViewController::~PlayerViewController() {
     delete view_.data();
+}
+
+void PlayerViewController::showIn(QWidget* host) {
+    view_->setGeometry(host->rect());
+    if (!host->layout()) {
+        auto* fill = new QVBoxLayout(host);
+        fill->setContentsMargins(0, 0, 0, 0);
+    }
+    host->layout()->addWidget(view_);
 }
 
 const std::shared_ptr<Player>& PlayerViewController::player() const {

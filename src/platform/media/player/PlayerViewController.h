@@ -24,6 +24,8 @@ class PlayerViewController : public QObject {
     ~PlayerViewController() override;
 
     QWidget* view() const { return view_; }
+    // Adds the view to `host`, filling it now and whenever the host is resized.
+    void showIn(QWidget* host);
 
     const std::shared_ptr<Player>& player() const;
     void setPlayer(std::shared_ptr<Player> player);
