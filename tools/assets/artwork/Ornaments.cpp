@@ -4,18 +4,6 @@
 
 namespace Ornaments {
 
-QPainterPath star(QPointF centre, double outer, double inner, int points, double rotation) {
-    QPainterPath path;
-    for (int i = 0; i < 2 * points; ++i) {
-        double angle = qDegreesToRadians(rotation + 180.0 * i / points);
-        double r = i % 2 ? inner : outer;
-        QPointF point = centre + QPointF(std::cos(angle), std::sin(angle)) * r;
-        i == 0 ? path.moveTo(point) : path.lineTo(point);
-    }
-    path.closeSubpath();
-    return path;
-}
-
 QPainterPath heart(QPointF centre, double size) {
     const double s = size / 2;
     QPainterPath path;

@@ -3,13 +3,15 @@
 // confetti and swashes.
 #include "Random.h"
 
+#include "../StarPath.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
 
 namespace Ornaments {
-QPainterPath star(QPointF centre, double outer, double inner, int points = 5, double rotation = -90);
+using shapes::star;
 QPainterPath heart(QPointF centre, double size);
 // A four-pointed twinkle.
 QPainterPath sparkle(QPointF centre, double size);

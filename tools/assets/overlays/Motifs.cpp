@@ -25,18 +25,6 @@ QColor gold() {
     return QColor(226, 178, 64);
 }
 
-QPainterPath star(QPointF centre, double outer, double inner, int points, double rotationDegrees) {
-    QPainterPath path;
-    for (int i = 0; i < 2 * points; ++i) {
-        double angle = qDegreesToRadians(rotationDegrees) + M_PI * i / points;
-        double r = i % 2 ? inner : outer;
-        QPointF at = centre + QPointF(r * std::cos(angle), r * std::sin(angle));
-        i ? path.lineTo(at) : path.moveTo(at);
-    }
-    path.closeSubpath();
-    return path;
-}
-
 QPainterPath heart(QPointF centre, double size) {
     const double s = size / 2;
     QPainterPath path;

@@ -1,6 +1,8 @@
 #pragma once
 // Festive drawing motifs shared by frames, themes, glitter and thumbnails.
 // Every motif draws with the painter's current transform; sizes are in pixels.
+#include "../StarPath.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPainter>
@@ -16,7 +18,7 @@ const std::vector<QColor>& partyColors();
 const std::vector<QColor>& pastelColors();
 QColor gold();
 
-QPainterPath star(QPointF centre, double outer, double inner, int points = 5, double rotationDegrees = -90);
+using shapes::star;
 QPainterPath heart(QPointF centre, double size);
 
 // A glossy balloon centred at `centre` whose string ends at `stringEnd`.
