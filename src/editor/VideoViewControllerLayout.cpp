@@ -5,6 +5,7 @@
 #include "ItemCells.h"
 #include "VideoViewController.h"
 #include "platform/media/player/PlayerViewController.h"
+#include "platform/ui/AppButton.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenChrome.h"
@@ -24,14 +25,10 @@ constexpr int playButtonSide = 48;
 
 QPushButton* textButton(QWidget* parent, const QString& name, const QString& title, QColor colour,
                         std::function<void()> action) {
-    auto* button = new QPushButton(title, parent);
+    auto* button = AppButton::make(title, AppButton::Look::Plain,
+                                   {.pointSize = 11, .padding = "6px 14px", .titleColour = colour});
+    button->setParent(parent);
     button->setObjectName(name);
-    button->setAccessibleName(title);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::uiFont(11, true));
-    button->setStyleSheet(
-        QString("QPushButton { color: %1; background: transparent; border: none; padding: 6px 14px; }")
-            .arg(colour.name()));
     QObject::connect(button, &QPushButton::clicked, parent, std::move(action));
     return button;
 }
@@ -97,13 +94,9 @@ void VideoViewController::loadView() {
     QObject::connect(playPause, &QPushButton::clicked, root,
                      [this, playPause] { playPauseBtnTapped(playPause); });
 
-    auto* done = new QPushButton("Done");
+    auto* done =
+        AppButton::make("Done", AppButton::Look::Filled, {.cornerRadius = 15, .padding = "6px 16px"});
     done->setObjectName("doneBtn");
-    done->setAccessibleName("Done");
-    done->setCursor(Qt::PointingHandCursor);
-    done->setFont(Theme::uiFont(13, true));
-    done->setStyleSheet("QPushButton { color: white; background: #5425DE; border: none; border-radius: 15px;"
-                        " padding: 6px 16px; } QPushButton:pressed { background: #4318C0; }");
     QObject::connect(done, &QPushButton::clicked, root, [this] { doneBtnTapped(); });
     doneBtn = done;
     auto* headerBar = new QWidget(root);

@@ -1,6 +1,7 @@
 // The share sheet's layout: a dimmed backdrop and a card at the bottom with the file's
 // name and one row per hand-off.
 #include "ActivitySheetViewController.h"
+#include "platform/ui/AppButton.h"
 #include "platform/ui/Theme.h"
 
 #include <QLabel>
@@ -15,19 +16,8 @@ class Backdrop : public QWidget {
 };
 
 QPushButton* sheetButton(const QString& title, bool prominent) {
-    auto* button = new QPushButton(title);
-    button->setAccessibleName(title);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::uiFont(14, prominent));
-    button->setMinimumHeight(46);
-    button->setStyleSheet(
-        QString(prominent
-                    ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: %1px; }"
-                      "QPushButton:pressed { background: #4318C0; }"
-                    : "QPushButton { background: #2A2240; color: white; border: none; border-radius: %1px; }"
-                      "QPushButton:pressed { background: #3A3058; }")
-            .arg(Theme::cornerRadius));
-    return button;
+    return AppButton::make(title, prominent ? AppButton::Look::Filled : AppButton::Look::Dark,
+                           {.pointSize = 14, .bold = prominent, .minimumHeight = 46});
 }
 } // namespace
 

@@ -1,8 +1,9 @@
 // The share screen's layout: header with the back button, the square player
 // area (or the still image), Save and Share, and the row of media buttons.
 #include "ShareViewController.h"
-#include "platform/ui/ScreenChrome.h"
+#include "platform/ui/AppButton.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenChrome.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/ViewTags.h"
 
@@ -14,19 +15,8 @@
 
 namespace {
 QPushButton* actionButton(const QString& title, bool primary) {
-    auto* button = new QPushButton(title);
-    button->setAccessibleName(title);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(Theme::uiFont(15, true));
-    button->setMinimumHeight(50);
-    button->setStyleSheet(
-        QString(primary
-                    ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: %1px; }"
-                      "QPushButton:pressed { background: #4318C0; }"
-                    : "QPushButton { background: transparent; color: white; border: 2px solid #5425DE;"
-                      " border-radius: %1px; } QPushButton:pressed { background: #2A2240; }")
-            .arg(Theme::cornerRadius));
-    return button;
+    return AppButton::make(title, primary ? AppButton::Look::Filled : AppButton::Look::Outlined,
+                           {.pointSize = 15, .minimumHeight = 50});
 }
 
 // A round media button with its target's initial and its name below.

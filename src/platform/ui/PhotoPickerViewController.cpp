@@ -1,5 +1,7 @@
 #include "PhotoPickerViewController.h"
 
+#include "AppButton.h"
+
 #include "PhotoLoader.h"
 #include "Theme.h"
 #include "platform/foundation/Dispatch.h"
@@ -26,7 +28,7 @@ constexpr int OrderRole = Qt::UserRole + 2;
 
 // Square thumbnail with a numbered badge when selected.
 class ThumbDelegate : public QStyledItemDelegate {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
         return {thumbSide + 4, thumbSide + 4};
@@ -65,15 +67,10 @@ public:
 };
 
 QPushButton* barButton(const QString& title, bool prominent) {
-    auto* b = new QPushButton(title);
-    b->setAccessibleName(title);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(Theme::uiFont(13, prominent));
-    b->setMinimumHeight(34);
-    b->setStyleSheet(prominent ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: 17px;"
-                                 " padding: 0 16px; } QPushButton:disabled { background: #B9A9F0; }"
-                               : "QPushButton { background: transparent; color: #5425DE; border: none; padding: 0 8px; }");
-    return b;
+    if (prominent)
+        return AppButton::make(title, AppButton::Look::Filled, {.minimumHeight = 34, .cornerRadius = 17});
+    return AppButton::make(title, AppButton::Look::Plain,
+                           {.bold = false, .minimumHeight = 34, .padding = "0 8px"});
 }
 } // namespace
 
@@ -157,14 +154,18 @@ void PhotoPickerViewController::showFolder(const QString& folder) {
             QImageReader reader(path);
             reader.setAutoTransform(true);
             QSize size = reader.size();
-            if (size.isValid() && double(size.width()) * size.height() > PhotoLoader::maxMegapixels * 1e6) return;
-            if (size.isValid()) reader.setScaledSize(size.scaled(thumbSide * 2, thumbSide * 2, Qt::KeepAspectRatioByExpanding));
+            if (size.isValid() && double(size.width()) * size.height() > PhotoLoader::maxMegapixels * 1e6)
+                return;
+            if (size.isValid())
+                reader.setScaledSize(
+                    size.scaled(thumbSide * 2, thumbSide * 2, Qt::KeepAspectRatioByExpanding));
             QImage thumb = reader.read();
             if (thumb.isNull()) return;
             dispatch::main([grid, row, path, thumb] {
                 if (!grid || row >= grid->count()) return;
                 QListWidgetItem* item = grid->item(row);
-                if (item->data(PathRole).toString() == path) item->setData(Qt::DecorationRole, QPixmap::fromImage(thumb));
+                if (item->data(PathRole).toString() == path)
+                    item->setData(Qt::DecorationRole, QPixmap::fromImage(thumb));
             });
         });
     }
@@ -175,7 +176,8 @@ void PhotoPickerViewController::toggle(const QString& path) {
     if (selectedOrder_.contains(path)) {
         selectedOrder_.removeAll(path);
     } else {
-        if (configuration_.selectionLimit > 0 && selectedOrder_.size() >= configuration_.selectionLimit) return;
+        if (configuration_.selectionLimit > 0 && selectedOrder_.size() >= configuration_.selectionLimit)
+            return;
         selectedOrder_ << path;
     }
     for (int row = 0; row < grid_->count(); ++row) {
@@ -186,17 +188,20 @@ void PhotoPickerViewController::toggle(const QString& path) {
 }
 
 void PhotoPickerViewController::refreshHeader() {
-    QString title = selectedOrder_.isEmpty() ? QString("Photos") : QString("%1 selected").arg(selectedOrder_.size());
+    QString title =
+        selectedOrder_.isEmpty() ? QString("Photos") : QString("%1 selected").arg(selectedOrder_.size());
     if (configuration_.selectionLimit > 0 && !selectedOrder_.isEmpty())
         title += QString(" (max %1)").arg(configuration_.selectionLimit);
     titleLabel_->setText(title);
     addButton_->setEnabled(!selectedOrder_.isEmpty());
-    addButton_->setText(selectedOrder_.isEmpty() ? QString("Add") : QString("Add %1").arg(selectedOrder_.size()));
+    addButton_->setText(selectedOrder_.isEmpty() ? QString("Add")
+                                                 : QString("Add %1").arg(selectedOrder_.size()));
 }
 
 void PhotoPickerViewController::finish() {
     std::vector<PickerResult> results;
-    for (const QString& path : selectedOrder_) results.push_back({std::make_shared<FileItemProvider>(path)});
+    for (const QString& path : selectedOrder_)
+        results.push_back({std::make_shared<FileItemProvider>(path)});
     if (delegate) delegate(this, std::move(results));
 }
 

@@ -1,5 +1,6 @@
 #include "ScreenChrome.h"
 
+#include "AppButton.h"
 #include "Theme.h"
 
 #include <QLabel>
@@ -14,12 +15,10 @@ LayoutView* darkRoot(const QString& objectName) {
 }
 
 QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack, QWidget* trailing) {
-    auto* back = new QPushButton("‹ Back");
+    auto* back = AppButton::make("‹ Back", AppButton::Look::Plain,
+                                 {.pointSize = 14, .padding = "8px", .titleColour = Qt::white});
     back->setObjectName("backBtn");
     back->setAccessibleName("Back");
-    back->setCursor(Qt::PointingHandCursor);
-    back->setFont(Theme::uiFont(14, true));
-    back->setStyleSheet("QPushButton { color: white; background: transparent; border: none; padding: 8px; }");
     QObject::connect(back, &QPushButton::clicked, root, std::move(onBack));
 
     auto* label = new QLabel(title);
