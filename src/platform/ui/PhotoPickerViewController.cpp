@@ -188,10 +188,12 @@ void PhotoPickerViewController::toggle(const QString& path) {
 }
 
 void PhotoPickerViewController::refreshHeader() {
-    QString title =
-        selectedOrder_.isEmpty() ? QString("Photos") : QString("%1 selected").arg(selectedOrder_.size());
-    if (configuration_.selectionLimit > 0 && !selectedOrder_.isEmpty())
-        title += QString(" (max %1)").arg(configuration_.selectionLimit);
+    // Short enough to fit between the bar's buttons.
+    const qsizetype picked = selectedOrder_.size();
+    const QString title = picked == 0 ? QString("Photos")
+                          : configuration_.selectionLimit > 0
+                              ? QString("%1 of %2").arg(picked).arg(configuration_.selectionLimit)
+                              : QString("%1 selected").arg(picked);
     titleLabel_->setText(title);
     addButton_->setEnabled(!selectedOrder_.isEmpty());
     addButton_->setText(selectedOrder_.isEmpty() ? QString("Add")
