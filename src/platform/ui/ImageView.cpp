@@ -52,15 +52,15 @@ void ImageView::paintEvent(QPaintEvent*) {
         painter.fillPath(chip, lightImage_ ? Theme::ink() : QColor(238, 233, 255));
     }
     if (image_.isNull()) return;
-    QSizeF size = image_.size();
     const QRectF bounds =
         backing_ ? QRectF(rect()).adjusted(width() * 0.18, height() * 0.18, -width() * 0.18, -height() * 0.18)
                  : QRectF(rect());
-    if (mode_ == ScaleToFill)
-        size = bounds.size();
-    else
-        size.scale(bounds.size(), mode_ == AspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
-    const QRectF target(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size);
     painter.setClipRect(rect());
-    painter.drawImage(target, image_);
+    painter.drawImage(placed(image_.size(), bounds, mode_), image_);
+}
+
+QRectF ImageView::placed(QSizeF image, const QRectF& bounds, ContentMode mode) {
+    if (mode == ScaleToFill) return bounds;
+    image.scale(bounds.size(), mode == AspectFit ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+    return QRectF(bounds.center() - QPointF(image.width() / 2, image.height() / 2), image);
 }

@@ -17,6 +17,8 @@ class ImageView : public QWidget {
     void setContentMode(ContentMode mode);
     void setContrastBacking(bool on, double cornerRadius = 0);
 
+    // Where a picture of size `image` is drawn inside `bounds` in `mode`, centred.
+    static QRectF placed(QSizeF image, const QRectF& bounds, ContentMode mode);
     // True when the picture's visible pixels are light on average.
     static bool isLight(const QImage& image);
 

@@ -1,5 +1,7 @@
 #include "ThumbnailButton.h"
 
+#include "ImageView.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -45,10 +47,7 @@ void ThumbnailButton::paintEvent(QPaintEvent*) {
     painter.setClipPath(shape);
     painter.fillRect(bounds, background_);
     if (!image_.isNull()) {
-        QSizeF size = image_.size();
-        size.scale(bounds.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRectF(bounds.center() - QPointF(size.width() / 2, size.height() / 2), size),
-                          image_);
+        painter.drawImage(ImageView::placed(image_.size(), bounds, ImageView::AspectFit), image_);
     }
     if (!text().isEmpty()) {
         QFont f = font();
