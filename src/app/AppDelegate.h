@@ -2,7 +2,7 @@
 #include "platform/ui/Application.h"
 
 class AppDelegate : public ApplicationDelegate {
-public:
+  public:
     bool didFinishLaunching() override { return true; }
     SceneConfiguration configurationForConnectingSceneSession(const SceneSession& session) override {
         return {"Default Configuration", session.role};

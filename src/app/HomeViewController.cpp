@@ -71,15 +71,18 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
     dispatch::Group group;
     for (const PickerResult& result : results) {
         group.enter();
-        result.itemProvider->loadImage([pass, group](std::optional<Image> image, const QString& error) mutable {
-            Image square = image ? centredSquare(*image) : Image{};
-            {
-                std::lock_guard lock(pass->mutex);
-                if (!square.isNull()) pass->photos.append(square);
-                else if (pass->firstError.isEmpty()) pass->firstError = error.isEmpty() ? "unreadable picture" : error;
-            }
-            group.leave();
-        });
+        result.itemProvider->loadImage(
+            [pass, group](std::optional<Image> image, const QString& error) mutable {
+                Image square = image ? centredSquare(*image) : Image{};
+                {
+                    std::lock_guard lock(pass->mutex);
+                    if (!square.isNull())
+                        pass->photos.append(square);
+                    else if (pass->firstError.isEmpty())
+                        pass->firstError = error.isEmpty() ? "unreadable picture" : error;
+                }
+                group.leave();
+            });
     }
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     group.notify([weakSelf, pass] {
@@ -97,8 +100,8 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
             if (photos.isEmpty()) {
                 // Never open an editor without photos.
                 Log::line("No picked photo could be opened: " + firstError);
-                auto alert = Alert::alertWithTitle("Message !", "None of the picked photos could be opened.\n" +
-                                                                    firstError);
+                auto alert = Alert::alertWithTitle(
+                    "Message !", "None of the picked photos could be opened.\n" + firstError);
                 alert->addAction({"OK", Alert::Style::Cancel, {}});
                 self->presentViewController(alert, true);
                 return;

@@ -10,7 +10,7 @@ class QLabel;
 class PhotoPickerViewController;
 
 class HomeViewController : public ViewController {
-public:
+  public:
     static constexpr int maxPhotos = 15;
 
     HomeViewController();

@@ -31,11 +31,11 @@ QPushButton* toolButton(const QString& title, const QString& subtitle, bool prim
     lines->setSpacing(2);
     lines->addWidget(name);
     lines->addWidget(detail);
-    button->setStyleSheet(primary
-                              ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: 22px;"
-                                " text-align: center; } QPushButton:pressed { background: #4318C0; }"
-                              : "QPushButton { background: rgba(255,255,255,235); color: #5425DE; border: none;"
-                                " border-radius: 22px; } QPushButton:pressed { background: #EEE8FD; }");
+    button->setStyleSheet(
+        primary ? "QPushButton { background: #5425DE; color: white; border: none; border-radius: 22px;"
+                  " text-align: center; } QPushButton:pressed { background: #4318C0; }"
+                : "QPushButton { background: rgba(255,255,255,235); color: #5425DE; border: none;"
+                  " border-radius: 22px; } QPushButton:pressed { background: #EEE8FD; }");
     auto* shadow = new QGraphicsDropShadowEffect(button);
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 6);
@@ -48,7 +48,8 @@ QPushButton* toolButton(const QString& title, const QString& subtitle, bool prim
 void HomeViewController::loadView() {
     auto* root = new QWidget;
     root->setObjectName("home");
-    root->setStyleSheet("#home { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2A145F, stop:1 #D94F8A); }");
+    root->setStyleSheet(
+        "#home { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2A145F, stop:1 #D94F8A); }");
     setView(root);
 
     homeBg = new QLabel;

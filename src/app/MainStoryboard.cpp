@@ -16,9 +16,11 @@ void registerAll() {
     Storyboard::registerScreen("ShareViewController", [] { return std::make_shared<ShareViewController>(); });
     Storyboard::registerScreen("VideoTrimViewController",
                                [] { return std::make_shared<VideoTrimViewController>(); });
-    Application::registerSceneConfiguration(
-        "Default Configuration",
-        {[] { return std::make_unique<SceneDelegate>(); },
-         [] { return std::make_shared<NavigationController>(Storyboard::instantiate("HomeViewController")); }});
+    Application::registerSceneConfiguration("Default Configuration",
+                                            {[] { return std::make_unique<SceneDelegate>(); },
+                                             [] {
+                                                 return std::make_shared<NavigationController>(
+                                                     Storyboard::instantiate("HomeViewController"));
+                                             }});
 }
 } // namespace MainStoryboard

@@ -11,17 +11,23 @@ void SceneDelegate::sceneWillConnectToSession(Scene& scene, const SceneSession&)
 
 void SceneDelegate::sceneDidBecomeActive() {
     dispatch::after(0.2, [] {
-        TrackingAuthorization::requestTrackingAuthorization([](int status) { Log::line(trackingStatusLine(status)); });
+        TrackingAuthorization::requestTrackingAuthorization(
+            [](int status) { Log::line(trackingStatusLine(status)); });
     });
 }
 
 QString SceneDelegate::trackingStatusLine(int status) {
     switch (status) {
-    case TrackingAuthorization::NotDetermined: return "Not Determined";
-    case TrackingAuthorization::Restricted: return "Restricted";
-    case TrackingAuthorization::Denied: return "Denied";
+    case TrackingAuthorization::NotDetermined:
+        return "Not Determined";
+    case TrackingAuthorization::Restricted:
+        return "Restricted";
+    case TrackingAuthorization::Denied:
+        return "Denied";
     // This platform has no advertising identifier to print after it.
-    case TrackingAuthorization::Authorized: return "Authorized";
-    default: return "Unknown";
+    case TrackingAuthorization::Authorized:
+        return "Authorized";
+    default:
+        return "Unknown";
     }
 }

@@ -2,7 +2,7 @@
 #include "platform/ui/Application.h"
 
 class SceneDelegate : public WindowSceneDelegate {
-public:
+  public:
     void sceneWillConnectToSession(Scene& scene, const SceneSession& session) override;
     void sceneDidDisconnect() override {}
     // Asks for tracking permission 0.2 s after every activation.

@@ -59,7 +59,8 @@ std::optional<int> effectCode(const QString& transition) {
         return catalogues.effectss[size_t(index)];
     }
     for (int i = 0; i < catalogues.transitions.size(); ++i)
-        if (catalogues.transitions[i].compare(transition, Qt::CaseInsensitive) == 0) return catalogues.effectss[size_t(i)];
+        if (catalogues.transitions[i].compare(transition, Qt::CaseInsensitive) == 0)
+            return catalogues.effectss[size_t(i)];
     return std::nullopt;
 }
 
@@ -85,11 +86,12 @@ int cli::render(const QStringList& arguments) {
     if (const QString* reason = std::get_if<QString>(&song)) return fail(*reason);
 
     // Photos are decoded on all cores at once.
-    const QList<PhotoLoader::Result> loaded = QtConcurrent::blockingMapped(request.photos, [](const QString& path) {
-        PhotoLoader::Result result = PhotoLoader::load(path);
-        if (result.image) result.image = centredSquare(*result.image);
-        return result;
-    });
+    const QList<PhotoLoader::Result> loaded =
+        QtConcurrent::blockingMapped(request.photos, [](const QString& path) {
+            PhotoLoader::Result result = PhotoLoader::load(path);
+            if (result.image) result.image = centredSquare(*result.image);
+            return result;
+        });
     QList<QImage> pictures;
     for (qsizetype i = 0; i < loaded.size(); ++i) {
         if (!loaded[i].image) return fail(request.photos[i] + ": " + loaded[i].error);

@@ -14,7 +14,8 @@ const char* usage =
     "       wishreel-cli export IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network]\n"
     "                                     [--upright]\n"
     "       wishreel-cli frame IN --at S [--upright] -o OUT.png\n"
-    "       wishreel-cli render PHOTO... [--transition NAME|INDEX] [--song NAME|FILE|none] -o OUT.mp4 [--json]\n";
+    "       wishreel-cli render PHOTO... [--transition NAME|INDEX] [--song NAME|FILE|none] -o OUT.mp4 "
+    "[--json]\n";
 
 } // namespace
 

@@ -6,7 +6,8 @@ EditorCatalogues EditorCatalogues::make() {
     EditorCatalogues c;
     c.commonTextArr = {"SLIDESHOW", "FRAMES", "THEMES", "MUSIC", "FILTERS", "STICKER", "TEXT"};
     c.commonImgArr = {"slideshowBtn", "frames", "theme", "music", "filter", "sticker", "text"};
-    for (const QString& icon : c.commonImgArr) c.commonImg1Arr << icon + "1";
+    for (const QString& icon : c.commonImgArr)
+        c.commonImg1Arr << icon + "1";
 
     c.frameArray = numberedNames("frame", 33);
     c.frameThumbs = numberedNames("frameThumb", 33);
@@ -15,39 +16,87 @@ EditorCatalogues EditorCatalogues::make() {
     c.themeThumbs = {"None", "Rain1", "Confetti1", "Comic1", "Cracker1", "polly1", "Snowfall1"};
     c.themeText = {"None", "Rain", "Confetti", "Comic", "Crackers", "Polly", "Snowfall"};
 
-    c.transitions = {"None",        "Angular",     "Bounce",    "BowTie H",        "BowTie V",
-                     "Burn",        "Butterfly",   "Leaf",      "Circle",          "Circle Crop",
-                     "Circle Open", "Distance",    "Parametric", "Hatch",          "Warp",
-                     "Zoom",        "Cube",        "Directional", "Easing",        "Warp",
-                     "Wipe",        "Displacement", "Doom Screen", "Doorway",      "Dreamy",
-                     "FadeColor",   "Fade Gray",   "Fade",      "Flyeye",          "Glitch Displace",
-                     "GlitchMemories", "GridFlip", "Heart",     "Hexagonal",       "Inverted",
-                     "Kaleido",     "LeftRight",   "LinearBlur", "Luma",           "Melt",
-                     "Morph"};
+    c.transitions = {
+        "None",           "Angular",    "Bounce",    "BowTie H",     "BowTie V",    "Burn",
+        "Butterfly",      "Leaf",       "Circle",    "Circle Crop",  "Circle Open", "Distance",
+        "Parametric",     "Hatch",      "Warp",      "Zoom",         "Cube",        "Directional",
+        "Easing",         "Warp",       "Wipe",      "Displacement", "Doom Screen", "Doorway",
+        "Dreamy",         "FadeColor",  "Fade Gray", "Fade",         "Flyeye",      "Glitch Displace",
+        "GlitchMemories", "GridFlip",   "Heart",     "Hexagonal",    "Inverted",    "Kaleido",
+        "LeftRight",      "LinearBlur", "Luma",      "Melt",         "Morph"};
     c.transImgs = QStringList{"None"} + numberedNames("trans", 40);
     // Code 11 does not exist: from index 11 on the code is the index plus one.
-    for (int i = 0; i < c.transitions.size(); ++i) c.effectss.push_back(i < 11 ? i : i + 1);
+    for (int i = 0; i < c.transitions.size(); ++i)
+        c.effectss.push_back(i < 11 ? i : i + 1);
 
     c.stickCatArr = {"bdayThumbs", "cardThumb", "crackerThumb", "loveThumb", "quoteThumb", "summerThumb"};
-    c.sticker2DArray = {numberedNames("Bday", 26),    numberedNames("Cards", 13),  numberedNames("crackers", 29),
-                        numberedNames("Love", 20),    numberedNames("quotes", 20), numberedNames("summer", 18)};
+    c.sticker2DArray = {numberedNames("Bday", 26), numberedNames("Cards", 13),  numberedNames("crackers", 29),
+                        numberedNames("Love", 20), numberedNames("quotes", 20), numberedNames("summer", 18)};
 
     c.txtCatArr = {" TEXT ", " STROKE ", " SHADOW ", " BG ", " ALIGN ", " SPACING "};
-    c.fontArr = {"Aurelig-Regular", "BaliSunriseScript-Regular", "BalooTammudu-Regular", "bastian-Regular",
-                 "BebasNeue-Regular", "BerkshireSwash-Regular", "BillionDreams", "BlackJackRegular",
-                 "BlossomHeart-Regular", "BowlbyOneSC-Regular", "BreeSerif-Regular", "browniescake",
-                 "ComicSansMS", "ComicSansMS-Bold", "ComicSansMS-Italic", "ComicSansMS-BoldItalic",
-                 "Corbel", "Corbel-Bold", "Corbel-Italic", "CorbelLight",
-                 "CorbelLight-Italic", "Corbel-BoldItalic", "Createland", "FashionFetishSmallCaps",
-                 "Fiore-Title", "FlowerForRosalline-Regular", "FreestyleScript-Regular", "FrenchScriptMT",
-                 "GoudyStout", "GreenTeratai-Regular", "HarlowSolid", "Hitterlove-Script",
-                 "InkLine-Regular", "KunstlerScript", "Lisalovely-Regular", "Nathan-Regular",
-                 "NexaRustScriptL-0", "Onyx", "Pristina-Regular", "QuicksandDash-Regular",
-                 "Sacramento-Regular", "SitkaBanner", "SitkaBanner-Bold", "SitkaBanner-Italic",
-                 "SitkaBanner-BoldItalic", "Sofia-Regular", "SouthAustralia-Regular", "SpringateRegular",
-                 "Sunshine", "Symphony-Regular", "Tahoma", "Tahoma-Bold",
-                 "TwCenMT-Bold", "TwCenMT-BoldItalic", "TwCenMT-CondensedBold", "TwCenMT-CondensedExtraBold",
-                 "TwCenMT-Condensed", "TwCenMT-Regular", "TwCenMT-Italic", "TrashHand",
-                 "TypoFormalShadowedDemo", "TypoGraphica", "VinerHandITC", "Yellowtail"};
+    c.fontArr = {"Aurelig-Regular",
+                 "BaliSunriseScript-Regular",
+                 "BalooTammudu-Regular",
+                 "bastian-Regular",
+                 "BebasNeue-Regular",
+                 "BerkshireSwash-Regular",
+                 "BillionDreams",
+                 "BlackJackRegular",
+                 "BlossomHeart-Regular",
+                 "BowlbyOneSC-Regular",
+                 "BreeSerif-Regular",
+                 "browniescake",
+                 "ComicSansMS",
+                 "ComicSansMS-Bold",
+                 "ComicSansMS-Italic",
+                 "ComicSansMS-BoldItalic",
+                 "Corbel",
+                 "Corbel-Bold",
+                 "Corbel-Italic",
+                 "CorbelLight",
+                 "CorbelLight-Italic",
+                 "Corbel-BoldItalic",
+                 "Createland",
+                 "FashionFetishSmallCaps",
+                 "Fiore-Title",
+                 "FlowerForRosalline-Regular",
+                 "FreestyleScript-Regular",
+                 "FrenchScriptMT",
+                 "GoudyStout",
+                 "GreenTeratai-Regular",
+                 "HarlowSolid",
+                 "Hitterlove-Script",
+                 "InkLine-Regular",
+                 "KunstlerScript",
+                 "Lisalovely-Regular",
+                 "Nathan-Regular",
+                 "NexaRustScriptL-0",
+                 "Onyx",
+                 "Pristina-Regular",
+                 "QuicksandDash-Regular",
+                 "Sacramento-Regular",
+                 "SitkaBanner",
+                 "SitkaBanner-Bold",
+                 "SitkaBanner-Italic",
+                 "SitkaBanner-BoldItalic",
+                 "Sofia-Regular",
+                 "SouthAustralia-Regular",
+                 "SpringateRegular",
+                 "Sunshine",
+                 "Symphony-Regular",
+                 "Tahoma",
+                 "Tahoma-Bold",
+                 "TwCenMT-Bold",
+                 "TwCenMT-BoldItalic",
+                 "TwCenMT-CondensedBold",
+                 "TwCenMT-CondensedExtraBold",
+                 "TwCenMT-Condensed",
+                 "TwCenMT-Regular",
+                 "TwCenMT-Italic",
+                 "TrashHand",
+                 "TypoFormalShadowedDemo",
+                 "TypoGraphica",
+                 "VinerHandITC",
+                 "Yellowtail"};
     return c;
 }

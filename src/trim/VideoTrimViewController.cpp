@@ -13,4 +13,6 @@ void VideoTrimViewController::loadView() {
     column->addStretch();
 }
 
-void VideoTrimViewController::backBtn() { dismissViewControllerAnimated(true); }
+void VideoTrimViewController::backBtn() {
+    dismissViewControllerAnimated(true);
+}

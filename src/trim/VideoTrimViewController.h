@@ -3,7 +3,7 @@
 #include "platform/ui/ViewController.h"
 
 class VideoTrimViewController : public ViewController {
-public:
+  public:
     void loadView() override;
     void backBtn();
 };

@@ -21,7 +21,7 @@
 
 namespace {
 class HomeFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         MainStoryboard::registerAll();
         auto homeScreen = std::make_shared<HomeViewController>();
@@ -42,8 +42,9 @@ protected:
         picker->delegate(picker, std::move(results));
     }
     VideoViewController* editor() const {
-        return nav->viewControllers().size() == 2 ? dynamic_cast<VideoViewController*>(nav->topViewController())
-                                                  : nullptr;
+        return nav->viewControllers().size() == 2
+                   ? dynamic_cast<VideoViewController*>(nav->topViewController())
+                   : nullptr;
     }
 
     HomeViewController* home = nullptr;
@@ -51,15 +52,17 @@ protected:
     std::unique_ptr<Window> window;
 };
 
-QRgb centre(const Image& img) { return img.bitmap.pixel(img.bitmap.width() / 2, img.bitmap.height() / 2); }
+QRgb centre(const Image& img) {
+    return img.bitmap.pixel(img.bitmap.width() / 2, img.bitmap.height() / 2);
+}
 } // namespace
 
 TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
     std::vector<PickerResult> results = {
-        {std::make_shared<FakeProvider>(400, Qt::red)},       // slow
-        {FakeProvider::failing(10)},                          // broken file
+        {std::make_shared<FakeProvider>(400, Qt::red)}, // slow
+        {FakeProvider::failing(10)},                    // broken file
         {std::make_shared<FakeProvider>(50, Qt::green, QSize(300, 400))},
-        {FakeProvider::failing(30)},                          // not an image
+        {FakeProvider::failing(30)}, // not an image
         {std::make_shared<FakeProvider>(150, Qt::blue, QSize(256, 256))},
     };
     pick(std::move(results));
@@ -67,7 +70,8 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
     EXPECT_EQ(ProgressHud::status(), "Please wait..");
     ASSERT_TRUE(spinUntil([] { return !ProgressHud::isVisible(); }, 20000));
     qint64 dismissedAt = FakeProvider::clock.elapsed();
-    EXPECT_GE(dismissedAt - FakeProvider::lastCompletion, 990) << "the indicator stays a second after the last load";
+    EXPECT_GE(dismissedAt - FakeProvider::lastCompletion, 990)
+        << "the indicator stays a second after the last load";
     ASSERT_TRUE(spinUntil([this] { return editor() != nullptr; }, 2000));
     VideoViewController* e = editor();
     ASSERT_EQ(e->imgArray.size(), 3);
@@ -75,7 +79,8 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
     EXPECT_EQ(centre(e->imgArray[0]), QColor(Qt::green).rgb());
     EXPECT_EQ(centre(e->imgArray[1]), QColor(Qt::blue).rgb());
     EXPECT_EQ(centre(e->imgArray[2]), QColor(Qt::red).rgb());
-    for (const Image& img : e->imgArray) EXPECT_EQ(img.pixelSize.width(), img.pixelSize.height());
+    for (const Image& img : e->imgArray)
+        EXPECT_EQ(img.pixelSize.width(), img.pixelSize.height());
     EXPECT_EQ(e->btnTag, 1);
     EXPECT_EQ(e->isFirst, std::optional<bool>(true));
     EXPECT_EQ(e->modalPresentationStyle, 3);

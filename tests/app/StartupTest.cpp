@@ -70,5 +70,6 @@ TEST(Startup, EveryActivationAsksForTrackingAndLogsRestricted) {
         int status;
         const char* line;
     } cases[] = {{0, "Not Determined"}, {1, "Restricted"}, {2, "Denied"}, {3, "Authorized"}, {7, "Unknown"}};
-    for (const auto& c : cases) EXPECT_EQ(SceneDelegate::trackingStatusLine(c.status), c.line);
+    for (const auto& c : cases)
+        EXPECT_EQ(SceneDelegate::trackingStatusLine(c.status), c.line);
 }

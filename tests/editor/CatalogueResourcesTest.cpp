@@ -20,10 +20,11 @@ TEST(CatalogueResources, EveryPictureResolves) {
     QStringList names = c.commonImgArr + c.commonImg1Arr + c.frameArray + c.frameThumbs + c.themeThumbs +
                         c.transImgs + c.stickCatArr + SharedCatalogues::glitterArray() +
                         SharedCatalogues::glitterThumbArray() + SharedCatalogues::filterLookupArray();
-    for (const QStringList& row : c.sticker2DArray) names += row;
+    for (const QStringList& row : c.sticker2DArray)
+        names += row;
     // Screen chrome: buttons, handles, backgrounds, the filter sample picture.
-    names += QStringList{"playBtn", "pauseBtn", "thumbCircle", "Close", "Rotate", "Flip",
-                         "playIcon", "homebg",  "homebgX",     "trans2"};
+    names += QStringList{"playBtn", "pauseBtn", "thumbCircle", "Close",   "Rotate",
+                         "Flip",    "playIcon", "homebg",      "homebgX", "trans2"};
     // Music category tiles.
     names += QStringList{"My Music", "Birthday", "Acoustic", "Cinematic", "Electronica", "Pop", "Urban"};
     EXPECT_EQ(missingImages(names), QStringList());
@@ -32,7 +33,8 @@ TEST(CatalogueResources, EveryPictureResolves) {
 TEST(CatalogueResources, ThemeAnimationsSongAndFontsResolve) {
     const EditorCatalogues c = EditorCatalogues::make();
     for (int i = 1; i < c.themeArray.size(); ++i)
-        EXPECT_FALSE(Bundle::urlForResource(c.themeArray[i], "gif").isEmpty()) << c.themeArray[i].toStdString();
+        EXPECT_FALSE(Bundle::urlForResource(c.themeArray[i], "gif").isEmpty())
+            << c.themeArray[i].toStdString();
     EXPECT_FALSE(Bundle::urlForResource("Ravello Happy Birthday", "mp3").isEmpty());
     for (const QString& font : c.fontArr + QStringList{"Poppins-Medium", "Helvetica Neue"})
         EXPECT_TRUE(Fonts::fontWithName(font, 20).has_value()) << font.toStdString();

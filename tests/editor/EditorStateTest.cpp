@@ -60,9 +60,10 @@ TEST(EditorCatalogues, ParallelListsLineUp) {
         const char* name;
         const char* thumb;
         int code;
-    } cases[] = {{0, "None", "None", 0},       {8, "Circle", "trans8", 8},      {10, "Circle Open", "trans10", 10},
-                 {11, "Distance", "trans11", 12}, {14, "Warp", "trans14", 15}, {19, "Warp", "trans19", 20},
-                 {40, "Morph", "trans40", 41}};
+    } cases[] = {
+        {0, "None", "None", 0},          {8, "Circle", "trans8", 8},  {10, "Circle Open", "trans10", 10},
+        {11, "Distance", "trans11", 12}, {14, "Warp", "trans14", 15}, {19, "Warp", "trans19", 20},
+        {40, "Morph", "trans40", 41}};
     for (const auto& k : cases) {
         EXPECT_EQ(c.transitions[k.index], k.name);
         EXPECT_EQ(c.transImgs[k.index], k.thumb);
@@ -71,7 +72,8 @@ TEST(EditorCatalogues, ParallelListsLineUp) {
     EXPECT_EQ(std::count(c.effectss.begin(), c.effectss.end(), 11), 0);
     ASSERT_EQ(c.sticker2DArray.size(), 6u);
     const int rowSizes[] = {26, 13, 29, 20, 20, 18};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.sticker2DArray[i].size(), rowSizes[i]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(c.sticker2DArray[i].size(), rowSizes[i]);
     EXPECT_EQ(c.sticker2DArray[2].last(), "crackers29");
     EXPECT_EQ(c.stickCatArr.size(), 6);
     EXPECT_EQ(c.txtCatArr.first(), " TEXT ");

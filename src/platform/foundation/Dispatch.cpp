@@ -19,11 +19,14 @@ void global(Qos qos, std::function<void()> fn) {
 
 void after(double seconds, std::function<void()> fn) {
     main([seconds, fn = std::move(fn)]() mutable {
-        QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), QCoreApplication::instance(), std::move(fn));
+        QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), QCoreApplication::instance(),
+                           std::move(fn));
     });
 }
 
-bool isMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+bool isMainThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 struct Group::State {
     std::mutex mutex;
@@ -46,7 +49,8 @@ void Group::leave() {
         state_->count = 0;
         ready.swap(state_->waiting);
     }
-    for (auto& fn : ready) main(std::move(fn));
+    for (auto& fn : ready)
+        main(std::move(fn));
 }
 
 void Group::notify(std::function<void()> fn) {

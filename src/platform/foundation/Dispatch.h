@@ -21,14 +21,14 @@ bool isMainThread();
 
 // Tracks a set of tasks; notify runs once every entered task has left.
 class Group {
-public:
+  public:
     Group();
     void enter();
     void leave();
     // fn runs on the main queue when the group is (or becomes) empty.
     void notify(std::function<void()> fn);
 
-private:
+  private:
     struct State;
     std::shared_ptr<State> state_;
 };

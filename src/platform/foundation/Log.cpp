@@ -22,5 +22,7 @@ void line(const QString& text) {
     std::fflush(stdout);
 }
 
-void setSink(Sink sink) { currentSink.store(sink); }
+void setSink(Sink sink) {
+    currentSink.store(sink);
+}
 } // namespace Log

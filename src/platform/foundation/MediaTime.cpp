@@ -64,8 +64,12 @@ static MediaTime combine(const MediaTime& a, const MediaTime& b, int sign) {
     return MediaTime(clampToInt64(av + sign * bv), ts);
 }
 
-MediaTime operator+(const MediaTime& a, const MediaTime& b) { return combine(a, b, 1); }
-MediaTime operator-(const MediaTime& a, const MediaTime& b) { return combine(a, b, -1); }
+MediaTime operator+(const MediaTime& a, const MediaTime& b) {
+    return combine(a, b, 1);
+}
+MediaTime operator-(const MediaTime& a, const MediaTime& b) {
+    return combine(a, b, -1);
+}
 
 MediaTime MediaTime::operator*(int64_t factor) const {
     if (!isNumeric()) return *this;

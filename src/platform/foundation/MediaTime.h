@@ -6,7 +6,7 @@
 #include <string>
 
 class MediaTime {
-public:
+  public:
     // Invalid time (the default).
     MediaTime() = default;
     MediaTime(int64_t value, int32_t timescale);
@@ -39,7 +39,7 @@ public:
 
     std::string toString() const;
 
-private:
+  private:
     enum Flag : uint8_t { Valid = 1, PositiveInfinity = 2 };
     int64_t value_ = 0;
     int32_t timescale_ = 0;
@@ -52,7 +52,9 @@ struct MediaTimeRange {
     MediaTime duration;
 
     MediaTime end() const { return start + duration; }
-    bool isValid() const { return start.isNumeric() && duration.isNumeric() && duration >= MediaTime::zero(); }
+    bool isValid() const {
+        return start.isNumeric() && duration.isNumeric() && duration >= MediaTime::zero();
+    }
     bool containsTime(const MediaTime& t) const { return t >= start && t < end(); }
     friend bool operator==(const MediaTimeRange&, const MediaTimeRange&) = default;
 };

@@ -17,7 +17,9 @@ QString userFolder(QStandardPaths::StandardLocation location, const char* fallba
 } // namespace
 
 namespace Paths {
-QString temporaryDirectory() { return ensured(QDir::tempPath() + "/wishreel"); }
+QString temporaryDirectory() {
+    return ensured(QDir::tempPath() + "/wishreel");
+}
 
 QString documentsDirectory() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
@@ -25,8 +27,16 @@ QString documentsDirectory() {
     return ensured(data + "/wishreel/Documents");
 }
 
-QString homeDirectory() { return ensured(QDir::homePath()); }
-QString picturesDirectory() { return userFolder(QStandardPaths::PicturesLocation, "Pictures"); }
-QString videosDirectory() { return userFolder(QStandardPaths::MoviesLocation, "Videos"); }
-QString musicDirectory() { return userFolder(QStandardPaths::MusicLocation, "Music"); }
+QString homeDirectory() {
+    return ensured(QDir::homePath());
+}
+QString picturesDirectory() {
+    return userFolder(QStandardPaths::PicturesLocation, "Pictures");
+}
+QString videosDirectory() {
+    return userFolder(QStandardPaths::MoviesLocation, "Videos");
+}
+QString musicDirectory() {
+    return userFolder(QStandardPaths::MusicLocation, "Music");
+}
 } // namespace Paths

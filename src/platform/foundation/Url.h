@@ -4,7 +4,7 @@
 #include <QString>
 
 class Url {
-public:
+  public:
     Url() = default;
     static Url fileURLWithPath(const QString& path);
 
@@ -18,7 +18,7 @@ public:
 
     friend bool operator==(const Url&, const Url&) = default;
 
-private:
+  private:
     explicit Url(QString path) : path_(std::move(path)) {}
     QString path_;
 };

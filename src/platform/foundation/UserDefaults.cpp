@@ -3,7 +3,9 @@
 #include <QSettings>
 
 namespace {
-QSettings settings() { return QSettings(QSettings::IniFormat, QSettings::UserScope, "wishreel", "wishreel"); }
+QSettings settings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, "wishreel", "wishreel");
+}
 } // namespace
 
 namespace UserDefaults {

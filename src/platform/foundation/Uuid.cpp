@@ -3,5 +3,7 @@
 #include <QUuid>
 
 namespace Uuid {
-QString string() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString string() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 } // namespace Uuid

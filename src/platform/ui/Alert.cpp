@@ -10,7 +10,7 @@
 
 namespace {
 class Scrim : public QWidget {
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Theme::scrim()); }
 };
 } // namespace
@@ -39,7 +39,8 @@ void Alert::loadView() {
 
     auto* card = new QWidget;
     card->setObjectName("alertCard");
-    card->setStyleSheet(QString("#alertCard { background: white; border-radius: %1px; }").arg(Theme::cornerRadius));
+    card->setStyleSheet(
+        QString("#alertCard { background: white; border-radius: %1px; }").arg(Theme::cornerRadius));
     card->setFixedWidth(280);
     card->setAccessibleName(title_);
 
@@ -67,9 +68,10 @@ void Alert::loadView() {
         button->setCursor(Qt::PointingHandCursor);
         button->setMinimumHeight(38);
         QColor fg = actions_[i].style == Style::Destructive ? QColor(214, 48, 49) : Theme::highlight();
-        button->setStyleSheet(QString("QPushButton { border: none; border-radius: 10px; background: #F1EDFD; color: %1; }"
-                                      "QPushButton:pressed { background: #E2D9FB; }")
-                                  .arg(fg.name()));
+        button->setStyleSheet(
+            QString("QPushButton { border: none; border-radius: 10px; background: #F1EDFD; color: %1; }"
+                    "QPushButton:pressed { background: #E2D9FB; }")
+                .arg(fg.name()));
         QObject::connect(button, &QPushButton::clicked, button, [this, i] { triggerAction(i); });
         buttons->addWidget(button);
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class Alert : public ViewController {
-public:
+  public:
     enum class Style { Default, Cancel, Destructive };
     struct Action {
         QString title;
@@ -28,7 +28,7 @@ public:
     void loadView() override;
     bool presentsWithSlide() const override { return false; }
 
-private:
+  private:
     QString title_, message_;
     std::vector<Action> actions_;
 };

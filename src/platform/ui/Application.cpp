@@ -20,9 +20,13 @@ void registerSceneConfiguration(const QString& name, SceneManifestEntry entry) {
     manifest().insert(name, std::move(entry));
 }
 
-ApplicationDelegate* delegate() { return appDelegate.get(); }
+ApplicationDelegate* delegate() {
+    return appDelegate.get();
+}
 
-void installDelegate(std::unique_ptr<ApplicationDelegate> delegate) { appDelegate = std::move(delegate); }
+void installDelegate(std::unique_ptr<ApplicationDelegate> delegate) {
+    appDelegate = std::move(delegate);
+}
 
 WindowSceneDelegate* connectScene(bool show) {
     SceneSession session;
@@ -41,8 +45,10 @@ WindowSceneDelegate* connectScene(bool show) {
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, window.get(),
                      [raw, last = Qt::ApplicationInactive](Qt::ApplicationState state) mutable {
                          if (state == last) return;
-                         if (state == Qt::ApplicationActive) raw->sceneDidBecomeActive();
-                         else if (last == Qt::ApplicationActive) raw->sceneWillResignActive();
+                         if (state == Qt::ApplicationActive)
+                             raw->sceneDidBecomeActive();
+                         else if (last == Qt::ApplicationActive)
+                             raw->sceneWillResignActive();
                          last = state;
                      });
     sceneDelegates.push_back(std::move(sceneDelegate));
@@ -54,7 +60,8 @@ WindowSceneDelegate* connectScene(bool show) {
 }
 
 void disconnectScenes() {
-    for (auto& scene : sceneDelegates) scene->sceneDidDisconnect();
+    for (auto& scene : sceneDelegates)
+        scene->sceneDidDisconnect();
     if (appDelegate) {
         appDelegate->didDiscardSceneSessions();
         appDelegate->window.reset();
@@ -62,7 +69,8 @@ void disconnectScenes() {
     sceneDelegates.clear();
 }
 
-int applicationMain(int argc, char** argv, std::function<std::unique_ptr<ApplicationDelegate>()> makeDelegate) {
+int applicationMain(int argc, char** argv,
+                    std::function<std::unique_ptr<ApplicationDelegate>()> makeDelegate) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("wishreel");
     QApplication::setOrganizationName("wishreel");

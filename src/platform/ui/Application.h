@@ -25,7 +25,7 @@ struct Scene {
 };
 
 class ApplicationDelegate {
-public:
+  public:
     virtual ~ApplicationDelegate() = default;
     virtual bool didFinishLaunching() = 0;
     virtual SceneConfiguration configurationForConnectingSceneSession(const SceneSession& session) = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class WindowSceneDelegate {
-public:
+  public:
     virtual ~WindowSceneDelegate() = default;
     virtual void sceneWillConnectToSession(Scene& scene, const SceneSession& session) = 0;
     virtual void sceneDidDisconnect() = 0;
@@ -57,7 +57,8 @@ void registerSceneConfiguration(const QString& name, SceneManifestEntry entry);
 ApplicationDelegate* delegate();
 void installDelegate(std::unique_ptr<ApplicationDelegate> delegate);
 // Runs the app; returns the loop's exit status.
-int applicationMain(int argc, char** argv, std::function<std::unique_ptr<ApplicationDelegate>()> makeDelegate);
+int applicationMain(int argc, char** argv,
+                    std::function<std::unique_ptr<ApplicationDelegate>()> makeDelegate);
 // Connects a new scene: configuration, scene delegate, window (shown when `show`).
 WindowSceneDelegate* connectScene(bool show);
 // Disconnects every scene and releases the scene delegates and their windows.

@@ -11,9 +11,15 @@ void setImage(QAbstractButton* button, const QString& name) {
     button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
-QString imageName(const QAbstractButton* button) { return button->property("wishreelImage").toString(); }
+QString imageName(const QAbstractButton* button) {
+    return button->property("wishreelImage").toString();
+}
 
-bool isSelected(const QAbstractButton* button) { return button->property("wishreelSelected").toBool(); }
+bool isSelected(const QAbstractButton* button) {
+    return button->property("wishreelSelected").toBool();
+}
 
-void setSelected(QAbstractButton* button, bool selected) { button->setProperty("wishreelSelected", selected); }
+void setSelected(QAbstractButton* button, bool selected) {
+    button->setProperty("wishreelSelected", selected);
+}
 } // namespace ButtonState

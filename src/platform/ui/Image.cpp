@@ -6,10 +6,12 @@
 QImage Image::orientedBitmap() const {
     if (bitmap.isNull() || orientation == QImageIOHandler::TransformationNone) return bitmap;
     // Mirror and flip first, then the quarter turn (270° is all three at once).
-    if (orientation == QImageIOHandler::TransformationRotate270) return bitmap.transformed(QTransform().rotate(270));
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return bitmap.transformed(QTransform().rotate(270));
     QImage turned = bitmap.mirrored(orientation & QImageIOHandler::TransformationMirror,
                                     orientation & QImageIOHandler::TransformationFlip);
-    if (orientation & QImageIOHandler::TransformationRotate90) turned = turned.transformed(QTransform().rotate(90));
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        turned = turned.transformed(QTransform().rotate(90));
     return turned;
 }
 

@@ -9,7 +9,7 @@
 #include <optional>
 
 class ItemProvider {
-public:
+  public:
     using Completion = std::function<void(std::optional<Image> image, const QString& error)>;
     virtual ~ItemProvider() = default;
     virtual void loadImage(Completion completion) = 0;
@@ -17,12 +17,12 @@ public:
 
 // A photo file on disk.
 class FileItemProvider : public ItemProvider {
-public:
+  public:
     explicit FileItemProvider(QString path) : path_(std::move(path)) {}
     void loadImage(Completion completion) override;
     const QString& path() const { return path_; }
 
-private:
+  private:
     QString path_;
 };
 

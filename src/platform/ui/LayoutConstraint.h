@@ -4,7 +4,7 @@
 #include <functional>
 
 class LayoutConstraint {
-public:
+  public:
     LayoutConstraint() = default;
     explicit LayoutConstraint(double constant) : constant_(constant) {}
 
@@ -19,7 +19,7 @@ public:
         if (apply_) apply_(constant_);
     }
 
-private:
+  private:
     double constant_ = 0;
     std::function<void(double)> apply_;
 };

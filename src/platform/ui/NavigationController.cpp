@@ -7,10 +7,10 @@
 namespace {
 // Keeps the shown screen's view filling the navigation view.
 class StackView : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override {
         for (QObject* child : children())
             if (auto* w = qobject_cast<QWidget*>(child)) w->setGeometry(QRect(QPoint(), e->size()));
@@ -48,8 +48,8 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> vc
     std::weak_ptr<ViewController> belowWeak = below->weak_from_this(), aboveWeak = vc;
     ViewAnimation::slideIn(vc->view(), ViewAnimation::FromRight, animated, [belowWeak, aboveWeak, animated] {
         if (auto b = belowWeak.lock()) {
-            if (auto a = aboveWeak.lock(); a && a->navigationController() &&
-                                           a->navigationController()->topViewController() == a.get())
+            if (auto a = aboveWeak.lock();
+                a && a->navigationController() && a->navigationController()->topViewController() == a.get())
                 b->view()->hide();
             b->viewDidDisappear(animated);
         }
@@ -67,12 +67,13 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
     below->view()->show();
     leaving->view()->raise();
     std::weak_ptr<ViewController> belowWeak = below->weak_from_this();
-    ViewAnimation::slideOut(leaving->view(), ViewAnimation::FromRight, animated, [leaving, belowWeak, animated] {
-        leaving->view()->hide();
-        leaving->view()->setParent(nullptr);
-        leaving->viewDidDisappear(animated);
-        leaving->navigation_ = nullptr;
-        if (auto b = belowWeak.lock()) b->viewDidAppear(animated);
-    });
+    ViewAnimation::slideOut(leaving->view(), ViewAnimation::FromRight, animated,
+                            [leaving, belowWeak, animated] {
+                                leaving->view()->hide();
+                                leaving->view()->setParent(nullptr);
+                                leaving->viewDidDisappear(animated);
+                                leaving->navigation_ = nullptr;
+                                if (auto b = belowWeak.lock()) b->viewDidAppear(animated);
+                            });
     return leaving;
 }

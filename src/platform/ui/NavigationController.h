@@ -6,7 +6,7 @@
 #include <vector>
 
 class NavigationController : public ViewController {
-public:
+  public:
     explicit NavigationController(std::shared_ptr<ViewController> root);
 
     void pushViewController(std::shared_ptr<ViewController> vc, bool animated);
@@ -21,7 +21,7 @@ public:
 
     void loadView() override;
 
-private:
+  private:
     void show(ViewController* vc);
     std::vector<std::shared_ptr<ViewController>> stack_;
 };

@@ -14,7 +14,9 @@ QString tooLarge(QSize size) {
         .arg(maxMegapixels);
 }
 
-bool exceedsLimit(QSize size) { return double(size.width()) * size.height() > maxMegapixels * 1e6; }
+bool exceedsLimit(QSize size) {
+    return double(size.width()) * size.height() > maxMegapixels * 1e6;
+}
 
 bool isHeif(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -24,18 +26,19 @@ bool isHeif(const QString& path) {
 // HEIC through libheif; its decoder applies the stored rotation, so the flag stays none.
 Result loadHeif(const QString& path) {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), heif_context_free);
-    if (heif_context_read_from_file(ctx.get(), QFile::encodeName(path).constData(), nullptr).code != heif_error_Ok)
+    if (heif_context_read_from_file(ctx.get(), QFile::encodeName(path).constData(), nullptr).code !=
+        heif_error_Ok)
         return {std::nullopt, "The file is not a readable HEIC picture."};
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(ctx.get(), &rawHandle).code != heif_error_Ok)
         return {std::nullopt, "The HEIC file holds no picture."};
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                   heif_image_handle_release);
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
+        rawHandle, heif_image_handle_release);
     const QSize size(heif_image_handle_get_width(rawHandle), heif_image_handle_get_height(rawHandle));
     if (exceedsLimit(size)) return {std::nullopt, tooLarge(size)};
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code !=
-        heif_error_Ok)
+    if (heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
+            .code != heif_error_Ok)
         return {std::nullopt, "The HEIC picture could not be decoded."};
     std::unique_ptr<heif_image, decltype(&heif_image_release)> decoded(rawImage, heif_image_release);
     int stride = 0;
@@ -49,8 +52,8 @@ Result loadHeif(const QString& path) {
 } // namespace
 
 bool looksLikePhoto(const QString& path) {
-    static const QStringList extensions = {"jpg", "jpeg", "png", "webp", "heic", "heif",
-                                           "gif", "bmp",  "tif", "tiff"};
+    static const QStringList extensions = {"jpg",  "jpeg", "png", "webp", "heic",
+                                           "heif", "gif",  "bmp", "tif",  "tiff"};
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
 
@@ -70,7 +73,8 @@ Result load(const QString& path) {
     if (bitmap.isNull()) return {std::nullopt, "The picture could not be decoded: " + reader.errorString()};
     if (exceedsLimit(bitmap.size())) return {std::nullopt, tooLarge(bitmap.size())};
     if (bitmap.format() != QImage::Format_RGB32 && bitmap.format() != QImage::Format_ARGB32)
-        bitmap = bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        bitmap =
+            bitmap.convertToFormat(bitmap.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     return {Image{bitmap, orientation, bitmap.size()}, {}};
 }
 } // namespace PhotoLoader

@@ -14,12 +14,13 @@ class QLabel;
 class QPushButton;
 
 class PhotoPickerViewController : public ViewController {
-public:
+  public:
     struct Configuration {
         int selectionLimit = 0; // 0 = no limit
         bool imagesOnly = true;
     };
-    using Delegate = std::function<void(PhotoPickerViewController* picker, std::vector<PickerResult> results)>;
+    using Delegate =
+        std::function<void(PhotoPickerViewController* picker, std::vector<PickerResult> results)>;
 
     explicit PhotoPickerViewController(Configuration configuration);
 
@@ -36,7 +37,7 @@ public:
 
     void loadView() override;
 
-private:
+  private:
     void refreshHeader();
     Configuration configuration_;
     QString folder_;

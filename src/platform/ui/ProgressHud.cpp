@@ -11,7 +11,7 @@
 
 namespace {
 class HudOverlay : public QWidget {
-public:
+  public:
     explicit HudOverlay(QWidget* host) : QWidget(host) {
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::StrongFocus);
@@ -47,7 +47,7 @@ public:
     }
     QString status() const { return status_; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
         return false;
@@ -90,7 +90,8 @@ protected:
         p.drawArc(ring, -angle_ * 16, 100 * 16);
         p.setPen(Theme::ink());
         p.setFont(Theme::uiFont(13));
-        p.drawText(QRectF(card.left() + 10, card.top() + 74, card.width() - 20, 30), Qt::AlignCenter, status_);
+        p.drawText(QRectF(card.left() + 10, card.top() + 74, card.width() - 20, 30), Qt::AlignCenter,
+                   status_);
         if (bar) {
             QRectF track(card.left() + 24, card.top() + 116, card.width() - 48, 8);
             QPainterPath t;
@@ -104,7 +105,7 @@ protected:
         }
     }
 
-private:
+  private:
     QString status_;
     double progress_ = -1;
     int angle_ = 0;
@@ -134,7 +135,9 @@ HudOverlay* ensureOverlay() {
 } // namespace
 
 namespace ProgressHud {
-void setHost(QWidget* window) { host = window; }
+void setHost(QWidget* window) {
+    host = window;
+}
 
 void show(const QString& text) {
     if (HudOverlay* o = ensureOverlay()) o->present(text);
@@ -148,7 +151,11 @@ void dismiss() {
     if (overlay) overlay->conceal();
 }
 
-bool isVisible() { return overlay && overlay->isVisible(); }
+bool isVisible() {
+    return overlay && overlay->isVisible();
+}
 
-QString status() { return overlay ? overlay->status() : QString(); }
+QString status() {
+    return overlay ? overlay->status() : QString();
+}
 } // namespace ProgressHud

@@ -16,5 +16,7 @@ QSizeF bounds() {
     return size;
 }
 
-double scale() { return 3.0; }
+double scale() {
+    return 3.0;
+}
 } // namespace Screen

@@ -4,6 +4,6 @@
 #include <QSizeF>
 
 namespace Screen {
-QSizeF bounds();       // 390 × 844 by default; WISHREEL_SCREEN="WxH" overrides it
-double scale();        // 3.0
+QSizeF bounds(); // 390 × 844 by default; WISHREEL_SCREEN="WxH" overrides it
+double scale();  // 3.0
 } // namespace Screen

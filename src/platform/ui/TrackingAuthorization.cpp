@@ -4,6 +4,7 @@
 
 namespace TrackingAuthorization {
 void requestTrackingAuthorization(std::function<void(int status)> completion) {
-    dispatch::global(dispatch::Qos::Default, [completion = std::move(completion)] { completion(Restricted); });
+    dispatch::global(dispatch::Qos::Default,
+                     [completion = std::move(completion)] { completion(Restricted); });
 }
 } // namespace TrackingAuthorization

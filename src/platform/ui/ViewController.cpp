@@ -5,7 +5,9 @@
 
 ViewController::ViewController() = default;
 
-ViewController::~ViewController() { delete view_.data(); }
+ViewController::~ViewController() {
+    delete view_.data();
+}
 
 QWidget* ViewController::view() {
     if (!view_) {
@@ -22,7 +24,9 @@ void ViewController::setView(QWidget* view) {
     view_->setAutoFillBackground(true);
 }
 
-void ViewController::loadView() { setView(new QWidget); }
+void ViewController::loadView() {
+    setView(new QWidget);
+}
 
 NavigationController* ViewController::navigationController() const {
     for (const ViewController* vc = this; vc; vc = vc->presenting_)
@@ -43,10 +47,11 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
     shown->show();
     shown->raise();
     auto weak = std::weak_ptr<ViewController>(presented_);
-    ViewAnimation::slideIn(shown, ViewAnimation::FromBottom, animated && presentsWithSlide(), [weak, animated, completion] {
-        if (auto p = weak.lock()) p->viewDidAppear(animated);
-        if (completion) completion();
-    });
+    ViewAnimation::slideIn(shown, ViewAnimation::FromBottom, animated && presentsWithSlide(),
+                           [weak, animated, completion] {
+                               if (auto p = weak.lock()) p->viewDidAppear(animated);
+                               if (completion) completion();
+                           });
 }
 
 void ViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
@@ -56,11 +61,12 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     std::shared_ptr<ViewController> leaving = std::move(presented_);
     leaving->viewWillDisappear(animated);
-    ViewAnimation::slideOut(leaving->view(), ViewAnimation::FromBottom, animated && leaving->presentsWithSlide(), [leaving, animated, completion] {
-        leaving->view()->hide();
-        leaving->view()->setParent(nullptr);
-        leaving->viewDidDisappear(animated);
-        leaving->presenting_ = nullptr;
-        if (completion) completion();
-    });
+    ViewAnimation::slideOut(leaving->view(), ViewAnimation::FromBottom,
+                            animated && leaving->presentsWithSlide(), [leaving, animated, completion] {
+                                leaving->view()->hide();
+                                leaving->view()->setParent(nullptr);
+                                leaving->viewDidDisappear(animated);
+                                leaving->presenting_ = nullptr;
+                                if (completion) completion();
+                            });
 }

@@ -11,7 +11,7 @@ class NavigationController;
 class ViewControllerHost;
 
 class ViewController : public std::enable_shared_from_this<ViewController> {
-public:
+  public:
     static constexpr int ModalPresentationCurrentContext = 3;
 
     ViewController();
@@ -49,11 +49,11 @@ public:
     // Modal screens slide up from the bottom; overlays such as alerts just appear.
     virtual bool presentsWithSlide() const { return true; }
 
-protected:
+  protected:
     friend class NavigationController;
     NavigationController* navigation_ = nullptr;
 
-private:
+  private:
     // Deleted with the controller unless a parent widget deleted it first.
     QPointer<QWidget> view_;
     ViewController* presenting_ = nullptr;

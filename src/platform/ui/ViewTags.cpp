@@ -4,9 +4,13 @@
 #include <QVariant>
 
 namespace ViewTags {
-void setTag(QWidget* view, int tag) { view->setProperty("wishreelTag", tag); }
+void setTag(QWidget* view, int tag) {
+    view->setProperty("wishreelTag", tag);
+}
 
-int tag(const QWidget* view) { return view->property("wishreelTag").toInt(); }
+int tag(const QWidget* view) {
+    return view->property("wishreelTag").toInt();
+}
 
 QWidget* viewWithTag(QWidget* root, int wanted) {
     QQueue<QWidget*> queue;
@@ -20,6 +24,10 @@ QWidget* viewWithTag(QWidget* root, int wanted) {
     return nullptr;
 }
 
-void bringSubviewToFront(QWidget* view) { view->raise(); }
-void sendSubviewToBack(QWidget* view) { view->lower(); }
+void bringSubviewToFront(QWidget* view) {
+    view->raise();
+}
+void sendSubviewToBack(QWidget* view) {
+    view->lower();
+}
 } // namespace ViewTags

@@ -7,7 +7,7 @@
 #include <memory>
 
 class Window : public QWidget {
-public:
+  public:
     static constexpr int OrientationMaskPortrait = 2;
 
     explicit Window(std::shared_ptr<ViewController> root);
@@ -17,9 +17,9 @@ public:
     // Applies the app's supported-orientation mask to the window's shape.
     void setSupportedOrientations(int mask);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     std::shared_ptr<ViewController> root_;
 };

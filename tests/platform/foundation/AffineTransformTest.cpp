@@ -18,13 +18,14 @@ TEST(AffineTransform, ConcatAppliesFirstThenSecond) {
         AffineTransform t;
         QPointF in, out;
     } cases[] = {
-        {AffineTransform::concat(quarter, shift), {1, 0}, {1080, 1}},   // rotate, then move
-        {AffineTransform::concat(shift, quarter), {1, 0}, {0, 1081}},   // move, then rotate
+        {AffineTransform::concat(quarter, shift), {1, 0}, {1080, 1}}, // rotate, then move
+        {AffineTransform::concat(shift, quarter), {1, 0}, {0, 1081}}, // move, then rotate
         {AffineTransform::concat(twice, shift), {3, 4}, {1086, 8}},
         {AffineTransform::concat(shift, twice), {3, 4}, {2166, 8}},
         {AffineTransform::concat(AffineTransform::identity(), quarter), {0, 1}, {-1, 0}},
     };
-    for (const auto& c : cases) expectPoint(c.t.apply(c.in), c.out);
+    for (const auto& c : cases)
+        expectPoint(c.t.apply(c.in), c.out);
 }
 
 TEST(AffineTransform, QuarterTurnIsExactAndInvertible) {

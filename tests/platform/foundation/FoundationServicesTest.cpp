@@ -21,7 +21,8 @@ TEST(UserDefaults, TellsAbsentFromZero) {
     UserDefaults::removeKey("APP_OPENED_COUNT");
     EXPECT_FALSE(UserDefaults::integerForKey("APP_OPENED_COUNT").has_value());
     // A value that is not a whole number (a hand-edited file) reads as absent.
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "wishreel", "wishreel").setValue("APP_OPENED_COUNT", "three");
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "wishreel", "wishreel")
+        .setValue("APP_OPENED_COUNT", "three");
     EXPECT_FALSE(UserDefaults::integerForKey("APP_OPENED_COUNT").has_value());
 }
 
@@ -36,7 +37,8 @@ TEST(Url, PathPieces) {
 }
 
 TEST(Paths, FoldersExistAndEndWithSlash) {
-    for (const QString& dir : {Paths::temporaryDirectory(), Paths::documentsDirectory(), Paths::homeDirectory()}) {
+    for (const QString& dir :
+         {Paths::temporaryDirectory(), Paths::documentsDirectory(), Paths::homeDirectory()}) {
         EXPECT_TRUE(dir.endsWith('/')) << dir.toStdString();
         EXPECT_TRUE(QDir(dir).exists()) << dir.toStdString();
     }
@@ -47,12 +49,16 @@ TEST(Paths, FoldersExistAndEndWithSlash) {
 TEST(Uuid, FreshUpperCaseStrings) {
     QString a = Uuid::string(), b = Uuid::string();
     EXPECT_NE(a, b);
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(a).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                    .match(a)
+                    .hasMatch());
 }
 
 namespace {
 QStringList captured;
-void capture(const QString& s) { captured << s; }
+void capture(const QString& s) {
+    captured << s;
+}
 } // namespace
 
 TEST(Log, SinkReceivesEachLine) {

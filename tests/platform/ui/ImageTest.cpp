@@ -7,7 +7,8 @@ namespace {
 QImage coordinates(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x % 256, y % 256, 0));
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, 0));
     return img;
 }
 } // namespace
@@ -17,14 +18,18 @@ TEST(CentredSquare, CutsTheMiddleInSourcePixels) {
         QSize source;
         QPoint origin;
         int side;
-    } cases[] = {{{400, 300}, {50, 0}, 300}, {{300, 400}, {0, 50}, 300}, {{256, 256}, {0, 0}, 256}, {{7, 3}, {2, 0}, 3}};
+    } cases[] = {{{400, 300}, {50, 0}, 300},
+                 {{300, 400}, {0, 50}, 300},
+                 {{256, 256}, {0, 0}, 256},
+                 {{7, 3}, {2, 0}, 3}};
     for (const auto& c : cases) {
-        Image source{coordinates(c.source.width(), c.source.height()), QImageIOHandler::TransformationRotate90,
-                     c.source};
+        Image source{coordinates(c.source.width(), c.source.height()),
+                     QImageIOHandler::TransformationRotate90, c.source};
         Image square = centredSquare(source);
         EXPECT_EQ(square.pixelSize, QSize(c.side, c.side));
         EXPECT_EQ(square.bitmap.size(), QSize(c.side, c.side));
-        EXPECT_EQ(square.orientation, QImageIOHandler::TransformationRotate90) << "orientation is kept, not applied";
+        EXPECT_EQ(square.orientation, QImageIOHandler::TransformationRotate90)
+            << "orientation is kept, not applied";
         EXPECT_EQ(square.bitmap.pixel(0, 0), qRgb(c.origin.x(), c.origin.y(), 0));
     }
 }
@@ -33,7 +38,8 @@ TEST(CentredSquare, CameraPhotoKeepsItsSizeButHoldsBoundedPixels) {
     Image photo{QImage(4000, 3000, QImage::Format_RGB32), QImageIOHandler::TransformationNone, {4000, 3000}};
     photo.bitmap.fill(Qt::black);
     // A white column at x = 500 is the left edge of the cut.
-    for (int y = 0; y < 3000; ++y) photo.bitmap.setPixel(500, y, qRgb(255, 255, 255));
+    for (int y = 0; y < 3000; ++y)
+        photo.bitmap.setPixel(500, y, qRgb(255, 255, 255));
     Image square = centredSquare(photo);
     EXPECT_EQ(square.pixelSize, QSize(3000, 3000));
     EXPECT_EQ(square.bitmap.size(), QSize(Image::maxHeldSide, Image::maxHeldSide));

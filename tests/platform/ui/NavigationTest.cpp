@@ -13,12 +13,13 @@ namespace {
 void spin(int ms) {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Records its life cycle.
 class Screen : public ViewController {
-public:
+  public:
     explicit Screen(QStringList* journal, QString name) : journal_(journal), name_(std::move(name)) {}
     ~Screen() override { *journal_ << name_ + " released"; }
     void viewDidLoad() override { *journal_ << name_ + " didLoad"; }
@@ -27,7 +28,7 @@ public:
     void viewWillDisappear(bool) override { *journal_ << name_ + " willDisappear"; }
     void viewDidDisappear(bool) override { *journal_ << name_ + " didDisappear"; }
 
-private:
+  private:
     QStringList* journal_;
     QString name_;
 };
@@ -41,15 +42,15 @@ TEST(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
     journal.clear();
     nav->pushViewController(std::make_shared<Screen>(&journal, "editor"), true);
     spin(500);
-    EXPECT_EQ(journal, (QStringList{"editor didLoad", "home willDisappear", "editor willAppear", "home didDisappear",
-                                    "editor didAppear"}));
+    EXPECT_EQ(journal, (QStringList{"editor didLoad", "home willDisappear", "editor willAppear",
+                                    "home didDisappear", "editor didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     journal.clear();
     nav->popViewControllerAnimated(true);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     spin(500);
-    EXPECT_EQ(journal, (QStringList{"editor willDisappear", "home willAppear", "editor didDisappear", "home didAppear",
-                                    "editor released"}));
+    EXPECT_EQ(journal, (QStringList{"editor willDisappear", "home willAppear", "editor didDisappear",
+                                    "home didAppear", "editor released"}));
     EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr) << "the root is never popped";
     EXPECT_TRUE(nav->topViewController()->view()->isVisible());
 }
@@ -62,7 +63,8 @@ TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
     ViewController* home = nav->topViewController();
     auto alert = Alert::alertWithTitle("Saved !", "Video saved to gallery.");
     bool tapped = false;
-    alert->addAction({"OK", Alert::Style::Default, [&] { tapped = home->presentedViewController() == nullptr; }});
+    alert->addAction(
+        {"OK", Alert::Style::Default, [&] { tapped = home->presentedViewController() == nullptr; }});
     home->presentViewController(alert, true);
     spin(50);
     EXPECT_EQ(home->presentedViewController(), alert.get());

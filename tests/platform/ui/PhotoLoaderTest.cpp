@@ -26,26 +26,33 @@ QString writeBytes(const QTemporaryDir& dir, const QString& name, const QByteArr
 QByteArray pngChunk(const QByteArray& type, const QByteArray& data) {
     QByteArray body = type + data;
     quint32 len = qToBigEndian(quint32(data.size()));
-    quint32 crc = qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), body.size())));
-    return QByteArray(reinterpret_cast<const char*>(&len), 4) + body + QByteArray(reinterpret_cast<const char*>(&crc), 4);
+    quint32 crc =
+        qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), body.size())));
+    return QByteArray(reinterpret_cast<const char*>(&len), 4) + body +
+           QByteArray(reinterpret_cast<const char*>(&crc), 4);
 }
 
 // A PNG whose header announces width × height with no real picture behind it.
 QByteArray pngHeaderOnly(quint32 width, quint32 height) {
     quint32 be[2] = {qToBigEndian(width), qToBigEndian(height)};
-    QByteArray ihdr = QByteArray(reinterpret_cast<const char*>(be), 8) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    QByteArray ihdr =
+        QByteArray(reinterpret_cast<const char*>(be), 8) + QByteArray("\x08\x02\x00\x00\x00", 5);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", QByteArray()) +
            pngChunk("IEND", QByteArray());
 }
 
 // The smallest GIF: one pixel.
-const QByteArray onePixelGif = QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
-                                                   "010001000002024401003b");
+const QByteArray onePixelGif =
+    QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
+                        "010001000002024401003b");
 } // namespace
 
 TEST(PhotoLoader, ReadsTheCommonFormats) {
     QTemporaryDir dir;
-    for (auto [name, format] : {std::pair{"a.jpg", "JPEG"}, {"b.png", "PNG"}, {"c.bmp", "BMP"}, {"e.tiff", "TIFF"},
+    for (auto [name, format] : {std::pair{"a.jpg", "JPEG"},
+                                {"b.png", "PNG"},
+                                {"c.bmp", "BMP"},
+                                {"e.tiff", "TIFF"},
                                 {"f.webp", "WEBP"}}) {
         QString path = writePicture(dir, name, format);
         PhotoLoader::Result r = PhotoLoader::load(path);

@@ -76,10 +76,12 @@ struct Render {
             const int code = effects[segment.photo];
             for (int64_t i = 0; i < segment.frames; ++i) {
                 if (cancelled.load()) return "cancelled";
-                transitions::render(code, viewOf(current), viewOf(next), SlideshowTimeline::progress(i, segment.frames),
+                transitions::render(code, viewOf(current), viewOf(next),
+                                    SlideshowTimeline::progress(i, segment.frames),
                                     {blendFrame.bits(), blendFrame.width(), blendFrame.height(),
                                      int(blendFrame.bytesPerLine())});
-                if (!writer.appendFrame(blendFrame.constBits(), blendFrame.bytesPerLine())) return writer.error();
+                if (!writer.appendFrame(blendFrame.constBits(), blendFrame.bytesPerLine()))
+                    return writer.error();
                 advance(1);
             }
         }

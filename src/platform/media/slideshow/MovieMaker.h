@@ -16,7 +16,7 @@
 #include <vector>
 
 class MovieMaker {
-public:
+  public:
     static constexpr int movieSide = 1080;
     static constexpr int framesPerSecond = 30;
     static constexpr double fadeOutSeconds = 1.0;
@@ -42,7 +42,7 @@ public:
 
     const Url& outputURL() const { return outputURL_; }
 
-private:
+  private:
     struct Job {
         std::atomic<double> progress{0.0};
         std::atomic<bool> cancelled{false};

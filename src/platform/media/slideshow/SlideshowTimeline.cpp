@@ -11,5 +11,6 @@ SlideshowTimeline::SlideshowTimeline(int photoCount, double holdSeconds, double 
         if (hold > 0) segments_.push_back({k, false, hold});
         if (k + 1 < photoCount && blend > 0) segments_.push_back({k, true, blend});
     }
-    for (const Segment& s : segments_) totalFrames_ += s.frames;
+    for (const Segment& s : segments_)
+        totalFrames_ += s.frames;
 }

@@ -9,8 +9,8 @@
 
 struct SlideshowTimeline {
     struct Segment {
-        int photo;        // the photo shown (the outgoing one during a transition)
-        bool transition;  // true: blends photo → photo + 1
+        int photo;       // the photo shown (the outgoing one during a transition)
+        bool transition; // true: blends photo → photo + 1
         int64_t frames;
     };
 
@@ -23,7 +23,7 @@ struct SlideshowTimeline {
     // that the held photos are not shown twice.
     static double progress(int64_t i, int64_t frames) { return double(i + 1) / double(frames + 1); }
 
-private:
+  private:
     std::vector<Segment> segments_;
     int64_t totalFrames_ = 0;
     int fps_;

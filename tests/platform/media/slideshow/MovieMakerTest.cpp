@@ -1,7 +1,7 @@
-#include "platform/media/Asset.h"
-#include "platform/media/AudioFileDecoder.h"
-#include "platform/media/AssetImageGenerator.h"
 #include "platform/media/slideshow/MovieMaker.h"
+#include "platform/media/Asset.h"
+#include "platform/media/AssetImageGenerator.h"
+#include "platform/media/AudioFileDecoder.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -12,7 +12,6 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
-
 
 namespace {
 QImage solid(QColor c, int w = 160, int h = 160) {
@@ -32,10 +31,12 @@ Url writeTone(const QString& path, double seconds) {
     f.write("RIFF");
     s << quint32(36 + n * 2);
     f.write("WAVEfmt ");
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+      << quint16(16);
     f.write("data");
     s << quint32(n * 2);
-    for (int i = 0; i < n; ++i) s << qint16(12000 * std::sin(2 * M_PI * 440 * i / rate));
+    for (int i = 0; i < n; ++i)
+        s << qint16(12000 * std::sin(2 * M_PI * 440 * i / rate));
     return Url::fileURLWithPath(path);
 }
 
@@ -46,8 +47,8 @@ struct Outcome {
 };
 
 // Renders and waits for the completion.
-Outcome render(MovieMaker& maker, const QList<QImage>& photos, const std::vector<int>& effects, const Url& song,
-               std::function<void()> whileRunning = {}) {
+Outcome render(MovieMaker& maker, const QList<QImage>& photos, const std::vector<int>& effects,
+               const Url& song, std::function<void()> whileRunning = {}) {
     std::mutex m;
     std::condition_variable cv;
     Outcome out;
@@ -96,7 +97,7 @@ double levelBetween(const Url& movie, double from, double to) {
 }
 
 class MovieMakerTest : public ::testing::Test {
-protected:
+  protected:
     QTemporaryDir dir;
     Url out() const { return Url::fileURLWithPath(dir.filePath("CreateVideoFromImages.mp4")); }
 };
@@ -111,7 +112,8 @@ TEST_F(MovieMakerTest, RefusesBadArgumentsAtOnce) {
     EXPECT_THROW(maker.createVideo(two, {8, 8}, {}, 2.0, 1.0, noop), std::invalid_argument);
     EXPECT_THROW(maker.createVideo(two, {11}, {}, 2.0, 1.0, noop), std::invalid_argument);
     EXPECT_THROW(maker.createVideo(two, {42}, {}, 2.0, 1.0, noop), std::invalid_argument);
-    EXPECT_THROW(maker.createVideo({solid(Qt::red), QImage()}, {8}, {}, 2.0, 1.0, noop), std::invalid_argument);
+    EXPECT_THROW(maker.createVideo({solid(Qt::red), QImage()}, {8}, {}, 2.0, 1.0, noop),
+                 std::invalid_argument);
     EXPECT_THROW(maker.createVideo(two, {8}, {}, 0.0, 1.0, noop), std::invalid_argument);
     EXPECT_FALSE(out().fileExists());
 }
@@ -185,6 +187,7 @@ TEST_F(MovieMakerTest, CancelAndBadSongKeepThePreviousMovie) {
     EXPECT_FALSE(bad.error.isEmpty());
     EXPECT_EQ(QFileInfo(out().path()).size(), before) << "the previous movie is untouched";
     EXPECT_TRUE(near(colourAt(out(), 1.0), Qt::red));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("CreateVideoFromImages").size(), 1)
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("CreateVideoFromImages").size(),
+              1)
         << "no temporary file is left behind";
 }
