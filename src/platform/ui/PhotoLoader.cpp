@@ -1,5 +1,7 @@
 #include "PhotoLoader.h"
 
+#include "PhotoCompleteness.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <libheif/heif.h>
@@ -17,6 +19,8 @@ QString tooLarge(QSize size) {
 bool exceedsLimit(QSize size) {
     return double(size.width()) * size.height() > maxMegapixels * 1e6;
 }
+
+constexpr auto incomplete = "The picture is incomplete or damaged.";
 
 bool isHeif(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -66,11 +70,12 @@ Result load(const QString& path) {
     if (!reader.canRead()) return {std::nullopt, "The file is not a picture that can be read."};
     const QSize size = reader.size();
     if (size.isValid() && exceedsLimit(size)) return {std::nullopt, tooLarge(size)};
+    if (!PhotoCompleteness::isComplete(path, reader.format())) return {std::nullopt, incomplete};
     // 100 megapixels at 4 bytes each must fit.
     QImageReader::setAllocationLimit(512);
     const auto orientation = reader.transformation();
     QImage bitmap = reader.read();
-    if (bitmap.isNull()) return {std::nullopt, "The picture could not be decoded: " + reader.errorString()};
+    if (bitmap.isNull()) return {std::nullopt, incomplete};
     if (exceedsLimit(bitmap.size())) return {std::nullopt, tooLarge(bitmap.size())};
     if (bitmap.format() != QImage::Format_RGB32 && bitmap.format() != QImage::Format_ARGB32)
         bitmap =

@@ -1,5 +1,6 @@
 #include "platform/ui/PhotoLoader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -69,6 +70,31 @@ TEST(PhotoLoader, ReadsTheFirstFrameOfAGif) {
     EXPECT_EQ(r.image->bitmap.size(), QSize(1, 1));
 }
 
+TEST(PhotoLoader, RefusesPicturesThatEndEarly) {
+    QImage picture(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+    QTemporaryDir dir;
+    for (const char* format : {"jpg", "png", "bmp", "gif"}) {
+        QByteArray whole = onePixelGif;
+        if (QByteArray(format) != "gif") {
+            QBuffer buffer(&whole);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(picture.save(&buffer, format));
+        }
+        ASSERT_TRUE(PhotoLoader::load(writeBytes(dir, QString("whole.") + format, whole)).image) << format;
+        // Inside the header, in the picture data at several places, and just before the end.
+        for (qsizetype length :
+             {qsizetype(20), whole.size() * 2 / 5, whole.size() * 3 / 4, whole.size() - 5}) {
+            const QString name = QString("cut%1.%2").arg(length).arg(format);
+            PhotoLoader::Result r = PhotoLoader::load(writeBytes(dir, name, whole.left(length)));
+            EXPECT_FALSE(r.image.has_value()) << name.toStdString();
+            EXPECT_EQ(r.error, "The picture is incomplete or damaged.") << name.toStdString();
+        }
+    }
+}
+
 TEST(PhotoLoader, RefusesBadInputWithAReason) {
     QTemporaryDir dir;
     struct Case {
@@ -78,7 +104,7 @@ TEST(PhotoLoader, RefusesBadInputWithAReason) {
         {dir.filePath("missing.jpg"), "exist"},
         {writeBytes(dir, "notes.jpg", "this is not a picture at all"), "not a picture"},
         {writeBytes(dir, "huge.png", pngHeaderOnly(12000, 9000)), "too large"},
-        {writeBytes(dir, "truncated.png", pngHeaderOnly(64, 64)), "decoded"},
+        {writeBytes(dir, "empty.png", pngHeaderOnly(64, 64)), "incomplete"},
         {writeBytes(dir, "broken.heic", "ftypheic garbage"), "HEIC"},
     };
     for (const auto& c : cases) {
