@@ -124,4 +124,14 @@ Result load(const QString& path) {
     if (exceedsLimit(bitmap.size())) return {std::nullopt, tooLarge(bitmap.size())};
     return {Image{bitmap, orientation, size.isValid() ? size : bitmap.size()}, {}};
 }
+
+QImage thumbnail(const QString& path, int side) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    reader.setDecideFormatFromContent(true);
+    if (!reader.canRead()) return {};
+    const QSize size = reader.size();
+    if (size.isValid() && exceedsLimit(size)) return {};
+    return decode(reader, size.isValid() ? size.scaled(side, side, Qt::KeepAspectRatioByExpanding) : QSize());
+}
 } // namespace PhotoLoader

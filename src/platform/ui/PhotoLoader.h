@@ -22,5 +22,7 @@ struct Result {
 void setUpDecoders();
 
 Result load(const QString& path);
+// A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
+QImage thumbnail(const QString& path, int side);
 bool looksLikePhoto(const QString& path); // by file name extension
 } // namespace PhotoLoader

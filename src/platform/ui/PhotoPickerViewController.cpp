@@ -2,21 +2,19 @@
 
 #include "AppButton.h"
 
-#include "PhotoLoader.h"
 #include "Theme.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
 
-#include <QDirIterator>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -66,6 +64,22 @@ class ThumbDelegate : public QStyledItemDelegate {
     }
 };
 
+// Runs `changed` whenever the watched widget is resized or shown.
+class GeometryWatcher : public QObject {
+  public:
+    GeometryWatcher(QWidget* watched, std::function<void()> changed)
+        : QObject(watched), changed_(std::move(changed)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) changed_();
+        return false;
+    }
+
+  private:
+    std::function<void()> changed_;
+};
+
 QPushButton* barButton(const QString& title, bool prominent) {
     if (prominent)
         return AppButton::make(title, AppButton::Look::Filled, {.minimumHeight = 34, .cornerRadius = 17});
@@ -75,7 +89,7 @@ QPushButton* barButton(const QString& title, bool prominent) {
 } // namespace
 
 PhotoPickerViewController::PhotoPickerViewController(Configuration configuration)
-    : configuration_(configuration) {}
+    : configuration_(configuration), loader_(thumbSide * 2) {}
 
 void PhotoPickerViewController::loadView() {
     auto* root = new QWidget;
@@ -128,48 +142,46 @@ void PhotoPickerViewController::loadView() {
     });
     QObject::connect(grid_, &QListWidget::itemClicked, root,
                      [this](QListWidgetItem* item) { toggle(item->data(PathRole).toString()); });
+    QObject::connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, root,
+                     [this] { loadVisibleThumbnails(); });
+    new GeometryWatcher(grid_->viewport(), [this] { loadVisibleThumbnails(); });
 
     showFolder(Paths::picturesDirectory());
 }
 
 void PhotoPickerViewController::showFolder(const QString& folder) {
     view();
+    loader_.cancel();
     folder_ = folder;
     selectedOrder_.clear();
+    items_.clear();
     grid_->clear();
-    QStringList paths;
-    QDirIterator it(folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-    while (it.hasNext() && paths.size() < maxListed) {
-        QString path = it.next();
-        if (PhotoLoader::looksLikePhoto(path)) paths << path;
-    }
-    paths.sort();
-    QPointer<QListWidget> grid = grid_;
-    for (int row = 0; row < paths.size(); ++row) {
-        auto* item = new QListWidgetItem(grid_);
-        item->setData(PathRole, paths[row]);
-        item->setSizeHint({thumbSide + 4, thumbSide + 4});
-        item->setToolTip(QFileInfo(paths[row]).fileName());
-        dispatch::global(dispatch::Qos::Utility, [grid, row, path = paths[row]] {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            QSize size = reader.size();
-            if (size.isValid() && double(size.width()) * size.height() > PhotoLoader::maxMegapixels * 1e6)
-                return;
-            if (size.isValid())
-                reader.setScaledSize(
-                    size.scaled(thumbSide * 2, thumbSide * 2, Qt::KeepAspectRatioByExpanding));
-            QImage thumb = reader.read();
-            if (thumb.isNull()) return;
-            dispatch::main([grid, row, path, thumb] {
-                if (!grid || row >= grid->count()) return;
-                QListWidgetItem* item = grid->item(row);
-                if (item->data(PathRole).toString() == path)
-                    item->setData(Qt::DecorationRole, QPixmap::fromImage(thumb));
-            });
-        });
-    }
     refreshHeader();
+    loader_.list(folder, maxListed, [this](const QStringList& paths) { showPhotos(paths); });
+}
+
+void PhotoPickerViewController::showPhotos(const QStringList& paths) {
+    for (const QString& path : paths) {
+        auto* item = new QListWidgetItem(grid_);
+        item->setData(PathRole, path);
+        item->setSizeHint({thumbSide + 4, thumbSide + 4});
+        item->setToolTip(QFileInfo(path).fileName());
+        items_.insert(path, item);
+    }
+    loadVisibleThumbnails();
+}
+
+void PhotoPickerViewController::loadVisibleThumbnails() {
+    const QRect visible = grid_->viewport()->rect();
+    QStringList paths;
+    for (int row = 0; row < grid_->count(); ++row) {
+        QListWidgetItem* item = grid_->item(row);
+        if (grid_->visualItemRect(item).intersects(visible)) paths << item->data(PathRole).toString();
+    }
+    loader_.loadThumbnails(paths, [this](const QString& path, const QImage& thumbnail) {
+        if (QListWidgetItem* item = items_.value(path))
+            item->setData(Qt::DecorationRole, QPixmap::fromImage(thumbnail));
+    });
 }
 
 void PhotoPickerViewController::toggle(const QString& path) {
@@ -201,6 +213,7 @@ void PhotoPickerViewController::refreshHeader() {
 }
 
 void PhotoPickerViewController::finish() {
+    loader_.cancel();
     std::vector<PickerResult> results;
     for (const QString& path : selectedOrder_)
         results.push_back({std::make_shared<FileItemProvider>(path)});
@@ -208,5 +221,6 @@ void PhotoPickerViewController::finish() {
 }
 
 void PhotoPickerViewController::cancel() {
+    loader_.cancel();
     if (delegate) delegate(this, {});
 }
