@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -48,6 +49,12 @@ class ThumbDelegate : public QStyledItemDelegate {
             p->drawPixmap(target, pix, pix.rect());
         }
         p->setClipping(false);
+        // Where the keyboard is, when the keyboard is in use.
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+            p->setPen(QPen(Theme::ink(), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 9, 9);
+        }
         int order = index.data(OrderRole).toInt();
         if (order > 0) {
             p->setPen(QPen(Theme::highlight(), 4));
@@ -64,21 +71,24 @@ class ThumbDelegate : public QStyledItemDelegate {
     }
 };
 
-// Runs `changed` whenever the watched widget is resized or shown.
-class GeometryWatcher : public QObject {
+// Hands the watched widget's events to `handle` first; it returns true for those it consumes.
+class EventHook : public QObject {
   public:
-    GeometryWatcher(QWidget* watched, std::function<void()> changed)
-        : QObject(watched), changed_(std::move(changed)) {
+    EventHook(QWidget* watched, std::function<bool(QEvent*)> handle)
+        : QObject(watched), handle_(std::move(handle)) {
         watched->installEventFilter(this);
     }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) changed_();
-        return false;
-    }
+    bool eventFilter(QObject*, QEvent* event) override { return handle_(event); }
 
   private:
-    std::function<void()> changed_;
+    std::function<bool(QEvent*)> handle_;
 };
+
+// What a screen reader says for a photo: its file name and whether (and as which) it is picked.
+QString spokenName(const QString& path, int order) {
+    const QString file = QFileInfo(path).fileName();
+    return order > 0 ? QString("%1, selected %2").arg(file).arg(order) : file + ", not selected";
+}
 
 QPushButton* barButton(const QString& title, bool prominent) {
     if (prominent)
@@ -144,7 +154,25 @@ void PhotoPickerViewController::loadView() {
                      [this](QListWidgetItem* item) { toggle(item->data(PathRole).toString()); });
     QObject::connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, root,
                      [this] { loadVisibleThumbnails(); });
-    new GeometryWatcher(grid_->viewport(), [this] { loadVisibleThumbnails(); });
+    new EventHook(grid_->viewport(), [this](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) loadVisibleThumbnails();
+        return false;
+    });
+    // The keyboard alone: arrows move between photos, Space picks or drops one, Enter adds the picks.
+    new EventHook(grid_, [this](QEvent* event) {
+        if (event->type() != QEvent::KeyPress) return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Space:
+            if (QListWidgetItem* item = grid_->currentItem()) toggle(item->data(PathRole).toString());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!selectedOrder_.isEmpty()) finish();
+            return true;
+        default:
+            return false;
+        }
+    });
 
     showFolder(Paths::picturesDirectory());
 }
@@ -166,6 +194,7 @@ void PhotoPickerViewController::showPhotos(const QStringList& paths) {
         item->setData(PathRole, path);
         item->setSizeHint({thumbSide + 4, thumbSide + 4});
         item->setToolTip(QFileInfo(path).fileName());
+        item->setData(Qt::AccessibleTextRole, spokenName(path, 0));
         items_.insert(path, item);
     }
     loadVisibleThumbnails();
@@ -194,7 +223,10 @@ void PhotoPickerViewController::toggle(const QString& path) {
     }
     for (int row = 0; row < grid_->count(); ++row) {
         QListWidgetItem* item = grid_->item(row);
-        item->setData(OrderRole, selectedOrder_.indexOf(item->data(PathRole).toString()) + 1);
+        const QString itemPath = item->data(PathRole).toString();
+        const int order = int(selectedOrder_.indexOf(itemPath)) + 1;
+        item->setData(OrderRole, order);
+        item->setData(Qt::AccessibleTextRole, spokenName(itemPath, order));
     }
     refreshHeader();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/PhotoPickerViewController.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QListWidget>
 #include <QScrollBar>
@@ -7,6 +8,11 @@
 #include <QTest>
 #include <QThreadPool>
 #include <gtest/gtest.h>
+
+// Readable failure messages for names and paths.
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 // A folder of small photos in distinct colours, named p00.png, p01.png, …
@@ -101,11 +107,59 @@ TEST(PhotoPicker, ClosingStopsEveryThumbnailLoad) {
             picker.cancel();
         }
         EXPECT_FALSE(picker.isLoading());
-        EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the shared pool is free";
+        // Image scaling lends work to the shared pool for a moment; nothing of the picker stays there.
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(100)) << "the shared pool is free";
         const int shown = thumbnailsShown(grid);
         QTest::qWait(300);
         EXPECT_EQ(thumbnailsShown(grid), shown) << "nothing arrives after the picker closed";
     }
+}
+
+TEST(PhotoPicker, TheKeyboardAlonePicksPhotosThatAScreenReaderNames) {
+    QTemporaryDir folder;
+    const QStringList paths = writePhotos(folder.path(), 4);
+    PhotoPickerViewController picker({15, true});
+    QStringList added;
+    picker.delegate = [&](PhotoPickerViewController*, std::vector<PickerResult> results) {
+        for (const PickerResult& result : results)
+            added << static_cast<FileItemProvider*>(result.itemProvider.get())->path();
+    };
+    picker.view()->resize(390, 844);
+    picker.view()->show();
+    picker.showFolder(folder.path());
+    QListWidget* grid = gridOf(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->count() == 4; }, 5000));
+    QAccessibleInterface* photos = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(photos, nullptr);
+    auto spoken = [&] {
+        QStringList names;
+        for (int i = 0; i < photos->childCount(); ++i)
+            names << photos->child(i)->text(QAccessible::Name);
+        return names;
+    };
+    EXPECT_EQ(spoken(), QStringList({"p00.png, not selected", "p01.png, not selected",
+                                     "p02.png, not selected", "p03.png, not selected"}));
+
+    grid->setCurrentRow(0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(added.isEmpty()) << "nothing to add yet";
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Down); // p03 sits below p00 in a grid of three columns
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(spoken(), QStringList({"p00.png, not selected", "p01.png, selected 1", "p02.png, selected 2",
+                                     "p03.png, selected 3"}));
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Space); // drops p01; the later picks move up
+    EXPECT_EQ(spoken(), QStringList({"p00.png, not selected", "p01.png, not selected", "p02.png, selected 1",
+                                     "p03.png, selected 2"}));
+    QTest::keyClick(grid, Qt::Key_Enter);
+    EXPECT_EQ(added, QStringList({paths[2], paths[3]}));
 }
 
 TEST(PhotoPicker, Screenshot) {
