@@ -1,5 +1,6 @@
 // wishreel-cli: the media engine from the command line.
 #include "Commands.h"
+#include "platform/ui/PhotoLoader.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -22,6 +23,7 @@ const char* usage =
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    PhotoLoader::setUpDecoders();
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {"probe", cli::probe},
         {"export", cli::exportMovie},
