@@ -90,10 +90,10 @@ int cli::render(const QStringList& arguments) {
             if (result.image) result.image = centredSquare(*result.image);
             return result;
         });
-    QList<QImage> pictures;
+    QList<Image> pictures;
     for (qsizetype i = 0; i < loaded.size(); ++i) {
         if (!loaded[i].image) return fail(request.photos[i] + ": " + loaded[i].error);
-        pictures << loaded[i].image->orientedBitmap();
+        pictures << *loaded[i].image;
     }
 
     const QString output = QFileInfo(request.output).absoluteFilePath();

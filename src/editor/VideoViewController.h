@@ -4,7 +4,7 @@
 #include "EditorCatalogues.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/Image.h"
+#include "platform/foundation/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollStrip.h"

@@ -249,4 +249,17 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     EXPECT_EQ(editor->transitionViewBottomConstraint.constant(), 300);
     EXPECT_FALSE(editor->doneBtn->isHidden());
     EXPECT_TRUE(spinUntil([&] { return editor->player->rate() > 0; }, 5000));
+    // The replayed movie plays once: only items made by a render loop.
+    EXPECT_TRUE(spinUntil([&] { return editor->player->rate() == 0; }, 10000));
+    spinFor(1000);
+    EXPECT_EQ(editor->player->rate(), 0);
+    EXPECT_GT(editor->player->currentTime().seconds(), 4.5);
+
+    // An index outside the catalogue renders nothing and keeps the movie.
+    const Url kept = editor->videoURL;
+    for (qint64 index : {-1, 41, 1000}) {
+        editor->recreateVideoFromImages(index);
+        EXPECT_FALSE(ProgressHud::isVisible());
+        EXPECT_EQ(editor->videoURL, kept);
+    }
 }

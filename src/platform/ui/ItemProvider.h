@@ -1,7 +1,7 @@
 #pragma once
 // One picked item. Loading happens on a worker thread and completes there,
 // with a picture or with a reason why there is none.
-#include "Image.h"
+#include "platform/foundation/Image.h"
 
 #include <QString>
 #include <functional>

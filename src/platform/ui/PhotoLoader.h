@@ -5,7 +5,7 @@
 // photo is decoded no larger than its centred square needs (the bitmap then
 // covers the centred square at maxHeldSide; `pixelSize` stays the source's).
 // Decodes take their memory from the DecodeBudget.
-#include "Image.h"
+#include "platform/foundation/Image.h"
 
 #include <QString>
 #include <optional>
