@@ -138,7 +138,7 @@ void ShareViewController::presentActivitySheet(const Url& item, const QString& k
 }
 
 void ShareViewController::backBtn() {
-    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    if (auto* navigation = navigationController()) navigation->popViewController(this, true);
 }
 
 void ShareViewController::mediabuttonTapped(int tag) {
