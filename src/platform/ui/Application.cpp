@@ -1,8 +1,11 @@
 #include "Application.h"
 
+#include "platform/foundation/Paths.h"
+
 #include <QApplication>
 #include <QHash>
 #include <clocale>
+#include <sys/stat.h>
 #include <vector>
 
 namespace Application {
@@ -76,6 +79,10 @@ int applicationMain(int argc, char** argv,
     QApplication::setOrganizationName("wishreel");
     // The media player needs C number formatting whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // What the app writes (movies of the user's photos above all) is the user's alone.
+    ::umask(S_IRWXG | S_IRWXO);
+    // Making this run's temporary folder clears what ended runs left behind.
+    Paths::temporaryDirectory();
     installDelegate(makeDelegate());
     if (!appDelegate->didFinishLaunching()) return 1;
     connectScene(true);
