@@ -4,8 +4,6 @@
 #include "platform/media/AssetExportSession.h"
 
 #include <QFileInfo>
-#include <chrono>
-#include <future>
 #include <optional>
 #include <variant>
 
@@ -88,12 +86,9 @@ int cli::exportMovie(const QStringList& arguments) {
     if (request.upright)
         session->setVideoComposition(VideoComposition::videoCompositionWithPropertiesOfAsset(*asset));
 
-    std::promise<void> done;
-    session->exportAsynchronously([&] { done.set_value(); });
-    auto finished = done.get_future();
-    while (finished.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready)
-        showProgress(session->progress());
-    showProgress(session->progress());
+    session->exportAsynchronously({});
+    session->job()->onProgress = [](double fraction) { showProgress(fraction); };
+    session->job()->waitForFinished();
     endProgress();
     if (session->status() != AssetExportSessionStatus::Completed) return fail(session->error(), kExitFailed);
     return kExitOk;

@@ -8,9 +8,7 @@
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <variant>
 
@@ -100,24 +98,14 @@ int cli::render(const QStringList& arguments) {
 
     const QString output = QFileInfo(request.output).absoluteFilePath();
     MovieMaker maker(Url::fileURLWithPath(output));
-    std::mutex mutex;
-    std::condition_variable done;
-    std::optional<QString> outcome;
-    maker.progressHandler = [](double fraction) { showProgress(fraction); };
-    try {
-        maker.createVideo(pictures, std::vector<int>(size_t(pictures.size() - 1), *code), std::get<Url>(song),
-                          2.0, 1.0, [&](const Url&, const QString& error) {
-                              std::lock_guard lock(mutex);
-                              outcome = error;
-                              done.notify_all();
-                          });
-    } catch (const std::invalid_argument& e) {
-        return fail(e.what());
-    }
-    std::unique_lock lock(mutex);
-    done.wait(lock, [&] { return outcome.has_value(); });
+    const Done started = maker.createVideo(pictures, std::vector<int>(size_t(pictures.size() - 1), *code),
+                                           std::get<Url>(song), 2.0, 1.0, {});
+    if (!started) return fail(started.error());
+    maker.job()->onProgress = [](double fraction) { showProgress(fraction); };
+    const MediaJob::Status status = maker.job()->waitForFinished();
     endProgress();
-    if (!outcome->isEmpty()) return fail("render failed: " + *outcome, kExitFailed);
+    if (status != MediaJob::Status::Completed)
+        return fail("render failed: " + maker.job()->error(), kExitFailed);
     if (request.json)
         std::printf("{\"output\": \"%s\", \"photos\": %lld, \"seconds\": %.3f}\n",
                     QString(output).replace('\\', "\\\\").replace('"', "\\\"").toUtf8().constData(),

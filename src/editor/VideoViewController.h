@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class MediaJob;
 class MovieMaker;
 class Player;
 class PlayerViewController;
@@ -126,7 +127,7 @@ class VideoViewController : public ViewController,
     void playFromStart(const Url& movie);
     void replayVideo();
     void renderSlideshow(qint64 index, bool first);
-    void finishRender(const Url& movie, const QString& error, bool first);
+    void finishRender(const Url& movie, const MediaJob& job, bool first);
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
 

@@ -11,14 +11,12 @@
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/ProgressHud.h"
 
-#include <stdexcept>
-
 Url VideoViewController::slideshowMovieURL() {
     return Url::fileURLWithPath(Paths::temporaryDirectory() + "CreateVideoFromImages.mp4");
 }
 
 std::vector<int> VideoViewController::effectListForIndex(qint64 index) const {
-    const int code = catalogues.effectss.at(size_t(index));
+    const int code = catalogues.effectss[size_t(index)];
     return std::vector<int>(imgArray.isEmpty() ? 0 : size_t(imgArray.size() - 1), code);
 }
 
@@ -35,37 +33,37 @@ void VideoViewController::recreateVideoFromImages(qint64 index) {
 }
 
 void VideoViewController::renderSlideshow(qint64 index, bool first) {
-    ProgressHud::show("Please wait..");
+    if (index < 0 || index >= qint64(catalogues.effectss.size())) {
+        Log::line(QString("createVideo failed: no transition at index %1").arg(index));
+        return;
+    }
     const std::vector<int> effects = effectListForIndex(index);
     chooseSoundtrack();
     movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
-    movieMaker->progressHandler = [](double fraction) {
-        dispatch::main([fraction] { ProgressHud::setProgress(fraction); });
-    };
     QList<QImage> pictures;
     for (const Image& photo : imgArray)
         pictures << photo.orientedBitmap();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    try {
-        movieMaker->createVideo(
-            pictures, effects, audioUrl, photoSeconds, transitionSeconds,
-            [weakSelf, first](const Url& movie, const QString& error) {
-                dispatch::main([weakSelf, first, movie, error] {
-                    if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-                        self->finishRender(movie, error, first);
-                });
-            });
-    } catch (const std::invalid_argument& e) {
-        Log::line(QString("createVideo failed: ") + e.what());
-        ProgressHud::dismiss();
+    const Done started = movieMaker->createVideo(
+        pictures, effects, audioUrl, photoSeconds, transitionSeconds,
+        [weakSelf, first](const Url& movie, const MediaJob& job) {
+            if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+                self->finishRender(movie, job, first);
+        });
+    if (!started) {
+        Log::line("createVideo failed: " + started.error());
+        return;
     }
+    ProgressHud::showJob("Please wait..", *movieMaker->job());
 }
 
-void VideoViewController::finishRender(const Url& movie, const QString& error, bool first) {
+void VideoViewController::finishRender(const Url& movie, const MediaJob& job, bool first) {
     ProgressHud::dismiss();
-    if (!error.isEmpty()) {
+    if (job.status() != MediaJob::Status::Completed) {
         // The previous movie (if any) stays in the player and in the movie locations.
-        Log::line("createVideo failed: " + error);
+        Log::line((job.status() == MediaJob::Status::Cancelled ? "createVideo cancelled: "
+                                                               : "createVideo failed: ") +
+                  job.error());
         return;
     }
     videoURL = movie;

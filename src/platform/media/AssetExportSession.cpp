@@ -1,6 +1,5 @@
 #include "platform/media/AssetExportSession.h"
 
-#include "platform/foundation/Dispatch.h"
 #include "platform/media/AudioTimeline.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/TrackFrameSource.h"
@@ -10,15 +9,19 @@
 
 namespace {
 
-// Reports how much of the sound has been read, for sound-only exports.
+// Reports how much of the sound has been read, for sound-only exports, and
+// stops the writer when the job is cancelled.
 class ProgressCountingSource : public AudioSource {
   public:
-    ProgressCountingSource(std::unique_ptr<AudioSource> source, int64_t total, std::atomic<float>& progress)
-        : source_(std::move(source)), total_(std::max<int64_t>(total, 1)), progress_(progress) {}
+    ProgressCountingSource(std::unique_ptr<AudioSource> source, int64_t total, MediaJob::Context& context,
+                           MovieFileWriter& writer)
+        : source_(std::move(source)), total_(std::max<int64_t>(total, 1)), context_(context),
+          writer_(writer) {}
     int read(float* left, float* right, int count) override {
+        if (context_.isCancelled()) writer_.cancel();
         const int got = source_->read(left, right, count);
         done_ += got;
-        progress_ = float(std::min(1.0, double(done_) / double(total_)));
+        context_.setProgress(std::min(1.0, double(done_) / double(total_)));
         return got;
     }
     QString error() const override { return source_->error(); }
@@ -27,7 +30,8 @@ class ProgressCountingSource : public AudioSource {
     std::unique_ptr<AudioSource> source_;
     int64_t total_;
     int64_t done_ = 0;
-    std::atomic<float>& progress_;
+    MediaJob::Context& context_;
+    MovieFileWriter& writer_;
 };
 
 // The largest picture side the encoder and the compositor handle.
@@ -55,56 +59,59 @@ std::shared_ptr<AssetExportSession> AssetExportSession::exportSessionWithAsset(s
     return std::shared_ptr<AssetExportSession>(new AssetExportSession(std::move(asset), preset));
 }
 
-QString AssetExportSession::error() const {
-    std::lock_guard lock(mutex_);
-    return error_;
-}
-
 void AssetExportSession::exportAsynchronously(std::function<void()> completion) {
-    AssetExportSessionStatus expected = AssetExportSessionStatus::Unknown;
-    if (!status_.compare_exchange_strong(expected, AssetExportSessionStatus::Waiting))
-        return; // an export runs only once
-    dispatch::global(
-        dispatch::Qos::UserInitiated, [self = shared_from_this(), completion = std::move(completion)] {
-            if (!self->cancelled_) {
-                self->status_ = AssetExportSessionStatus::Exporting;
-                const QString error = self->run();
-                if (self->cancelled_)
-                    self->finish(AssetExportSessionStatus::Cancelled, "The export was cancelled");
-                else
-                    self->finish(error.isEmpty() ? AssetExportSessionStatus::Completed
-                                                 : AssetExportSessionStatus::Failed,
-                                 error);
-            } else {
-                self->finish(AssetExportSessionStatus::Cancelled, "The export was cancelled");
-            }
-            if (completion) completion();
-        });
+    if (job_) return; // an export runs only once
+    job_ = std::make_unique<MediaJob>("Exporting the movie",
+                                      [this](MediaJob::Context& context) { return run(context); });
+    job_->onFinished = [completion = std::move(completion)](const MediaJob&) {
+        if (completion) completion();
+    };
+    if (cancelledEarly_) job_->cancel();
+    job_->start();
 }
 
 void AssetExportSession::cancelExport() {
-    std::lock_guard lock(mutex_);
-    cancelled_ = true;
-    if (MovieFileWriter* writer = writer_) writer->cancel();
+    if (job_)
+        job_->cancel();
+    else
+        cancelledEarly_ = true;
 }
 
-void AssetExportSession::finish(AssetExportSessionStatus status, const QString& error) {
-    {
-        std::lock_guard lock(mutex_);
-        error_ = error;
+AssetExportSessionStatus AssetExportSession::status() const {
+    if (!job_) return AssetExportSessionStatus::Unknown;
+    switch (job_->status()) {
+    case MediaJob::Status::Ready:
+        return AssetExportSessionStatus::Waiting;
+    case MediaJob::Status::Running:
+        return AssetExportSessionStatus::Exporting;
+    case MediaJob::Status::Completed:
+        return AssetExportSessionStatus::Completed;
+    case MediaJob::Status::Failed:
+        return AssetExportSessionStatus::Failed;
+    case MediaJob::Status::Cancelled:
+        return AssetExportSessionStatus::Cancelled;
     }
-    if (status == AssetExportSessionStatus::Completed) progress_ = 1.0f;
-    status_ = status;
+    return AssetExportSessionStatus::Unknown;
 }
 
-QString AssetExportSession::run() {
-    if (outputURL_.isEmpty()) return "No output location";
+QString AssetExportSession::error() const {
+    if (!job_) return {};
+    return job_->status() == MediaJob::Status::Cancelled ? "The export was cancelled" : job_->error();
+}
+
+float AssetExportSession::progress() const {
+    return job_ ? float(job_->progress()) : 0.0f;
+}
+
+Done AssetExportSession::run(MediaJob::Context& context) const {
+    if (outputURL_.isEmpty()) return failure("No output location");
     const std::optional<FileType> fileType =
         outputFileType_ ? outputFileType_ : fileTypeForExtension(outputURL_.pathExtension());
-    if (!fileType) return "No output file type for " + outputURL_.path();
+    if (!fileType) return failure("No output file type for " + outputURL_.path());
     const bool soundOnly = preset_ == ExportPreset::AppleM4A;
-    if (soundOnly != (*fileType == FileType::AppleM4A)) return "The preset cannot write this file type";
-    if (QFileInfo::exists(outputURL_.path())) return "A file already exists at " + outputURL_.path();
+    if (soundOnly != (*fileType == FileType::AppleM4A))
+        return failure("The preset cannot write this file type");
+    if (QFileInfo::exists(outputURL_.path())) return failure("A file already exists at " + outputURL_.path());
 
     const MediaTimeRange whole{MediaTime::zero(), asset_->duration()};
     MediaTimeRange range = whole;
@@ -113,7 +120,7 @@ QString AssetExportSession::run() {
         const MediaTime end = std::min(timeRange_.end(), whole.end());
         range = {start, end > start ? end - start : MediaTime::zero()};
     }
-    if (!(range.duration > MediaTime::zero())) return "The time range holds nothing to export";
+    if (!(range.duration > MediaTime::zero())) return failure("The time range holds nothing to export");
 
     const auto videoTracks = asset_->tracksWithMediaType(MediaType::Video);
     const auto audioTracks = asset_->tracksWithMediaType(MediaType::Audio);
@@ -130,9 +137,9 @@ QString AssetExportSession::run() {
     if (video && videoComposition_) {
         compositor.emplace(*videoComposition_);
         if (compositor->width() > kMaximumRenderSide || compositor->height() > kMaximumRenderSide)
-            return QString("The render size %1×%2 is too large")
-                .arg(compositor->width())
-                .arg(compositor->height());
+            return failure(QString("The render size %1×%2 is too large")
+                               .arg(compositor->width())
+                               .arg(compositor->height()));
         options.width = compositor->width();
         options.height = compositor->height();
         options.frameDuration = videoComposition_->frameDuration;
@@ -143,19 +150,6 @@ QString AssetExportSession::run() {
         options.displayTransform = video->preferredTransform();
     }
     MovieFileWriter writer(options);
-    {
-        std::lock_guard lock(mutex_);
-        if (cancelled_) return "The export was cancelled";
-        writer_ = &writer;
-    }
-    struct Detach {
-        AssetExportSession* session;
-        ~Detach() {
-            std::lock_guard lock(session->mutex_);
-            session->writer_ = nullptr;
-        }
-    } detach{this};
-
     if (!audioTracks.empty()) {
         auto sound =
             std::make_unique<AudioTimeline>(audioTracks.front()->segments(), range.start, range.duration);
@@ -163,18 +157,20 @@ QString AssetExportSession::run() {
             writer.setAudioSource(std::move(sound));
         else
             writer.setAudioSource(std::make_unique<ProgressCountingSource>(
-                std::move(sound), AudioTimeline::sampleAt(range.duration), progress_));
+                std::move(sound), AudioTimeline::sampleAt(range.duration), context, writer));
     }
     if (video) {
-        const QString error = writeMovie(writer, options, range, *video, compositor ? &*compositor : nullptr);
-        if (!error.isEmpty()) return error;
+        const Done written =
+            writeMovie(writer, options, range, *video, compositor ? &*compositor : nullptr, context);
+        if (!written) return written;
     }
-    return writer.finish() ? QString() : writer.error();
+    if (context.isCancelled() || !writer.finish()) return failure(writer.error());
+    return {};
 }
 
-QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MovieFileWriter::Options& options,
-                                       const MediaTimeRange& range, const AssetTrack& video,
-                                       VideoCompositor* compositor) {
+Done AssetExportSession::writeMovie(MovieFileWriter& writer, const MovieFileWriter::Options& options,
+                                    const MediaTimeRange& range, const AssetTrack& video,
+                                    VideoCompositor* compositor, MediaJob::Context& context) const {
     std::vector<TrackFrameSource> sources;
     for (const auto& track : asset_->tracksWithMediaType(MediaType::Video))
         sources.emplace_back(track);
@@ -188,7 +184,7 @@ QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MovieFileW
     QImage black;
 
     for (int64_t k = 0; k < frames; ++k) {
-        if (cancelled_) return "The export was cancelled";
+        if (context.isCancelled()) return failure("The export was cancelled");
         const MediaTime time = range.start + frameDuration * k;
         bool ok;
         if (compositor) {
@@ -208,9 +204,9 @@ QString AssetExportSession::writeMovie(MovieFileWriter& writer, const MovieFileW
             ok = writer.appendFrame(black.constBits(), int(black.bytesPerLine()));
         }
         for (const auto& source : sources)
-            if (!source.error().isEmpty()) return source.error();
-        if (!ok) return writer.error();
-        progress_ = float(k + 1) / float(frames);
+            if (!source.error().isEmpty()) return failure(source.error());
+        if (!ok) return failure(writer.error());
+        context.setProgress(double(k + 1) / double(frames));
     }
     return {};
 }

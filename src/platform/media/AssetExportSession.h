@@ -1,11 +1,14 @@
 #pragma once
 // Writes an asset (a file or a composition) to a new movie or M4A file with a
-// preset, optionally a time range and a video composition. The export runs on a
-// worker thread; the completion runs there too, once the status is final.
+// preset, optionally a time range and a video composition. The export is a
+// MediaJob: it runs on the pool, and the completion runs on the thread that
+// started it, once the status is final. Destroying the session cancels a
+// running export and waits for it.
 //
 // An existing file at the output location fails the export (callers delete it
 // first). The file is written under a temporary name beside its destination and
 // renamed into place on success; a failed or cancelled export leaves nothing.
+#include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/Asset.h"
 #include "platform/media/EncoderSettings.h"
@@ -13,10 +16,8 @@
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/VideoComposition.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 class VideoCompositor;
@@ -30,7 +31,7 @@ enum class AssetExportSessionStatus : int {
     Cancelled = 5,
 };
 
-class AssetExportSession : public std::enable_shared_from_this<AssetExportSession> {
+class AssetExportSession {
   public:
     // None when the preset cannot serve the asset: M4A needs sound, a movie needs pictures or sound.
     static std::shared_ptr<AssetExportSession> exportSessionWithAsset(std::shared_ptr<Asset> asset,
@@ -46,24 +47,27 @@ class AssetExportSession : public std::enable_shared_from_this<AssetExportSessio
     // The network-use flag: puts the file's index in front of the media.
     void setShouldOptimizeForNetworkUse(bool optimize) { indexAtFront_ = optimize; }
 
+    // Starts the export; a session exports once.
     void exportAsynchronously(std::function<void()> completion);
     void cancelExport();
 
-    AssetExportSessionStatus status() const { return status_; }
+    AssetExportSessionStatus status() const;
     // Why the export failed or stopped; empty otherwise.
     QString error() const;
     // 0…1 while exporting.
-    float progress() const { return progress_; }
+    float progress() const;
+    // The running or finished export, for progress displays; null before it starts.
+    MediaJob* job() const { return job_.get(); }
 
   private:
     AssetExportSession(std::shared_ptr<Asset> asset, ExportPreset preset)
         : asset_(std::move(asset)), preset_(preset) {}
-    // The whole export on the calling thread; the error text on failure.
-    QString run();
+    // The whole export, on a pool thread.
+    Done run(MediaJob::Context& context) const;
     // The pictures of `range`, drawn through the compositor when there is one.
-    QString writeMovie(MovieFileWriter& writer, const MovieFileWriter::Options& options,
-                       const MediaTimeRange& range, const AssetTrack& video, VideoCompositor* compositor);
-    void finish(AssetExportSessionStatus status, const QString& error);
+    Done writeMovie(MovieFileWriter& writer, const MovieFileWriter::Options& options,
+                    const MediaTimeRange& range, const AssetTrack& video, VideoCompositor* compositor,
+                    MediaJob::Context& context) const;
 
     std::shared_ptr<Asset> asset_;
     ExportPreset preset_;
@@ -72,11 +76,6 @@ class AssetExportSession : public std::enable_shared_from_this<AssetExportSessio
     MediaTimeRange timeRange_;
     std::optional<VideoComposition> videoComposition_;
     bool indexAtFront_ = false;
-
-    std::atomic<AssetExportSessionStatus> status_ = AssetExportSessionStatus::Unknown;
-    std::atomic<float> progress_ = 0;
-    std::atomic<bool> cancelled_ = false;
-    std::atomic<MovieFileWriter*> writer_ = nullptr;
-    mutable std::mutex mutex_; // guards error_ and writer_ use from cancelExport
-    QString error_;
+    bool cancelledEarly_ = false;
+    std::unique_ptr<MediaJob> job_;
 };

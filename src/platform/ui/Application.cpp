@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Paths.h"
 
 #include <QApplication>
@@ -87,6 +88,9 @@ int applicationMain(int argc, char** argv,
     if (!appDelegate->didFinishLaunching()) return 1;
     connectScene(true);
     int status = app.exec();
+    // Running renders and exports stop and remove their partial files before
+    // the screens that own them go away.
+    MediaJob::cancelAll(3000);
     disconnectScenes();
     appDelegate.reset();
     return status;

@@ -1,6 +1,8 @@
 #include "ProgressHud.h"
 
+#include "AppButton.h"
 #include "Theme.h"
+#include "platform/foundation/MediaJob.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,6 +19,10 @@ class HudOverlay : public QWidget {
         setFocusPolicy(Qt::StrongFocus);
         setAccessibleName("Progress");
         host->installEventFilter(this);
+        cancelButton_ = AppButton::make("Cancel", AppButton::Look::Plain);
+        cancelButton_->setParent(this);
+        cancelButton_->hide();
+        connect(cancelButton_, &QPushButton::clicked, this, [this] { cancelJob(); });
         spin_.setInterval(40);
         connect(&spin_, &QTimer::timeout, this, [this] {
             angle_ = (angle_ + 12) % 360;
@@ -24,11 +30,16 @@ class HudOverlay : public QWidget {
         });
     }
 
-    void present(const QString& text) {
+    // `cancel` empty: nothing to cancel, no button.
+    void present(const QString& text, std::function<void()> cancel = {}) {
         status_ = text;
-        progress_ = -1;
+        progress_ = cancel ? 0 : -1;
+        cancel_ = std::move(cancel);
+        cancelButton_->setVisible(bool(cancel_));
+        cancelButton_->setEnabled(true);
         setAccessibleDescription(text);
         setGeometry(parentWidget()->rect());
+        placeCancelButton();
         QWidget::show();
         raise();
         setFocus();
@@ -37,6 +48,8 @@ class HudOverlay : public QWidget {
         update();
     }
     void conceal() {
+        cancel_ = nullptr;
+        cancelButton_->hide();
         spin_.stop();
         releaseKeyboard();
         hide();
@@ -46,12 +59,14 @@ class HudOverlay : public QWidget {
         update();
     }
     QString status() const { return status_; }
+    bool offersCancel() const { return bool(cancel_); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (watched == parentWidget() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
         return false;
     }
+    void resizeEvent(QResizeEvent*) override { placeCancelButton(); }
     // Everything aimed at the screen below stops here.
     bool event(QEvent* e) override {
         switch (e->type()) {
@@ -64,6 +79,9 @@ class HudOverlay : public QWidget {
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) cancelJob();
+            e->accept();
+            return true;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
             e->accept();
@@ -77,8 +95,7 @@ class HudOverlay : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.fillRect(rect(), Theme::scrim());
         const bool bar = progress_ >= 0;
-        QRectF card(0, 0, 200, bar ? 150 : 130);
-        card.moveCenter(QRectF(rect()).center());
+        const QRectF card = cardRect();
         QPainterPath path;
         path.addRoundedRect(card, Theme::cornerRadius, Theme::cornerRadius);
         p.fillPath(path, Theme::card());
@@ -106,6 +123,23 @@ class HudOverlay : public QWidget {
     }
 
   private:
+    QRectF cardRect() const {
+        QRectF card(0, 0, 200, progress_ < 0 ? 130 : cancel_ ? 186 : 150);
+        card.moveCenter(QRectF(rect()).center());
+        return card;
+    }
+    void placeCancelButton() {
+        const QRectF card = cardRect();
+        cancelButton_->setGeometry(int(card.left() + 50), int(card.top() + 140), int(card.width() - 100), 34);
+    }
+    void cancelJob() {
+        if (!cancel_) return;
+        cancel_();
+        cancelButton_->setEnabled(false);
+    }
+
+    QPushButton* cancelButton_;
+    std::function<void()> cancel_;
     QString status_;
     double progress_ = -1;
     int angle_ = 0;
@@ -141,6 +175,11 @@ void setHost(QWidget* window) {
 
 void show(const QString& text) {
     if (HudOverlay* o = ensureOverlay()) o->present(text);
+}
+
+void showJob(const QString& text, MediaJob& job) {
+    job.onProgress = [](double fraction) { setProgress(fraction); };
+    if (HudOverlay* o = ensureOverlay()) o->present(text, job.canceller());
 }
 
 void setProgress(double fraction) {

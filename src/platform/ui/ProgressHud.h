@@ -5,10 +5,16 @@
 #include <QString>
 #include <QWidget>
 
+class MediaJob;
+
 namespace ProgressHud {
 // The window the indicator covers (the app's main window).
 void setHost(QWidget* window);
 void show(const QString& status);
+// Shows the job's progress under the status and a Cancel button (Escape too)
+// that cancels it. The caller dismisses the indicator when the job finishes;
+// the job's onProgress is taken for the bar.
+void showJob(const QString& status, MediaJob& job);
 // 0…1 shows the bar; a negative value hides it.
 void setProgress(double fraction);
 void dismiss();

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <future>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -187,12 +187,11 @@ TEST_F(AssetExportSessionTest, CancelLeavesNoOutput) {
     EXPECT_EQ(fixtures::runExport(*early), AssetExportSessionStatus::Cancelled);
 
     auto late = movieExport(UrlAsset::assetWithURL(sharedFixture("long.mp4")), output("late.mp4"));
-    std::promise<void> done;
-    late->exportAsynchronously([&] { done.set_value(); });
-    while (late->progress() < 0.2f && late->status() != AssetExportSessionStatus::Completed)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    late->exportAsynchronously({});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return late->progress() >= 0.2f || late->status() == AssetExportSessionStatus::Completed; }));
     late->cancelExport();
-    done.get_future().wait();
+    late->job()->waitForFinished();
     EXPECT_EQ(late->status(), AssetExportSessionStatus::Cancelled);
     EXPECT_FALSE(late->error().isEmpty());
     EXPECT_TRUE(filesInFolder().isEmpty()) << filesInFolder().join(", ").toStdString();
@@ -217,11 +216,10 @@ TEST_F(AssetExportSessionTest, AppleM4AWritesTheSoundAloneAndNeedsSound) {
 TEST_F(AssetExportSessionTest, TwoExportsRunAtOnce) {
     auto first = movieExport(UrlAsset::assetWithURL(sharedFixture("long.mp4")), output("a.mp4"));
     auto second = movieExport(UrlAsset::assetWithURL(sharedFixture("colour.mp4")), output("b.mp4"));
-    std::promise<void> a, b;
-    first->exportAsynchronously([&] { a.set_value(); });
-    second->exportAsynchronously([&] { b.set_value(); });
-    a.get_future().wait();
-    b.get_future().wait();
+    first->exportAsynchronously({});
+    second->exportAsynchronously({});
+    first->job()->waitForFinished();
+    second->job()->waitForFinished();
     EXPECT_EQ(first->status(), AssetExportSessionStatus::Completed);
     EXPECT_EQ(second->status(), AssetExportSessionStatus::Completed);
     EXPECT_EQ(fixtures::countVideoFrames(output("a.mp4")), 300);

@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cmath>
-#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace fixtures {
@@ -192,11 +192,11 @@ Url sharedFixture(const QString& name) {
 }
 
 AssetExportSessionStatus runExport(AssetExportSession& session) {
-    std::promise<std::thread::id> done;
-    session.exportAsynchronously([&] { done.set_value(std::this_thread::get_id()); });
-    auto finished = done.get_future();
-    EXPECT_EQ(finished.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    EXPECT_NE(finished.get(), std::this_thread::get_id());
+    // The completion arrives on this (the owning) thread, once the status is final.
+    std::optional<AssetExportSessionStatus> statusAtCompletion;
+    session.exportAsynchronously([&] { statusAtCompletion = session.status(); });
+    session.job()->waitForFinished();
+    EXPECT_TRUE(statusAtCompletion.has_value());
     return session.status();
 }
 

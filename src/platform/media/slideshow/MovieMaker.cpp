@@ -5,8 +5,6 @@
 #include "platform/media/transitions/Transitions.h"
 
 #include <cmath>
-#include <stdexcept>
-#include <thread>
 
 namespace {
 // The photo as a movie picture: centred square, scaled once to the movie's size, RGBA.
@@ -32,10 +30,8 @@ struct Render {
     Url audio;
     double hold, blend;
     Url output;
-    std::function<void(double)> onProgress;
 
-    // Writes the movie; returns the reason on failure.
-    QString run(std::atomic<double>& progress, const std::atomic<bool>& cancelled) {
+    Done run(MediaJob::Context& context) {
         const SlideshowTimeline timeline(photos.size(), hold, blend, MovieMaker::framesPerSecond);
         MovieFileWriter::Options options;
         options.url = output;
@@ -44,7 +40,7 @@ struct Render {
         options.replaceExisting = true;
         MovieFileWriter writer(options);
         if (!audio.isEmpty() && !writer.setSong(audio, timeline.duration(), MovieMaker::fadeOutSeconds))
-            return writer.error();
+            return failure(writer.error());
 
         QImage current = moviePicture(photos[0]), next;
         int currentIndex = 0;
@@ -52,12 +48,11 @@ struct Render {
         int64_t written = 0;
         auto advance = [&](int64_t frames) {
             written += frames;
-            double p = double(written) / double(timeline.totalFrames());
-            progress.store(p);
-            if (onProgress) onProgress(p);
+            context.setProgress(double(written) / double(timeline.totalFrames()));
         };
+        const Failure cancelled = failure("Cancelled");
         for (const SlideshowTimeline::Segment& segment : timeline.segments()) {
-            if (cancelled.load()) return "cancelled";
+            if (context.isCancelled()) return cancelled;
             if (segment.photo != currentIndex) {
                 // The incoming photo of the last transition is the one now held.
                 current = next.isNull() ? moviePicture(photos[segment.photo]) : next;
@@ -68,25 +63,25 @@ struct Render {
                 // A held photo is converted once and repeated.
                 if (!writer.appendFrame(current.constBits(), current.bytesPerLine()) ||
                     !writer.repeatLastFrame(segment.frames - 1))
-                    return writer.error();
+                    return failure(writer.error());
                 advance(segment.frames);
                 continue;
             }
             if (next.isNull()) next = moviePicture(photos[segment.photo + 1]);
             const int code = effects[segment.photo];
             for (int64_t i = 0; i < segment.frames; ++i) {
-                if (cancelled.load()) return "cancelled";
+                if (context.isCancelled()) return cancelled;
                 transitions::render(code, viewOf(current), viewOf(next),
                                     SlideshowTimeline::progress(i, segment.frames),
                                     {blendFrame.bits(), blendFrame.width(), blendFrame.height(),
                                      int(blendFrame.bytesPerLine())});
                 if (!writer.appendFrame(blendFrame.constBits(), blendFrame.bytesPerLine()))
-                    return writer.error();
+                    return failure(writer.error());
                 advance(1);
             }
         }
-        if (cancelled.load()) return "cancelled";
-        if (!writer.finish()) return writer.error();
+        if (context.isCancelled()) return cancelled;
+        if (!writer.finish()) return failure(writer.error());
         return {};
     }
 };
@@ -96,30 +91,28 @@ MovieMaker::MovieMaker(Url outputURL) : outputURL_(std::move(outputURL)) {}
 
 MovieMaker::~MovieMaker() = default;
 
-void MovieMaker::cancel() {
-    if (job_) job_->cancelled = true;
-}
-
-void MovieMaker::createVideo(const QList<QImage>& images, const std::vector<int>& effects, const Url& audio,
+Done MovieMaker::createVideo(const QList<QImage>& images, const std::vector<int>& effects, const Url& audio,
                              double imageDuration, double transitionDuration, Completion completion) {
-    if (images.isEmpty()) throw std::invalid_argument("A movie needs at least one photo.");
+    if (images.isEmpty()) return failure("A movie needs at least one photo.");
     for (const QImage& image : images)
-        if (image.isNull()) throw std::invalid_argument("One of the photos is empty.");
+        if (image.isNull()) return failure("One of the photos is empty.");
     if (effects.size() != size_t(images.size() - 1))
-        throw std::invalid_argument("There must be one transition effect between every two photos.");
+        return failure("There must be one transition effect between every two photos.");
     for (int code : effects)
         if (!transitions::isKnownEffect(code))
-            throw std::invalid_argument("Unknown transition effect " + std::to_string(code) + ".");
+            return failure(QString("Unknown transition effect %1.").arg(code));
     if (!(std::isfinite(imageDuration) && imageDuration > 0 && std::isfinite(transitionDuration) &&
           transitionDuration > 0))
-        throw std::invalid_argument("The photo and transition durations must be positive.");
-    if (outputURL_.isEmpty()) throw std::invalid_argument("The movie has no output location.");
+        return failure("The photo and transition durations must be positive.");
+    if (outputURL_.isEmpty()) return failure("The movie has no output location.");
 
-    job_ = std::make_shared<Job>();
     auto render = std::make_shared<Render>(
-        Render{images, effects, audio, imageDuration, transitionDuration, outputURL_, progressHandler});
-    std::thread([job = job_, render, completion = std::move(completion)] {
-        QString error = render->run(job->progress, job->cancelled);
-        if (completion) completion(error.isEmpty() ? render->output : Url(), error);
-    }).detach();
+        Render{images, effects, audio, imageDuration, transitionDuration, outputURL_});
+    job_ = std::make_unique<MediaJob>("Rendering the slideshow",
+                                      [render](MediaJob::Context& context) { return render->run(context); });
+    job_->onFinished = [output = outputURL_, completion = std::move(completion)](const MediaJob& job) {
+        if (completion) completion(job.status() == MediaJob::Status::Completed ? output : Url(), job);
+    };
+    job_->start();
+    return {};
 }

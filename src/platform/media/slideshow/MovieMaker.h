@@ -5,12 +5,16 @@
 // shorter, cut at the end with a one-second fade-out). The movie replaces the
 // file at the output URL in one step when complete; a failed or cancelled
 // render leaves whatever was there before.
+//
+// The render is a MediaJob: progress, cancel and the finished status arrive on
+// the thread that called createVideo. Destroying the maker cancels a running
+// render and waits for it.
+#include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,32 +25,26 @@ class MovieMaker {
     static constexpr int framesPerSecond = 30;
     static constexpr double fadeOutSeconds = 1.0;
 
-    // Called once, on a worker thread: the movie's URL, or an empty URL and the reason.
-    using Completion = std::function<void(const Url& movie, const QString& error)>;
+    // Called once on the owning thread when the render has finished: the
+    // movie's URL, or an empty URL and the reason (the job's status tells a
+    // cancel from a failure).
+    using Completion = std::function<void(const Url& movie, const MediaJob& job)>;
 
     explicit MovieMaker(Url outputURL);
     ~MovieMaker();
 
-    // Starts the render and returns at once. Throws std::invalid_argument when
-    // there is no photo, a photo is empty, the number of effect codes is not one
-    // less than the number of photos, a code is unknown, or a duration is not positive.
-    void createVideo(const QList<QImage>& images, const std::vector<int>& effects, const Url& audio,
+    // Starts the render and returns at once. Fails at once, starting nothing,
+    // when there is no photo, a photo is empty, the number of effect codes is
+    // not one less than the number of photos, a code is unknown, or a duration
+    // is not positive.
+    Done createVideo(const QList<QImage>& images, const std::vector<int>& effects, const Url& audio,
                      double imageDuration, double transitionDuration, Completion completion);
 
-    // 0…1, from any thread.
-    double progress() const { return job_ ? job_->progress.load() : 0.0; }
-    // Called on the worker thread as the render advances (0…1).
-    std::function<void(double)> progressHandler;
-    // Stops a running render; its completion reports "cancelled".
-    void cancel();
-
+    // The running or finished render; null before createVideo succeeded.
+    MediaJob* job() const { return job_.get(); }
     const Url& outputURL() const { return outputURL_; }
 
   private:
-    struct Job {
-        std::atomic<double> progress{0.0};
-        std::atomic<bool> cancelled{false};
-    };
     Url outputURL_;
-    std::shared_ptr<Job> job_;
+    std::unique_ptr<MediaJob> job_;
 };

@@ -1,4 +1,5 @@
 #include "platform/media/slideshow/MovieMaker.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/media/Asset.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/media/AudioFileDecoder.h"
@@ -8,10 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 
 namespace {
 QImage solid(QColor c, int w = 160, int h = 160) {
@@ -42,29 +42,27 @@ Url writeTone(const QString& path, double seconds) {
 
 struct Outcome {
     Url url;
+    MediaJob::Status status = MediaJob::Status::Ready;
     QString error;
     int calls = 0;
 };
 
-// Renders and waits for the completion.
+// Renders and waits for the completion, which arrives on this thread.
 Outcome render(MovieMaker& maker, const QList<QImage>& photos, const std::vector<int>& effects,
                const Url& song, std::function<void()> whileRunning = {}) {
-    std::mutex m;
-    std::condition_variable cv;
     Outcome out;
-    maker.createVideo(photos, effects, song, 2.0, 1.0, [&](const Url& url, const QString& error) {
-        std::lock_guard lock(m);
-        out.url = url;
-        out.error = error;
-        ++out.calls;
-        cv.notify_all();
-    });
+    const Done started =
+        maker.createVideo(photos, effects, song, 2.0, 1.0, [&](const Url& url, const MediaJob& job) {
+            EXPECT_TRUE(dispatch::isMainThread());
+            out.url = url;
+            out.status = job.status();
+            out.error = job.error();
+            ++out.calls;
+        });
+    EXPECT_TRUE(started.ok()) << started.error().toStdString();
     if (whileRunning) whileRunning();
-    std::unique_lock lock(m);
-    cv.wait_for(lock, std::chrono::seconds(120), [&] { return out.calls > 0; });
-    lock.unlock();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::lock_guard again(m);
+    maker.job()->waitForFinished();
+    QCoreApplication::processEvents();
     return out;
 }
 
@@ -105,16 +103,26 @@ class MovieMakerTest : public ::testing::Test {
 
 TEST_F(MovieMakerTest, RefusesBadArgumentsAtOnce) {
     MovieMaker maker(out());
-    auto noop = [](const Url&, const QString&) { FAIL() << "no completion after a refused call"; };
+    auto noop = [](const Url&, const MediaJob&) { FAIL() << "no completion after a refused call"; };
     const QList<QImage> two = {solid(Qt::red), solid(Qt::blue)};
-    EXPECT_THROW(maker.createVideo({}, {}, {}, 2.0, 1.0, noop), std::invalid_argument);
-    EXPECT_THROW(maker.createVideo(two, {}, {}, 2.0, 1.0, noop), std::invalid_argument);
-    EXPECT_THROW(maker.createVideo(two, {8, 8}, {}, 2.0, 1.0, noop), std::invalid_argument);
-    EXPECT_THROW(maker.createVideo(two, {11}, {}, 2.0, 1.0, noop), std::invalid_argument);
-    EXPECT_THROW(maker.createVideo(two, {42}, {}, 2.0, 1.0, noop), std::invalid_argument);
-    EXPECT_THROW(maker.createVideo({solid(Qt::red), QImage()}, {8}, {}, 2.0, 1.0, noop),
-                 std::invalid_argument);
-    EXPECT_THROW(maker.createVideo(two, {8}, {}, 0.0, 1.0, noop), std::invalid_argument);
+    struct Case {
+        QList<QImage> photos;
+        std::vector<int> effects;
+        double hold;
+    };
+    for (const Case& c : std::vector<Case>{{{}, {}, 2.0},
+                                           {two, {}, 2.0},
+                                           {two, {8, 8}, 2.0},
+                                           {two, {11}, 2.0},
+                                           {two, {42}, 2.0},
+                                           {{solid(Qt::red), QImage()}, {8}, 2.0},
+                                           {two, {8}, 0.0}}) {
+        const Done started = maker.createVideo(c.photos, c.effects, {}, c.hold, 1.0, noop);
+        EXPECT_FALSE(started.ok());
+        EXPECT_FALSE(started.error().isEmpty());
+        EXPECT_EQ(maker.job(), nullptr);
+    }
+    QCoreApplication::processEvents();
     EXPECT_FALSE(out().fileExists());
 }
 
@@ -141,7 +149,7 @@ TEST_F(MovieMakerTest, ThreePhotosMakeAnEightSecondMovieWithTheSong) {
     // The song repeats past its own end and fades out over the last second.
     EXPECT_GT(levelBetween(o.url, 3.5, 6.5), 0.1);
     EXPECT_LT(levelBetween(o.url, 7.9, 8.0), levelBetween(o.url, 6.0, 6.5) * 0.3);
-    EXPECT_DOUBLE_EQ(maker.progress(), 1.0);
+    EXPECT_DOUBLE_EQ(maker.job()->progress(), 1.0);
 }
 
 TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSeconds) {
@@ -174,9 +182,9 @@ TEST_F(MovieMakerTest, CancelAndBadSongKeepThePreviousMovie) {
     const qint64 before = QFileInfo(out().path()).size();
     MovieMaker maker(out());
     Outcome cancelled = render(maker, {solid(Qt::red), solid(Qt::blue), solid(Qt::green)}, {5, 5}, Url(),
-                               [&] { maker.cancel(); });
+                               [&] { maker.job()->cancel(); });
     EXPECT_EQ(cancelled.calls, 1);
-    EXPECT_EQ(cancelled.error, "cancelled");
+    EXPECT_EQ(cancelled.status, MediaJob::Status::Cancelled);
     EXPECT_TRUE(cancelled.url.isEmpty());
 
     QFile notSong(dir.filePath("notes.mp3"));
@@ -185,6 +193,17 @@ TEST_F(MovieMakerTest, CancelAndBadSongKeepThePreviousMovie) {
     notSong.close();
     Outcome bad = render(maker, {solid(Qt::blue)}, {}, Url::fileURLWithPath(notSong.fileName()));
     EXPECT_FALSE(bad.error.isEmpty());
+    EXPECT_EQ(bad.status, MediaJob::Status::Failed);
+
+    // A maker destroyed mid-render (the editor closed) stops it and leaves no part file.
+    {
+        MovieMaker doomed(out());
+        ASSERT_TRUE(doomed
+                        .createVideo({solid(Qt::red), solid(Qt::blue), solid(Qt::green)}, {5, 5}, Url(), 2.0,
+                                     1.0, [](const Url&, const MediaJob&) {})
+                        .ok());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doomed.job()->progress() > 0.1; }));
+    }
     EXPECT_EQ(QFileInfo(out().path()).size(), before) << "the previous movie is untouched";
     EXPECT_TRUE(near(colourAt(out(), 1.0), Qt::red));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("CreateVideoFromImages").size(),

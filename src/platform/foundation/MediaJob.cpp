@@ -1,0 +1,197 @@
+#include "MediaJob.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QObject>
+#include <QThreadPool>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+struct MediaJob::Context::State {
+    std::atomic<bool> cancelled = false;
+    std::atomic<double> progress = 0.0;
+    // Whether a progress delivery is already queued to the owner.
+    std::atomic<bool> progressQueued = false;
+    // Queues a progress delivery to the owner; set while the job lives.
+    std::function<void()> queueProgress;
+
+    mutable std::mutex mutex;
+    std::condition_variable returned;
+    MediaJob::Status status = MediaJob::Status::Ready;
+    QString error;
+    // The work has returned and posted its last delivery.
+    bool workReturned = false;
+
+    void waitUntilReturned() {
+        std::unique_lock lock(mutex);
+        returned.wait(lock, [&] { return workReturned; });
+    }
+};
+
+namespace {
+// Every job that has been started and whose work has not returned, for cancelAll.
+std::mutex registryMutex;
+std::vector<std::weak_ptr<MediaJob::Context::State>> runningJobs;
+
+void registerRunning(const std::shared_ptr<MediaJob::Context::State>& state) {
+    std::lock_guard lock(registryMutex);
+    std::erase_if(runningJobs, [](const auto& weak) { return weak.expired(); });
+    runningJobs.push_back(state);
+}
+
+// Progress moves the owner's display only by visible steps.
+constexpr double kProgressStep = 0.001;
+} // namespace
+
+bool MediaJob::Context::isCancelled() const {
+    return state_->cancelled.load();
+}
+
+void MediaJob::Context::setProgress(double fraction) {
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    const double before = state_->progress.exchange(fraction);
+    if (std::abs(fraction - before) < kProgressStep && fraction < 1.0) return;
+    if (!state_->progressQueued.exchange(true)) state_->queueProgress();
+}
+
+MediaJob::MediaJob(QString title, Work work)
+    : title_(std::move(title)), work_(std::move(work)), state_(std::make_shared<Context::State>()),
+      receiver_(std::make_unique<QObject>()) {
+    state_->queueProgress = [this] {
+        QMetaObject::invokeMethod(
+            receiver_.get(), [this] { deliverProgress(); }, Qt::QueuedConnection);
+    };
+}
+
+MediaJob::~MediaJob() {
+    cancel();
+    bool started;
+    {
+        std::lock_guard lock(state_->mutex);
+        started = state_->status != Status::Ready;
+    }
+    if (started) state_->waitUntilReturned();
+    // Deliveries still queued for the receiver are dropped with it.
+}
+
+void MediaJob::start() {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->status != Status::Ready) return;
+        state_->status = Status::Running;
+    }
+    registerRunning(state_);
+    QThreadPool::globalInstance()->start([this, state = state_, work = work_] {
+        Done outcome;
+        if (!state->cancelled) {
+            Context context(state);
+            try {
+                outcome = work(context);
+            } catch (const std::exception& e) {
+                // A fault in the work ends the job, not the application.
+                outcome = failure(QString("Internal error: %1").arg(e.what()));
+            }
+        }
+        std::lock_guard lock(state->mutex);
+        if (state->cancelled) {
+            state->status = Status::Cancelled;
+            state->error = "Cancelled";
+        } else if (outcome.ok()) {
+            state->status = Status::Completed;
+            state->progress = 1.0;
+        } else {
+            state->status = Status::Failed;
+            state->error = outcome.error();
+        }
+        // Posted before the owner may stop waiting: the job (and its receiver)
+        // outlives this call, so `this` is still valid here.
+        QMetaObject::invokeMethod(
+            receiver_.get(), [this] { deliverFinished(); }, Qt::QueuedConnection);
+        state->workReturned = true;
+        state->returned.notify_all();
+    });
+}
+
+void MediaJob::cancel() {
+    state_->cancelled = true;
+}
+
+std::function<void()> MediaJob::canceller() const {
+    return [state = state_] { state->cancelled = true; };
+}
+
+MediaJob::Status MediaJob::status() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->status;
+}
+
+bool MediaJob::isFinished() const {
+    const Status s = status();
+    return s == Status::Completed || s == Status::Failed || s == Status::Cancelled;
+}
+
+QString MediaJob::error() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->error;
+}
+
+double MediaJob::progress() const {
+    return state_->progress.load();
+}
+
+void MediaJob::deliverProgress() {
+    state_->progressQueued = false;
+    if (onProgress && !isFinished()) onProgress(state_->progress.load());
+}
+
+void MediaJob::deliverFinished() {
+    finishedDelivered_ = true;
+    if (onProgress && status() == Status::Completed) onProgress(1.0);
+    if (onFinished) onFinished(*this);
+}
+
+MediaJob::Status MediaJob::waitForFinished() {
+    if (status() == Status::Ready) return Status::Ready;
+    while (!finishedDelivered_)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+    return status();
+}
+
+void MediaJob::cancelAll(int milliseconds) {
+    std::vector<std::shared_ptr<Context::State>> running;
+    {
+        std::lock_guard lock(registryMutex);
+        for (const auto& weak : runningJobs)
+            if (auto state = weak.lock()) running.push_back(std::move(state));
+        runningJobs.clear();
+    }
+    for (const auto& state : running)
+        state->cancelled = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (const auto& state : running) {
+        std::unique_lock lock(state->mutex);
+        state->returned.wait_until(lock, deadline, [&] { return state->workReturned; });
+    }
+}
+
+QString toString(MediaJob::Status status) {
+    switch (status) {
+    case MediaJob::Status::Ready:
+        return "Ready";
+    case MediaJob::Status::Running:
+        return "Running";
+    case MediaJob::Status::Completed:
+        return "Completed";
+    case MediaJob::Status::Failed:
+        return "Failed";
+    case MediaJob::Status::Cancelled:
+        return "Cancelled";
+    }
+    return {};
+}

@@ -1,0 +1,119 @@
+#include "platform/foundation/MediaJob.h"
+#include "platform/foundation/Dispatch.h"
+
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+// Work that reports progress in steps until cancelled or done.
+MediaJob::Work steps(int count, std::atomic<bool>* returned = nullptr) {
+    return [count, returned](MediaJob::Context& context) -> Done {
+        for (int i = 1; i <= count; ++i) {
+            if (context.isCancelled()) break;
+            QThread::msleep(2);
+            context.setProgress(double(i) / count);
+        }
+        if (returned) *returned = true;
+        return {};
+    };
+}
+} // namespace
+
+TEST(MediaJob, FinishedStatusAndProgressArriveOnTheOwningThread) {
+    struct Case {
+        const char* name;
+        MediaJob::Work work;
+        MediaJob::Status status;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"completes", steps(50), MediaJob::Status::Completed, ""},
+        {"fails", [](MediaJob::Context&) -> Done { return failure("The disk is full."); },
+         MediaJob::Status::Failed, "The disk is full."},
+        {"throws", [](MediaJob::Context&) -> Done { throw std::out_of_range("index 41"); },
+         MediaJob::Status::Failed, "Internal error: index 41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaJob job("Test", c.work);
+        std::vector<double> seen;
+        bool progressOnMain = true, finishedOnMain = false;
+        int finishedCalls = 0;
+        job.onProgress = [&](double p) {
+            progressOnMain = progressOnMain && dispatch::isMainThread();
+            seen.push_back(p);
+        };
+        job.onFinished = [&](const MediaJob& j) {
+            finishedOnMain = dispatch::isMainThread();
+            ++finishedCalls;
+            EXPECT_EQ(&j, &job);
+        };
+        job.start();
+        job.start(); // a job runs once
+        EXPECT_EQ(job.waitForFinished(), c.status);
+        EXPECT_EQ(job.error(), c.error);
+        EXPECT_TRUE(finishedOnMain);
+        EXPECT_TRUE(progressOnMain);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(finishedCalls, 1);
+        if (c.status == MediaJob::Status::Completed) {
+            ASSERT_FALSE(seen.empty());
+            EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+            EXPECT_EQ(seen.back(), 1.0);
+        }
+    }
+}
+
+TEST(MediaJob, CancelEndsCancelledAndDestructionWaitsForTheWork) {
+    // Cancelled while running.
+    {
+        MediaJob job("Test", steps(100000));
+        job.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return job.progress() > 0; }));
+        job.cancel();
+        EXPECT_EQ(job.waitForFinished(), MediaJob::Status::Cancelled);
+        EXPECT_EQ(job.error(), "Cancelled");
+    }
+    // Cancelled before it starts: the work never runs.
+    {
+        bool ran = false;
+        MediaJob job("Test", [&](MediaJob::Context&) -> Done {
+            ran = true;
+            return {};
+        });
+        job.cancel();
+        job.start();
+        EXPECT_EQ(job.waitForFinished(), MediaJob::Status::Cancelled);
+        EXPECT_FALSE(ran);
+    }
+    // Destroyed while running: cancels, waits, and delivers nothing afterwards.
+    std::atomic<bool> returned = false;
+    bool finishedCalled = false;
+    {
+        auto job = std::make_unique<MediaJob>("Test", steps(100000, &returned));
+        job->onFinished = [&](const MediaJob&) { finishedCalled = true; };
+        job->start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return job->progress() > 0; }));
+        job.reset();
+        EXPECT_TRUE(returned);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(finishedCalled);
+}
+
+TEST(MediaJob, CancelAllStopsEveryRunningJob) {
+    std::atomic<bool> firstReturned = false, secondReturned = false;
+    MediaJob first("First", steps(100000, &firstReturned));
+    MediaJob second("Second", steps(100000, &secondReturned));
+    first.start();
+    second.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.progress() > 0 && second.progress() > 0; }));
+    MediaJob::cancelAll(5000);
+    EXPECT_TRUE(firstReturned);
+    EXPECT_TRUE(secondReturned);
+    EXPECT_EQ(first.waitForFinished(), MediaJob::Status::Cancelled);
+    EXPECT_EQ(second.waitForFinished(), MediaJob::Status::Cancelled);
+}
