@@ -108,6 +108,31 @@ TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
     EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
+TEST(Navigation, AnAlertComingWhileOneIsUpWaitsForItOverWhatIsPresented) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    ViewController* home = nav->topViewController();
+    auto sheet = std::make_shared<Screen>(&journal, "sheet");
+    home->presentViewController(sheet, false);
+    auto first = Alert::alertWithTitle("Saved !", "first");
+    auto second = Alert::alertWithTitle("Saved !", "second");
+    QStringList answered;
+    for (const auto& alert : {first, second})
+        alert->addAction({"Okay", Alert::Style::Default,
+                          [&answered, message = alert->message()] { answered << message; }});
+    Alert::present(*home, first);
+    Alert::present(*home, second);
+    EXPECT_EQ(sheet->presentedViewController(), first.get()) << "shown over the sheet";
+    first->triggerAction(0);
+    EXPECT_EQ(sheet->presentedViewController(), second.get()) << "the waiting alert follows";
+    second->triggerAction(0);
+    EXPECT_EQ(sheet->presentedViewController(), nullptr);
+    EXPECT_EQ(answered, (QStringList{"first", "second"}));
+    spin(50);
+}
+
 TEST(ProgressHud, SwallowsInputUntilDismissed) {
     QStringList journal;
     auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
