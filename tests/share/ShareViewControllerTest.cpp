@@ -174,6 +174,20 @@ TEST_F(ShareScreenTest, SavingTheStillImageReportsTheResult) {
     EXPECT_EQ(filesIn(Paths::picturesDirectory()).size(), 1);
 }
 
+TEST_F(ShareScreenTest, TheMediaRowNamesWhatIsShown) {
+    for (const auto& [isVideo, text] :
+         {std::pair{true, "Send the movie to"}, {false, "Send the picture to"}}) {
+        SCOPED_TRACE(text);
+        auto screen = loadedScreen(isVideo);
+        const auto labels = screen->view()->findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [](const QLabel* l) { return l->text().startsWith("Send the "); });
+        ASSERT_NE(label, labels.end());
+        EXPECT_EQ((*label)->text().toStdString(), text);
+        EXPECT_EQ((*label)->accessibleName().toStdString(), text);
+    }
+}
+
 TEST_F(ShareScreenTest, MediaButtonTagsOutsideZeroToFiveDoNothing) {
     installed = {"fb://", "twitter://", "instagram://app"};
     auto screen = loadedScreen(false, {}, samplePicture());
