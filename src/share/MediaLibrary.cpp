@@ -45,7 +45,9 @@ Done copyContents(QFile& source, QFile& target, MediaJob::Context* context) {
         copied += chunk.size();
         if (context && total > 0) context->setProgress(double(copied) / double(total));
     }
-    if (!target.flush()) return failure("The copy could not be written: " + target.errorString());
+    target.close();
+    if (target.error() != QFileDevice::NoError)
+        return failure("The copy could not be written: " + target.errorString());
     return {};
 }
 
@@ -92,7 +94,9 @@ QString saveImage(const QImage& image) {
     QFile file;
     if (Done created = createFreshFile(file, Paths::picturesDirectory(), "png"); !created)
         return created.error();
-    if (image.save(&file, "PNG") && file.flush()) return {};
+    const bool encoded = image.save(&file, "PNG");
+    file.close();
+    if (encoded && file.error() == QFileDevice::NoError) return {};
     file.remove();
     return "The image could not be written.";
 }

@@ -263,6 +263,12 @@ TEST_F(ShareScreenTest, ShareOffersTheMovieOrTheImageOnTheSheet) {
     imageScreen->mediabuttonTapped(5);
     ASSERT_NE(presentedSheet(*imageScreen), nullptr);
     EXPECT_EQ(QImage(presentedSheet(*imageScreen)->item().path()).size(), QSize(240, 240));
+
+    // The sheet hands off files, and an empty image makes none: there is nothing to offer.
+    auto emptyScreen = loadedScreen(false);
+    emptyScreen->shareBtn();
+    EXPECT_EQ(emptyScreen->presentedViewController(), nullptr);
+    EXPECT_EQ(loggedLines().last(), "No image to share");
 }
 
 TEST_F(ShareScreenTest, BackPopsTheScreenAndAScreenOffTheStackIgnoresIt) {
