@@ -82,27 +82,30 @@ void ShareViewController::viewWillDisappear(bool) {
     endObservation_ = 0;
 }
 
+// A save is counted once it has been made: a failed save, or none for want of a movie, is not.
 void ShareViewController::saveBtn() {
-    if (isVideo) {
-        if (!videoURL.isEmpty()) {
-            std::weak_ptr<ViewController> weakSelf = weak_from_this();
-            MediaLibrary::saveMovie(videoURL, [weakSelf](const QString& error) {
-                auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
-                if (!self) return;
-                if (error.isEmpty())
-                    self->presentAlert("Saved !", "Video saved to gallery.", {"Okay"}, {{}});
-                else
-                    self->presentAlert("Error while saving !", error, {"Okay"}, {{}});
-            });
-        }
-    } else {
-        saveImage();
+    if (!isVideo) {
+        if (saveImage()) RatingPrompt::countSave();
+        return;
     }
-    RatingPrompt::countSave();
+    if (videoURL.isEmpty()) return;
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    MediaLibrary::saveMovie(videoURL, [weakSelf](const MediaJob& job) {
+        const bool saved = job.status() == MediaJob::Status::Completed;
+        if (saved) RatingPrompt::countSave();
+        auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
+        if (!self) return;
+        if (saved)
+            self->presentAlert("Saved !", "Video saved to gallery.", {"Okay"}, {{}});
+        else
+            self->presentAlert("Error while saving !", job.error(), {"Okay"}, {{}});
+    });
 }
 
-void ShareViewController::saveImage() {
-    imageDidFinishSavingWithError(MediaLibrary::saveImage(finalImage));
+bool ShareViewController::saveImage() {
+    const QString error = MediaLibrary::saveImage(finalImage);
+    imageDidFinishSavingWithError(error);
+    return error.isEmpty();
 }
 
 void ShareViewController::imageDidFinishSavingWithError(const QString& error) {
@@ -137,7 +140,7 @@ void ShareViewController::presentActivitySheet(const Url& item, const QString& k
 }
 
 void ShareViewController::backBtn() {
-    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    if (auto* navigation = navigationController()) navigation->popViewController(this, true);
 }
 
 void ShareViewController::mediabuttonTapped(int tag) {
@@ -214,5 +217,5 @@ void ShareViewController::presentAlert(const std::optional<QString>& title,
     for (size_t i = 0; i < actionTitles.size(); ++i)
         alert->addAction({actionTitles[i], Alert::Style::Default,
                           i < actionHandlers.size() ? actionHandlers[i] : nullptr});
-    presentViewController(alert, true);
+    Alert::present(*this, alert);
 }

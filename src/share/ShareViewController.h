@@ -46,6 +46,7 @@ class ShareViewController : public ViewController {
     void imageDidFinishSavingWithError(const QString& error);
 
     // Shows an alert with one button per title; handlers[i] (may be empty) runs after button i.
+    // An alert that comes while another is up follows it.
     void presentAlert(const std::optional<QString>& title, const std::optional<QString>& message,
                       const std::vector<QString>& actionTitles,
                       const std::vector<std::function<void()>>& actionHandlers);
@@ -55,7 +56,8 @@ class ShareViewController : public ViewController {
 
   private:
     void setupPlayer();
-    void saveImage();
+    // Saves finalImage and reports the result; returns whether it was saved.
+    bool saveImage();
     void shareFacebook();
     void shareTwitter();
     void shareInstagram();

@@ -46,13 +46,44 @@ TEST(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
                                     "home didDisappear", "editor didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     journal.clear();
-    nav->popViewControllerAnimated(true);
+    nav->popViewController(nav->topViewController(), true);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     spin(500);
     EXPECT_EQ(journal, (QStringList{"editor willDisappear", "home willAppear", "editor didDisappear",
                                     "home didAppear", "editor released"}));
-    EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr) << "the root is never popped";
+    EXPECT_EQ(nav->popViewController(nav->topViewController(), true), nullptr) << "the root is never popped";
     EXPECT_TRUE(nav->topViewController()->view()->isVisible());
+}
+
+TEST(Navigation, TapsWaitForTheSlideAndAPopTakesOnlyTheScreenItNames) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    ViewController* home = nav->topViewController();
+    auto editor = std::make_shared<Screen>(&journal, "editor");
+    auto* button = new QPushButton("Done", editor->view());
+    button->setGeometry(10, 10, 200, 60);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    nav->pushViewController(editor, true);
+    spin(100);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0) << "input is ignored while the screen slides in";
+    spin(400);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_EQ(nav->popViewController(home, true), nullptr) << "home is not on top";
+    EXPECT_EQ(nav->topViewController(), editor.get());
+    EXPECT_EQ(nav->popViewController(editor.get(), true), editor);
+    spin(100);
+    EXPECT_EQ(nav->popViewController(editor.get(), true), nullptr) << "the editor has already left";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1) << "input is ignored while the screen slides out";
+    spin(400);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
@@ -75,6 +106,31 @@ TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
     spin(50);
     EXPECT_TRUE(tapped);
     EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST(Navigation, AnAlertComingWhileOneIsUpWaitsForItOverWhatIsPresented) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    ViewController* home = nav->topViewController();
+    auto sheet = std::make_shared<Screen>(&journal, "sheet");
+    home->presentViewController(sheet, false);
+    auto first = Alert::alertWithTitle("Saved !", "first");
+    auto second = Alert::alertWithTitle("Saved !", "second");
+    QStringList answered;
+    for (const auto& alert : {first, second})
+        alert->addAction({"Okay", Alert::Style::Default,
+                          [&answered, message = alert->message()] { answered << message; }});
+    Alert::present(*home, first);
+    Alert::present(*home, second);
+    EXPECT_EQ(sheet->presentedViewController(), first.get()) << "shown over the sheet";
+    first->triggerAction(0);
+    EXPECT_EQ(sheet->presentedViewController(), second.get()) << "the waiting alert follows";
+    second->triggerAction(0);
+    EXPECT_EQ(sheet->presentedViewController(), nullptr);
+    EXPECT_EQ(answered, (QStringList{"first", "second"}));
+    spin(50);
 }
 
 TEST(ProgressHud, SwallowsInputUntilDismissed) {
