@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <variant>
 
@@ -84,16 +85,17 @@ int cli::render(const QStringList& arguments) {
     if (const QString* reason = std::get_if<QString>(&song)) return fail(*reason);
 
     // Photos are decoded on all cores at once.
-    const QList<PhotoLoader::Result> loaded =
-        QtConcurrent::blockingMapped(request.photos, [](const QString& path) {
-            PhotoLoader::Result result = PhotoLoader::load(path);
-            if (result.image) result.image = centredSquare(*result.image);
-            return result;
-        });
+    std::vector<int> indices(size_t(request.photos.size()));
+    std::iota(indices.begin(), indices.end(), 0);
+    std::vector<Result<Image>> loaded(indices.size(), failure({}));
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        Result<Image> photo = PhotoLoader::load(request.photos[i]);
+        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
+    });
     QList<Image> pictures;
-    for (qsizetype i = 0; i < loaded.size(); ++i) {
-        if (!loaded[i].image) return fail(request.photos[i] + ": " + loaded[i].error);
-        pictures << *loaded[i].image;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i]) return fail(request.photos[int(i)] + ": " + loaded[i].error());
+        pictures << *loaded[i];
     }
 
     const QString output = QFileInfo(request.output).absoluteFilePath();
