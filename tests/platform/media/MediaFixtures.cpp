@@ -83,12 +83,11 @@ Url makeWav(const QString& path, double seconds, int sampleRate, int channels) {
 }
 
 SoundFormat soundFormat(const Url& url) {
-    QString error;
-    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    const Result<ffmpeg::InputPtr> input = ffmpeg::openInput(url.path());
     if (!input) return {};
-    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = av_find_best_stream(input->get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return {};
-    const AVCodecParameters* par = input->streams[index]->codecpar;
+    const AVCodecParameters* par = (*input)->streams[index]->codecpar;
     return {avcodec_get_name(par->codec_id), par->sample_rate, par->ch_layout.nb_channels};
 }
 
@@ -96,15 +95,17 @@ namespace {
 
 // Decodes every frame of the first stream of `type`, handing each to `visit`.
 void decodeAll(const Url& url, AVMediaType type, const std::function<void(const AVFrame*)>& visit) {
-    QString error;
-    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
-    ASSERT_TRUE(input) << error.toStdString();
+    Result<ffmpeg::InputPtr> opened = ffmpeg::openInput(url.path());
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    const ffmpeg::InputPtr input = std::move(opened).value();
     const int index = av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
     ASSERT_GE(index, 0);
-    ffmpeg::CodecPtr decoder = ffmpeg::openDecoder(input->streams[index], error);
-    ASSERT_TRUE(decoder);
-    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
-    ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    Result<ffmpeg::CodecPtr> opener = ffmpeg::openDecoder(input->streams[index]);
+    ASSERT_TRUE(opener) << opener.error().toStdString();
+    const ffmpeg::CodecPtr decoder = std::move(opener).value();
+    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    ASSERT_TRUE(packet && frame);
     auto drain = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
             visit(frame.get());
@@ -131,13 +132,12 @@ int countVideoFrames(const Url& url) {
 }
 
 MediaTime streamDuration(const Url& url, bool video) {
-    QString error;
-    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    const Result<ffmpeg::InputPtr> input = ffmpeg::openInput(url.path());
     if (!input) return MediaTime::invalid();
-    const int index =
-        av_find_best_stream(input.get(), video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = av_find_best_stream(input->get(), video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1,
+                                          -1, nullptr, 0);
     if (index < 0) return MediaTime::invalid();
-    const AVStream* stream = input->streams[index];
+    const AVStream* stream = (*input)->streams[index];
     return MediaTime(stream->duration * stream->time_base.num, stream->time_base.den);
 }
 
