@@ -2,12 +2,12 @@
 
 #include <vector>
 
-AudioFileDecoder::AudioFileDecoder(const Url& url, int streamIndex) : stream_(streamIndex) {
-    open(url);
+AudioFileDecoder::AudioFileDecoder(const Url& url, int streamIndex) : url_(url), stream_(streamIndex) {
+    open();
 }
 
-bool AudioFileDecoder::open(const Url& url) {
-    Result<ffmpeg::StreamInput> file = ffmpeg::openStreamInput(url.path(), AVMEDIA_TYPE_AUDIO, stream_);
+bool AudioFileDecoder::open() {
+    Result<ffmpeg::StreamInput> file = ffmpeg::openStreamInput(url_.path(), AVMEDIA_TYPE_AUDIO, stream_);
     if (!file) return fail(file.error());
     input_ = std::move(file.value().input);
     stream_ = file->stream;
@@ -16,7 +16,7 @@ bool AudioFileDecoder::open(const Url& url) {
     fifo_.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 4096));
     packet_ = ffmpeg::makePacket();
     frame_ = ffmpeg::makeFrame();
-    if (!fifo_ || !packet_ || !frame_) return fail("Out of memory for the sound of " + url.path());
+    if (!fifo_ || !packet_ || !frame_) return fail("Out of memory for the sound of " + url_.path());
     const AVCodecContext* opened = decoder->get();
     if (!resetResampler(opened->ch_layout, opened->sample_fmt, opened->sample_rate)) return false;
     decoder_ = std::move(decoder).value();
@@ -48,6 +48,7 @@ bool AudioFileDecoder::seek(const MediaTime& time) {
     avcodec_flush_buffers(decoder_.get());
     av_audio_fifo_reset(fifo_.get());
     drained_ = false;
+    sentPackets_ = decodedFrames_ = false;
     skipUntilSample_ = av_rescale(time.value(), decoder_->sample_rate, time.timescale());
     return resetResampler(decoder_->ch_layout, decoder_->sample_fmt, decoder_->sample_rate);
 }
@@ -65,6 +66,7 @@ bool AudioFileDecoder::decodeMore() {
     while (!drained_) {
         int rc = avcodec_receive_frame(decoder_.get(), frame_.get());
         if (rc == 0) {
+            decodedFrames_ = true;
             const bool ok = convert(frame_.get());
             av_frame_unref(frame_.get());
             return ok;
@@ -78,10 +80,14 @@ bool AudioFileDecoder::decodeMore() {
             avcodec_send_packet(decoder_.get(), nullptr);
             continue;
         }
-        if (packet_->stream_index == stream_)
+        if (packet_->stream_index == stream_) {
             avcodec_send_packet(decoder_.get(), packet_.get()); // a damaged packet is skipped
+            sentPackets_ = true;
+        }
         av_packet_unref(packet_.get());
     }
+    // Sound whose every packet is damaged is no silence.
+    if (sentPackets_ && !decodedFrames_) return fail("No sound could be decoded from " + url_.path());
     // Whatever the resampler still holds.
     const int pending = int(swr_get_out_samples(resampler_.get(), 0));
     if (pending <= 0) return false;

@@ -28,7 +28,7 @@ class AudioFileDecoder : public AudioSource, public Fallible {
         bool operator==(const ResamplerInput&) const = default;
     };
 
-    bool open(const Url& url);
+    bool open();
     bool resetResampler(const AVChannelLayout& layout, int format, int rate);
     // Decodes the next frame into the FIFO; false at the end of the stream (or on failure).
     bool decodeMore();
@@ -43,7 +43,11 @@ class AudioFileDecoder : public AudioSource, public Fallible {
     ffmpeg::FifoPtr fifo_;
     ffmpeg::PacketPtr packet_;
     ffmpeg::FramePtr frame_;
+    Url url_;
     int stream_ = -1;
     int64_t skipUntilSample_ = AV_NOPTS_VALUE; // in source samples, after a seek
     bool drained_ = false;
+    // Since the last seek: whether packets went to the decoder, and whether sound came out.
+    bool sentPackets_ = false;
+    bool decodedFrames_ = false;
 };
