@@ -65,12 +65,12 @@ inline PacketPtr makePacket() {
 
 // Options handed to an FFmpeg call that takes an AVDictionary** (and may
 // replace it with the options it did not use); freed with the owner.
-class Options {
+class Dictionary {
   public:
-    Options() = default;
-    ~Options() { av_dict_free(&dictionary_); }
-    Options(const Options&) = delete;
-    Options& operator=(const Options&) = delete;
+    Dictionary() = default;
+    ~Dictionary() { av_dict_free(&dictionary_); }
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
 
     // Negative when memory runs out.
     int set(const char* key, const char* value) { return av_dict_set(&dictionary_, key, value, 0); }

@@ -75,7 +75,7 @@ bool storeDisplayMatrix(AVStream* stream, const AffineTransform& t) {
     return true;
 }
 
-// An encoder context for `codec` (null when FFmpeg has no such encoder).
+// A context for `codec`, which is null when FFmpeg lacks the encoder.
 Result<ffmpeg::CodecPtr> allocateEncoder(const AVCodec* codec, const QString& name) {
     if (!codec) return failure("No " + name + " encoder");
     ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
@@ -97,11 +97,12 @@ Result<ffmpeg::CodecPtr> openVideoEncoder(const MovieFileWriter::Options& option
     v->color_range = AVCOL_RANGE_MPEG;
     v->colorspace = options.height > 576 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
     if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    ffmpeg::Options settings;
-    if (settings.set("preset", options.encoder.x264Preset) < 0 ||
-        settings.set("profile", options.encoder.profile) < 0 || settings.set("crf", options.encoder.crf) < 0)
+    ffmpeg::Dictionary x264Options;
+    if (x264Options.set("preset", options.encoder.x264Preset) < 0 ||
+        x264Options.set("profile", options.encoder.profile) < 0 ||
+        x264Options.set("crf", options.encoder.crf) < 0)
         return failure("Out of memory for the H.264 encoder");
-    const int rc = avcodec_open2(v, codec, settings.address());
+    const int rc = avcodec_open2(v, codec, x264Options.address());
     if (rc < 0) return failure(ffmpeg::errorText("Cannot start the H.264 encoder", rc));
     return encoder;
 }
@@ -209,7 +210,7 @@ bool MovieFileWriter::ensureOpen() {
 
     rc = avio_open(&output->pb, path.constData(), AVIO_FLAG_WRITE);
     if (rc < 0) return abandon(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
-    ffmpeg::Options muxerOptions;
+    ffmpeg::Dictionary muxerOptions;
     // The edit lists are counted in the movie's time scale: a fine one keeps the sound's length to the
     // sample.
     if (muxerOptions.set("movie_timescale", settings.audioSampleRate) < 0 ||
