@@ -28,9 +28,8 @@ int cli::frame(const QStringList& arguments) {
     AssetImageGenerator generator(asset);
     generator.appliesPreferredTrackTransform = upright;
     generator.requestedTimeToleranceBefore = generator.requestedTimeToleranceAfter = MediaTime::zero();
-    QString error;
-    const QImage image = generator.copyImageAtTime(MediaTime::fromSeconds(at, 600), nullptr, &error);
-    if (image.isNull()) return fail(error);
-    if (!image.save(output)) return fail("cannot write " + output, kExitFailed);
+    const Result<QImage> image = generator.copyImageAtTime(MediaTime::fromSeconds(at, 600));
+    if (!image) return fail(image.error());
+    if (!image->save(output)) return fail("cannot write " + output, kExitFailed);
     return kExitOk;
 }

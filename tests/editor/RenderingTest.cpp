@@ -47,7 +47,8 @@ double distanceTo(const QImage& frame, QColor colour) {
 
 QImage frameAt(const Url& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
-    return generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture ? *picture : QImage();
 }
 
 // Each test renders into a folder of its own.

@@ -1,9 +1,12 @@
 #include "platform/media/player/Player.h"
 #include "PlayerTestSupport.h"
+#include "platform/foundation/Log.h"
 #include "platform/media/player/PlayerView.h"
+#include "platform/media/player/VideoRenderer.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -257,5 +260,37 @@ INSTANTIATE_TEST_SUITE_P(
                       GravityCase{VideoGravity::ResizeAspect, {200, 50}, false, true},
                       GravityCase{VideoGravity::ResizeAspectFill, {200, 50}, false, false},
                       GravityCase{VideoGravity::Resize, {200, 50}, false, false}));
+
+} // namespace
+
+namespace {
+
+QStringList drawingFailures;
+std::mutex drawingFailuresMutex;
+
+void keepDrawingFailures(const QString& line) {
+    std::lock_guard lock(drawingFailuresMutex);
+    if (line.contains("cannot draw")) drawingFailures.append(line);
+}
+
+bool drawingFailed() {
+    std::lock_guard lock(drawingFailuresMutex);
+    return !drawingFailures.isEmpty();
+}
+
+// A picture that cannot be drawn (here: too large to hold) never reaches the view.
+TEST_F(PlayerTest, PictureThatCannotBeDrawnKeepsTheLastGoodOne) {
+    auto player = playerFor(fixtures.redGreen);
+    ASSERT_TRUE(waitForColour(Qt::red));
+    const QSize shown = view.latestImage().size();
+    Log::setSink(keepDrawingFailures);
+    player->videoRenderer()->setTarget(QSize(1 << 30, 1), VideoGravity::Resize);
+    const bool failed = waitUntil(drawingFailed);
+    Log::setSink(nullptr);
+    EXPECT_TRUE(failed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.latestImage().size(), shown);
+    EXPECT_TRUE(isNear(leftColour(view.latestImage()), Qt::red));
+}
 
 } // namespace

@@ -71,8 +71,8 @@ QColor colourAt(const Url& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
     generator.requestedTimeToleranceBefore = MediaTime::zero();
     generator.requestedTimeToleranceAfter = MediaTime::zero();
-    QImage picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
-    return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture ? picture->pixelColor(picture->width() / 2, picture->height() / 2) : QColor();
 }
 
 bool near(QColor a, QColor b, int tolerance = 24) {
