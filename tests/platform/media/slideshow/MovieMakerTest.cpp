@@ -168,8 +168,9 @@ TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSecondsTurnedUpright) {
     EXPECT_EQ(asset->tracksWithMediaType(MediaType::Video).front()->timeRange().duration, MediaTime(2, 1));
     EXPECT_TRUE(asset->tracksWithMediaType(MediaType::Audio).empty());
     AssetImageGenerator generator(asset);
-    const QImage picture = generator.copyImageAtTime(MediaTime(1, 1));
-    ASSERT_FALSE(picture.isNull());
+    const Result<QImage> frame = generator.copyImageAtTime(MediaTime(1, 1));
+    ASSERT_TRUE(frame.ok()) << frame.error().toStdString();
+    const QImage& picture = *frame;
     EXPECT_TRUE(near(picture.pixelColor(picture.width() / 2, picture.height() / 4), Qt::red));
     EXPECT_TRUE(near(picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4), Qt::blue));
 }
