@@ -32,26 +32,28 @@ Done createFreshFile(QFile& file, const QString& folder, const QString& extensio
 
 // Copies `source` into `target` chunk by chunk, reporting progress to `context` and stopping when it is
 // cancelled.
-Done copyContents(QFile& source, QFile& target, MediaJob::Context* context) {
+Done copyContents(QFile& source, QFile& target, MediaJob::Context& context) {
     constexpr qint64 chunkSize = 1 << 20;
     const qint64 total = source.size();
     qint64 copied = 0;
-    while (!source.atEnd()) {
-        if (context && context->isCancelled()) return failure("Cancelled");
+    while (!context.isCancelled()) {
+        if (source.atEnd()) {
+            target.close();
+            if (target.error() != QFileDevice::NoError)
+                return failure("The copy could not be written: " + target.errorString());
+            return {};
+        }
         const QByteArray chunk = source.read(chunkSize);
         if (chunk.isEmpty()) return failure("The file could not be read: " + source.errorString());
         if (target.write(chunk) != chunk.size())
             return failure("The copy could not be written: " + target.errorString());
         copied += chunk.size();
-        if (context && total > 0) context->setProgress(double(copied) / double(total));
+        if (total > 0) context.setProgress(double(copied) / double(total));
     }
-    target.close();
-    if (target.error() != QFileDevice::NoError)
-        return failure("The copy could not be written: " + target.errorString());
-    return {};
+    return failure("Cancelled");
 }
 
-Done copyFile(const Url& file, const QString& folder, MediaJob::Context* context) {
+Done copyFile(const Url& file, const QString& folder, MediaJob::Context& context) {
     if (file.isEmpty() || !file.fileExists())
         return failure(QString("The file \"%1\" does not exist.").arg(file.path()));
     QFile source(file.path());
@@ -73,10 +75,7 @@ std::vector<std::unique_ptr<MediaJob>>& runningSaves() {
 
 namespace MediaLibrary {
 void saveMovie(const Url& movie, std::function<void(const MediaJob& job)> finished) {
-    const QString folder = Paths::videosDirectory();
-    auto job = std::make_unique<MediaJob>("Saving the movie", [movie, folder](MediaJob::Context& context) {
-        return copyFile(movie, folder, &context);
-    });
+    std::unique_ptr<MediaJob> job = copyIntoFolder(movie, Paths::videosDirectory());
     MediaJob* save = job.get();
     save->onFinished = [save, finished = std::move(finished)](const MediaJob& done) {
         if (finished) finished(done);
@@ -101,7 +100,9 @@ QString saveImage(const QImage& image) {
     return "The image could not be written.";
 }
 
-QString copyIntoFolder(const Url& file, const QString& folder) {
-    return copyFile(file, folder, nullptr).error();
+std::unique_ptr<MediaJob> copyIntoFolder(const Url& file, const QString& folder) {
+    return std::make_unique<MediaJob>(
+        "Copying " + file.lastPathComponent(),
+        [file, folder](MediaJob::Context& context) { return copyFile(file, folder, context); });
 }
 } // namespace MediaLibrary

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace MediaLibrary {
 // Copies the movie into the Videos folder as a media job that runs to its end
@@ -19,7 +20,8 @@ namespace MediaLibrary {
 void saveMovie(const Url& movie, std::function<void(const MediaJob& job)> finished);
 // Writes the image into the Pictures folder as PNG; returns the reason of a failure, or an empty text.
 QString saveImage(const QImage& image);
-// Copies `file` into `folder` under a name not yet taken there; returns the reason of a failure, or an empty
-// text.
-QString copyIntoFolder(const Url& file, const QString& folder);
+// A media job, not yet started, that copies `file` into `folder` under a name
+// not yet taken there: Completed, or Failed with the reason. A copy that is
+// cancelled or fails leaves no file.
+std::unique_ptr<MediaJob> copyIntoFolder(const Url& file, const QString& folder);
 } // namespace MediaLibrary

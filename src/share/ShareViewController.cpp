@@ -16,9 +16,15 @@
 #include <QLabel>
 #include <QSaveFile>
 
-std::function<bool(const QString&)> ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
+std::function<void(const QString&, std::function<void(bool)>)> ShareViewController::canOpenURL =
+    SchemeHandlers::canOpenURL;
 
 namespace {
+// The social applications the media buttons hand off to, by the URL each answers.
+const QString facebookURL = "fb://";
+const QString twitterURL = "twitter://";
+const QString instagramURL = "instagram://app";
+
 QByteArray jpegData(const QImage& image, int quality) {
     QByteArray data;
     if (image.isNull()) return data;
@@ -47,6 +53,9 @@ void ShareViewController::viewDidLoad() {
         finalImageVIew->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         finalImageVIew->setPixmap(QPixmap::fromImage(finalImage));
     }
+    // Asked now, so that a media button finds the answer ready.
+    for (const QString& url : {facebookURL, twitterURL, instagramURL})
+        canOpenURL(url, [](bool) {});
     RatingPrompt::check();
 }
 
@@ -171,25 +180,34 @@ void ShareViewController::mediabuttonTapped(int tag) {
 // This desktop offers no social composer, so with the application installed
 // Facebook falls through to its availability check, which also finds no service.
 void ShareViewController::shareFacebook() {
-    if (!canOpenURL("fb://")) {
-        presentMessage("Please install Facebook to share Photo.");
-        return;
-    }
-    presentMessage("Login to Facebook first.");
+    whenInstalled(facebookURL, "Facebook",
+                  [](ShareViewController& self) { self.presentMessage("Login to Facebook first."); });
 }
 
 // With Twitter installed the composer would show; this desktop gives none, so nothing shows.
 void ShareViewController::shareTwitter() {
-    if (!canOpenURL("twitter://")) presentMessage("Please install Twitter to share Photo.");
+    whenInstalled(twitterURL, "Twitter", [](ShareViewController&) {});
 }
 
 void ShareViewController::shareInstagram() {
-    if (!canOpenURL("instagram://app")) {
-        presentMessage("Please install Instagram to share Photo.");
-        return;
-    }
-    handOff(jpegData(finalImage, 100), Url::fileURLWithPath(Paths::temporaryDirectory() + "instagram.ig"),
-            "com.instagram.photo");
+    whenInstalled(instagramURL, "Instagram", [](ShareViewController& self) {
+        self.handOff(jpegData(self.finalImage, 100),
+                     Url::fileURLWithPath(Paths::temporaryDirectory() + "instagram.ig"),
+                     "com.instagram.photo");
+    });
+}
+
+void ShareViewController::whenInstalled(const QString& url, const QString& application,
+                                        std::function<void(ShareViewController& self)> then) {
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    canOpenURL(url, [weakSelf, application, then = std::move(then)](bool installed) {
+        auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
+        if (!self) return;
+        if (installed)
+            then(*self);
+        else
+            self->presentMessage("Please install " + application + " to share Photo.");
+    });
 }
 
 void ShareViewController::shareWhatsApp() {

@@ -51,8 +51,9 @@ class ShareViewController : public ViewController {
                       const std::vector<QString>& actionTitles,
                       const std::vector<std::function<void()>>& actionHandlers);
 
-    // The desktop's answer to "can this scheme URL be opened?"; replaceable for tests.
-    static std::function<bool(const QString&)> canOpenURL;
+    // The desktop's answer to "can this scheme URL be opened?", given to `answer` at once when known or
+    // later from the event loop; replaceable for tests.
+    static std::function<void(const QString& url, std::function<void(bool canOpen)> answer)> canOpenURL;
 
   private:
     void setupPlayer();
@@ -62,6 +63,10 @@ class ShareViewController : public ViewController {
     void shareTwitter();
     void shareInstagram();
     void shareWhatsApp();
+    // Once the desktop answers: runs `then` on this screen when the application of `url` is installed, or
+    // asks to install `application`. Nothing happens when the screen has gone meanwhile.
+    void whenInstalled(const QString& url, const QString& application,
+                       std::function<void(ShareViewController& self)> then);
     // Writes `jpeg` atomically to `file` and offers it on the share sheet; a write error stops silently.
     void handOff(const QByteArray& jpeg, const Url& file, const QString& kind);
     void presentActivitySheet(const Url& item, const QString& kind = {});

@@ -12,22 +12,16 @@
 #include "share/SchemeHandlers.h"
 #include "share/ShareViewController.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 
 namespace {
 class ShareScreenTest : public ShareFixture {
   protected:
-    void SetUp() override {
-        ShareFixture::SetUp();
-        ShareViewController::canOpenURL = [this](const QString& url) { return installed.contains(url); };
-    }
-    void TearDown() override {
-        ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
-        ShareFixture::TearDown();
-    }
-
     std::shared_ptr<ShareViewController> loadedScreen(bool isVideo, Url movie = {}, QImage image = {}) {
         auto screen = std::make_shared<ShareViewController>();
         screen->isVideo = isVideo;
@@ -52,8 +46,6 @@ class ShareScreenTest : public ShareFixture {
         ASSERT_EQ(alert->actions().size(), 1u);
         EXPECT_EQ(alert->actions()[0].title, button);
     }
-
-    QStringList installed; // scheme URLs the desktop answers for
 };
 
 TEST_F(ShareScreenTest, LoadingPacesTheRatingPromptByTheSaveCounter) {
@@ -253,6 +245,69 @@ TEST_F(ShareScreenTest, FacebookInstalledWithoutAComposerAsksToLogIn) {
     expectAlert(*screen, "Message !", "Login to Facebook first.", "OK");
 }
 
+// A slow desktop: an `xdg-mime` first on PATH that takes a second, knows a
+// handler for "fb" only, and notes every scheme it is asked about. The answers
+// are kept for the process, so only one test may ask the desktop for real.
+class SlowSchemeQuery {
+  public:
+    SlowSchemeQuery() : path_(qgetenv("PATH")) {
+        QFile script(folder_.filePath("xdg-mime"));
+        script.open(QIODevice::WriteOnly);
+        script.write(QString("#!/bin/sh\n"
+                             "echo \"$3\" >> '%1'\n"
+                             "sleep 1\n"
+                             "if [ \"$3\" = x-scheme-handler/fb ]; then echo facebook.desktop; fi\n")
+                         .arg(folder_.filePath("asked"))
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        qputenv("PATH", folder_.path().toUtf8() + ":" + path_);
+    }
+    ~SlowSchemeQuery() { qputenv("PATH", path_); }
+
+    // The schemes asked about so far, in alphabetical order.
+    QStringList asked() const {
+        QFile file(folder_.filePath("asked"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
+    }
+
+  private:
+    QTemporaryDir folder_;
+    QByteArray path_;
+};
+
+TEST_F(ShareScreenTest, MediaButtonsAskTheDesktopOnceAndNeverWaitForItOnTheEventLoop) {
+    SlowSchemeQuery desktop;
+    ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
+    const std::pair<int, QString> taps[] = {{1, "Login to Facebook first."},
+                                            {3, "Please install Twitter to share Photo."}};
+
+    auto screen = loadedScreen(false, {}, samplePicture());
+    for (const auto& [tag, message] : taps) {
+        SCOPED_TRACE(tag);
+        QElapsedTimer tap;
+        tap.start();
+        screen->mediabuttonTapped(tag);
+        EXPECT_LT(tap.elapsed(), 50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return presentedAlert(*screen) != nullptr; }, 5000));
+        expectAlert(*screen, "Message !", message, "OK");
+        presentedAlert(*screen)->triggerAction(0);
+    }
+
+    // The answers stay known for the process: the next screen has them at once.
+    auto next = loadedScreen(false, {}, samplePicture());
+    for (const auto& [tag, message] : taps) {
+        next->mediabuttonTapped(tag);
+        expectAlert(*next, "Message !", message, "OK");
+        presentedAlert(*next)->triggerAction(0);
+    }
+    EXPECT_EQ(desktop.asked(),
+              QStringList({"x-scheme-handler/fb", "x-scheme-handler/instagram", "x-scheme-handler/twitter"}));
+}
+
 TEST_F(ShareScreenTest, ShareOffersTheMovieOrTheImageOnTheSheet) {
     auto movieScreen = loadedScreen(true, sampleMovie());
     movieScreen->shareBtn();
@@ -334,8 +389,7 @@ class ShareScreenLookTest : public ShareFixture {
             settleAnimations();
         }
         const QImage shot = window->grab().toImage();
-        const QString dir = qEnvironmentVariable("WISHREEL_SHOTS_DIR");
-        if (!dir.isEmpty() && QDir().mkpath(dir)) shot.save(dir + "/" + shotName);
+        keepShot(shot, shotName);
         return shot;
     }
 };
