@@ -1,7 +1,6 @@
 // Going back from the share screen with a quick second tap: while the share
 // screen slides away, the tap must neither reach the editor's Back coming in
 // underneath nor pop again through the leaving screen's own Back.
-#include "TestSupport.h"
 #include "editor/VideoViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ViewAnimation.h"
@@ -37,13 +36,13 @@ TEST(BackNavigation, ADoubleClickOnTheShareScreensBackKeepsTheEditor) {
             auto share = std::make_shared<ShareViewController>();
             share->isVideo = true;
             nav->pushViewController(share, false);
-            ASSERT_TRUE(spinUntil([&] { return !editor->view()->isVisible(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->view()->isVisible(); }));
 
             QAbstractButton* shareBack = backButton(*share);
             const QPoint pointer = shareBack->mapTo(&window, shareBack->rect().center());
             QTest::mouseClick(shareBack, Qt::LeftButton);
             ASSERT_EQ(nav->viewControllers().size(), 2u);
-            spinFor(gapMs);
+            QTest::qWait(gapMs);
             if (secondTap == SecondTap::OnTheLeavingBack) {
                 QTest::mouseClick(shareBack, Qt::LeftButton); // where the button is by now
             } else {
@@ -51,7 +50,7 @@ TEST(BackNavigation, ADoubleClickOnTheShareScreensBackKeepsTheEditor) {
                 ASSERT_NE(under, nullptr);
                 QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, pointer));
             }
-            spinFor(ViewAnimation::slideMs + 200);
+            QTest::qWait(ViewAnimation::slideMs + 200);
 
             ASSERT_EQ(nav->viewControllers().size(), 2u);
             EXPECT_EQ(nav->topViewController(), editor.get());
@@ -60,7 +59,7 @@ TEST(BackNavigation, ADoubleClickOnTheShareScreensBackKeepsTheEditor) {
             // Once the slide has ended, the editor's Back answers again.
             QTest::mouseClick(backButton(*editor), Qt::LeftButton);
             EXPECT_EQ(nav->viewControllers().size(), 1u);
-            spinFor(ViewAnimation::slideMs + 200);
+            QTest::qWait(ViewAnimation::slideMs + 200); // the editor slides away before its window goes
         }
     }
 }
