@@ -45,7 +45,7 @@ void VideoViewController::renderSlideshow(qint64 index, bool first) {
         pictures << photo.orientedBitmap();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     const Done started = movieMaker->createVideo(
-        pictures, effects, audioUrl, photoSeconds, transitionSeconds,
+        pictures, effects, audioUrl, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
         [weakSelf, first](const Url& movie, const MediaJob& job) {
             if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
                 self->finishRender(movie, job, first);
