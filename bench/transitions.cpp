@@ -2,7 +2,7 @@
 // render pool (one thread per core).
 #include "platform/media/transitions/Transitions.h"
 
-#include "../tests/platform/media/transitions/SamplePictures.h"
+#include "SamplePictures.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

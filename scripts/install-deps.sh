@@ -16,6 +16,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     ffmpeg bc time
+    clang-format
     nodejs npm
 )
 

@@ -1,6 +1,7 @@
 // wishreel-cli: the media engine from the command line.
 #include "Commands.h"
 #include "platform/media/FFmpeg.h"
+#include "platform/ui/PhotoLoader.h"
 
 #include <QCoreApplication>
 #include <clocale>
@@ -36,6 +37,7 @@ void printHelp() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    PhotoLoader::setUpDecoders();
     // Standard error carries our own one-line reasons only: FFmpeg logs some
     // recoverable decode problems (a file that is not the picture its name says)
     // at its fatal level, which the engine lets through.

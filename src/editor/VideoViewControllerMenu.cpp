@@ -175,7 +175,7 @@ void VideoViewController::themeDone() {
 }
 
 void VideoViewController::themeCancel() {
-    EditorFlags::themeChanged = false;
+    editorFlags.themeChanged = false;
     closePanel(themeViewBottomConstraint, framePanelHidden);
 }
 
@@ -188,10 +188,10 @@ void VideoViewController::stickerCross() {
 }
 
 void VideoViewController::filterDoneBtn() {
-    if (EditorFlags::filterChanged) {
+    if (editorFlags.filterChanged) {
         videoURL = urlWithFrame;
         replayVideo();
-        EditorFlags::filterChanged = false;
+        editorFlags.filterChanged = false;
     }
     closePanel(filterViewBottomConstraint, toolPanelHidden);
 }
@@ -201,9 +201,9 @@ void VideoViewController::filterCancel() {
 }
 
 void VideoViewController::glitterDone() {
-    if (EditorFlags::glitterChanged) {
+    if (editorFlags.glitterChanged) {
         videoURL = urlWithFrame;
-        EditorFlags::glitterChanged = false;
+        editorFlags.glitterChanged = false;
     }
     closePanel(glitterViewBottomConstraint, toolPanelHidden);
 }

@@ -86,13 +86,12 @@ void VideoViewController::setupPlayer(const Url& movie) {
     vcPlayer->setShowsPlaybackControls(true);
     vcPlayer->showIn(playerView);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    dispatch::global(dispatch::Qos::Default, [weakSelf] {
-        dispatch::main([weakSelf] {
-            auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
-            if (!self || !self->player) return;
-            self->player->play();
-            ButtonState::setImage(self->playPauseBtn, "pauseBtn");
-        });
+    // Playback starts after the work already queued on the main queue.
+    dispatch::main([weakSelf] {
+        auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
+        if (!self || !self->player) return;
+        self->player->play();
+        ButtonState::setImage(self->playPauseBtn, "pauseBtn");
     });
     observeEndOfCurrentItem();
 }

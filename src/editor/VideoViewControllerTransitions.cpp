@@ -34,15 +34,13 @@ void VideoViewController::buildTransitionStrip() {
     auto x = std::make_shared<double>(firstItemX);
     const qint64 count = catalogues.transitions.size();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    dispatch::global(dispatch::Qos::Utility, [weakSelf, x, count] {
-        for (qint64 i = 0; i < count; ++i)
-            dispatch::main([weakSelf, x, i] {
-                auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
-                if (!self || !self->transScrollView) return;
-                self->addTransitionItem(i, *x);
-                *x += thumbSide + itemGap;
-            });
-    });
+    for (qint64 i = 0; i < count; ++i)
+        dispatch::main([weakSelf, x, i] {
+            auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
+            if (!self || !self->transScrollView) return;
+            self->addTransitionItem(i, *x);
+            *x += thumbSide + itemGap;
+        });
 }
 
 void VideoViewController::addTransitionItem(qint64 index, double x) {
@@ -89,7 +87,7 @@ void VideoViewController::transButtonTapped(QAbstractButton* sender) {
     if (auto* thumb = dynamic_cast<ThumbnailButton*>(sender)) thumb->setBorder(Qt::black, 1);
 
     const qint64 index = ViewTags::tag(sender);
-    EditorFlags::transitionChanged = true;
+    editorFlags.transitionChanged = true;
     recreateVideoFromImages(index);
     currentSlideIndex = index;
     for (const QPointer<QWidget>& sticker : allStickerView)
@@ -98,15 +96,15 @@ void VideoViewController::transButtonTapped(QAbstractButton* sender) {
 
 void VideoViewController::transitionCancel() {
     playFromStart(videoURL);
-    EditorFlags::transitionChanged = false;
+    editorFlags.transitionChanged = false;
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }
 
 void VideoViewController::transitionDone() {
-    if (EditorFlags::transitionChanged) {
+    if (editorFlags.transitionChanged) {
         videoURL = urlWithFrame;
         playFromStart(videoURL);
-        EditorFlags::transitionChanged = false;
+        editorFlags.transitionChanged = false;
     }
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }

@@ -58,10 +58,9 @@ void ShareViewController::setupPlayer() {
     vcPlayer->showIn(containerView);
 
     std::weak_ptr<Player> weakPlayer = player;
-    dispatch::global(dispatch::Qos::Default, [weakPlayer] {
-        dispatch::main([weakPlayer] {
-            if (auto p = weakPlayer.lock()) p->play();
-        });
+    // Playback starts after the work already queued on the main queue.
+    dispatch::main([weakPlayer] {
+        if (auto p = weakPlayer.lock()) p->play();
     });
     // Loops the movie: back to the start at every end.
     endObservation_ = player->observeEndOfItem(player->currentItem(), [weakPlayer] {

@@ -31,10 +31,7 @@ class EditorScreen : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         qputenv("TMPDIR", tmp.path().toUtf8());
-        for (bool* flag :
-             {&EditorFlags::frameChanged, &EditorFlags::transitionChanged, &EditorFlags::themeChanged,
-              &EditorFlags::stickersChanged, &EditorFlags::filterChanged, &EditorFlags::glitterChanged})
-            *flag = false;
+        editorFlags.reset();
         nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         window = std::make_unique<Window>(nav);
         window->show();
@@ -179,22 +176,22 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
 TEST_F(EditorScreen, PanelDoneConsumesItsPendingChange) {
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
     editor->urlWithFrame = Url::fileURLWithPath("/movies/filtered.mp4");
-    EditorFlags::glitterChanged = true;
+    editorFlags.glitterChanged = true;
     button("glitterDone")->click();
     EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-    EXPECT_FALSE(EditorFlags::glitterChanged);
+    EXPECT_FALSE(editorFlags.glitterChanged);
 
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
     button("filterDoneBtn")->click();
     EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "nothing changed, nothing taken";
-    EditorFlags::filterChanged = true;
+    editorFlags.filterChanged = true;
     button("filterDoneBtn")->click();
     EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-    EXPECT_FALSE(EditorFlags::filterChanged);
+    EXPECT_FALSE(editorFlags.filterChanged);
 
-    EditorFlags::themeChanged = true;
+    editorFlags.themeChanged = true;
     button("themeCancel")->click();
-    EXPECT_FALSE(EditorFlags::themeChanged);
+    EXPECT_FALSE(editorFlags.themeChanged);
 }
 
 TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {

@@ -34,12 +34,12 @@ TEST(EditorState, ProcessWideFlagsOutliveAnEditorButMusicChangedDoesNot) {
     {
         VideoViewController first;
         first.musicChanged = true;
-        EditorFlags::frameChanged = true;
+        editorFlags.frameChanged = true;
     }
     VideoViewController second;
-    EXPECT_TRUE(EditorFlags::frameChanged);
+    EXPECT_TRUE(editorFlags.frameChanged);
     EXPECT_FALSE(second.musicChanged);
-    EditorFlags::frameChanged = false;
+    editorFlags.reset();
 }
 
 TEST(EditorCatalogues, ParallelListsLineUp) {

@@ -197,7 +197,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     auto editor = openEditor(photos(2));
     ASSERT_TRUE(spinUntil([&] { return editor->player != nullptr; }, 120000));
     ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
-    EditorFlags::transitionChanged = false;
+    editorFlags.reset();
     static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
 
     auto thumb = [&](int index) {
@@ -210,7 +210,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
         auto before = editor->player->currentItem();
         thumb(index)->click();
         EXPECT_EQ(editor->currentSlideIndex, index) << "changes at once";
-        EXPECT_TRUE(EditorFlags::transitionChanged);
+        EXPECT_TRUE(editorFlags.transitionChanged);
         EXPECT_TRUE(ProgressHud::isVisible());
         EXPECT_TRUE(spinUntil([&] { return editor->player->currentItem() != before; }, 120000));
     };
@@ -243,7 +243,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     // Done plays the last render from its start and closes the panel.
     auto beforeDone = editor->player->currentItem();
     editor->view()->findChild<QAbstractButton*>("transitionDone")->click();
-    EXPECT_FALSE(EditorFlags::transitionChanged);
+    EXPECT_FALSE(editorFlags.transitionChanged);
     EXPECT_NE(editor->player->currentItem(), beforeDone);
     EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
     EXPECT_EQ(editor->transitionViewBottomConstraint.constant(), 300);

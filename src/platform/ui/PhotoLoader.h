@@ -1,7 +1,10 @@
 #pragma once
 // Reads a photo file into an Image: JPEG (EXIF orientation kept as the
 // orientation flag, not applied), PNG, WebP, HEIC, GIF (first frame), BMP, TIFF.
-// Pictures larger than maxMegapixels are refused before any decoding.
+// Pictures larger than maxMegapixels are refused before any decoding. A large
+// photo is decoded no larger than its centred square needs (the bitmap then
+// covers the centred square at maxHeldSide; `pixelSize` stays the source's).
+// Decodes take their memory from the DecodeBudget.
 #include "Image.h"
 
 #include <QString>
@@ -15,6 +18,11 @@ struct Result {
     QString error; // set when there is no image
 };
 
+// Process-wide decoder settings; called once at start-up, before any photo is read.
+void setUpDecoders();
+
 Result load(const QString& path);
+// A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
+QImage thumbnail(const QString& path, int side);
 bool looksLikePhoto(const QString& path); // by file name extension
 } // namespace PhotoLoader

@@ -2,21 +2,20 @@
 
 #include "AppButton.h"
 
-#include "PhotoLoader.h"
 #include "Theme.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
 
-#include <QDirIterator>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -50,6 +49,12 @@ class ThumbDelegate : public QStyledItemDelegate {
             p->drawPixmap(target, pix, pix.rect());
         }
         p->setClipping(false);
+        // Where the keyboard is, when the keyboard is in use.
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+            p->setPen(QPen(Theme::ink(), 2));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1), 9, 9);
+        }
         int order = index.data(OrderRole).toInt();
         if (order > 0) {
             p->setPen(QPen(Theme::highlight(), 4));
@@ -66,6 +71,25 @@ class ThumbDelegate : public QStyledItemDelegate {
     }
 };
 
+// Hands the watched widget's events to `handle` first; it returns true for those it consumes.
+class EventHook : public QObject {
+  public:
+    EventHook(QWidget* watched, std::function<bool(QEvent*)> handle)
+        : QObject(watched), handle_(std::move(handle)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override { return handle_(event); }
+
+  private:
+    std::function<bool(QEvent*)> handle_;
+};
+
+// What a screen reader says for a photo: its file name and whether (and as which) it is picked.
+QString spokenName(const QString& path, int order) {
+    const QString file = QFileInfo(path).fileName();
+    return order > 0 ? QString("%1, selected %2").arg(file).arg(order) : file + ", not selected";
+}
+
 QPushButton* barButton(const QString& title, bool prominent) {
     if (prominent)
         return AppButton::make(title, AppButton::Look::Filled, {.minimumHeight = 34, .cornerRadius = 17});
@@ -75,7 +99,7 @@ QPushButton* barButton(const QString& title, bool prominent) {
 } // namespace
 
 PhotoPickerViewController::PhotoPickerViewController(Configuration configuration)
-    : configuration_(configuration) {}
+    : configuration_(configuration), loader_(thumbSide * 2) {}
 
 void PhotoPickerViewController::loadView() {
     auto* root = new QWidget;
@@ -128,48 +152,65 @@ void PhotoPickerViewController::loadView() {
     });
     QObject::connect(grid_, &QListWidget::itemClicked, root,
                      [this](QListWidgetItem* item) { toggle(item->data(PathRole).toString()); });
+    QObject::connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, root,
+                     [this] { loadVisibleThumbnails(); });
+    new EventHook(grid_->viewport(), [this](QEvent* event) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) loadVisibleThumbnails();
+        return false;
+    });
+    // The keyboard alone: arrows move between photos, Space picks or drops one, Enter adds the picks.
+    new EventHook(grid_, [this](QEvent* event) {
+        if (event->type() != QEvent::KeyPress) return false;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Space:
+            if (QListWidgetItem* item = grid_->currentItem()) toggle(item->data(PathRole).toString());
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!selectedOrder_.isEmpty()) finish();
+            return true;
+        default:
+            return false;
+        }
+    });
 
     showFolder(Paths::picturesDirectory());
 }
 
 void PhotoPickerViewController::showFolder(const QString& folder) {
     view();
+    loader_.cancel();
     folder_ = folder;
     selectedOrder_.clear();
+    items_.clear();
     grid_->clear();
-    QStringList paths;
-    QDirIterator it(folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-    while (it.hasNext() && paths.size() < maxListed) {
-        QString path = it.next();
-        if (PhotoLoader::looksLikePhoto(path)) paths << path;
-    }
-    paths.sort();
-    QPointer<QListWidget> grid = grid_;
-    for (int row = 0; row < paths.size(); ++row) {
-        auto* item = new QListWidgetItem(grid_);
-        item->setData(PathRole, paths[row]);
-        item->setSizeHint({thumbSide + 4, thumbSide + 4});
-        item->setToolTip(QFileInfo(paths[row]).fileName());
-        dispatch::global(dispatch::Qos::Utility, [grid, row, path = paths[row]] {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            QSize size = reader.size();
-            if (size.isValid() && double(size.width()) * size.height() > PhotoLoader::maxMegapixels * 1e6)
-                return;
-            if (size.isValid())
-                reader.setScaledSize(
-                    size.scaled(thumbSide * 2, thumbSide * 2, Qt::KeepAspectRatioByExpanding));
-            QImage thumb = reader.read();
-            if (thumb.isNull()) return;
-            dispatch::main([grid, row, path, thumb] {
-                if (!grid || row >= grid->count()) return;
-                QListWidgetItem* item = grid->item(row);
-                if (item->data(PathRole).toString() == path)
-                    item->setData(Qt::DecorationRole, QPixmap::fromImage(thumb));
-            });
-        });
-    }
     refreshHeader();
+    loader_.list(folder, maxListed, [this](const QStringList& paths) { showPhotos(paths); });
+}
+
+void PhotoPickerViewController::showPhotos(const QStringList& paths) {
+    for (const QString& path : paths) {
+        auto* item = new QListWidgetItem(grid_);
+        item->setData(PathRole, path);
+        item->setSizeHint({thumbSide + 4, thumbSide + 4});
+        item->setToolTip(QFileInfo(path).fileName());
+        item->setData(Qt::AccessibleTextRole, spokenName(path, 0));
+        items_.insert(path, item);
+    }
+    loadVisibleThumbnails();
+}
+
+void PhotoPickerViewController::loadVisibleThumbnails() {
+    const QRect visible = grid_->viewport()->rect();
+    QStringList paths;
+    for (int row = 0; row < grid_->count(); ++row) {
+        QListWidgetItem* item = grid_->item(row);
+        if (grid_->visualItemRect(item).intersects(visible)) paths << item->data(PathRole).toString();
+    }
+    loader_.loadThumbnails(paths, [this](const QString& path, const QImage& thumbnail) {
+        if (QListWidgetItem* item = items_.value(path))
+            item->setData(Qt::DecorationRole, QPixmap::fromImage(thumbnail));
+    });
 }
 
 void PhotoPickerViewController::toggle(const QString& path) {
@@ -182,7 +223,10 @@ void PhotoPickerViewController::toggle(const QString& path) {
     }
     for (int row = 0; row < grid_->count(); ++row) {
         QListWidgetItem* item = grid_->item(row);
-        item->setData(OrderRole, selectedOrder_.indexOf(item->data(PathRole).toString()) + 1);
+        const QString itemPath = item->data(PathRole).toString();
+        const int order = int(selectedOrder_.indexOf(itemPath)) + 1;
+        item->setData(OrderRole, order);
+        item->setData(Qt::AccessibleTextRole, spokenName(itemPath, order));
     }
     refreshHeader();
 }
@@ -201,6 +245,7 @@ void PhotoPickerViewController::refreshHeader() {
 }
 
 void PhotoPickerViewController::finish() {
+    loader_.cancel();
     std::vector<PickerResult> results;
     for (const QString& path : selectedOrder_)
         results.push_back({std::make_shared<FileItemProvider>(path)});
@@ -208,5 +253,6 @@ void PhotoPickerViewController::finish() {
 }
 
 void PhotoPickerViewController::cancel() {
+    loader_.cancel();
     if (delegate) delegate(this, {});
 }

@@ -2,14 +2,18 @@
 // The photo picker: a grid of the photos in the Pictures folder (or a folder
 // the user browses to), multi-select up to `selectionLimit`, in the order of
 // selection. Finishing hands the delegate one result per selected photo;
-// cancelling hands it none.
+// cancelling hands it none. The folder is listed and the thumbnails of the
+// rows in view are loaded in the background; closing stops both.
 #include "ItemProvider.h"
+#include "PhotoGridLoader.h"
 #include "ViewController.h"
 
+#include <QHash>
 #include <QStringList>
 #include <vector>
 
 class QListWidget;
+class QListWidgetItem;
 class QLabel;
 class QPushButton;
 
@@ -27,8 +31,10 @@ class PhotoPickerViewController : public ViewController {
     Delegate delegate;
     const Configuration& configuration() const { return configuration_; }
 
-    // Shows the photos of `folder` (the Pictures folder at first).
+    // Shows the photos directly in `folder` (the Pictures folder at first), once listed.
     void showFolder(const QString& folder);
+    // Whether the folder is still being listed or thumbnails are still loading.
+    bool isLoading() const { return loader_.isBusy(); }
     const QStringList& selectedPaths() const { return selectedOrder_; }
     // Selects or deselects the photo at `path`; beyond the limit nothing happens.
     void toggle(const QString& path);
@@ -38,6 +44,8 @@ class PhotoPickerViewController : public ViewController {
     void loadView() override;
 
   private:
+    void showPhotos(const QStringList& paths);
+    void loadVisibleThumbnails();
     void refreshHeader();
     Configuration configuration_;
     QString folder_;
@@ -45,4 +53,6 @@ class PhotoPickerViewController : public ViewController {
     QListWidget* grid_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     QPushButton* addButton_ = nullptr;
+    QHash<QString, QListWidgetItem*> items_; // by path
+    PhotoGridLoader loader_;
 };

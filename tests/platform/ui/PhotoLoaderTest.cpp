@@ -1,7 +1,12 @@
 #include "platform/ui/PhotoLoader.h"
+#include "platform/ui/DecodeBudget.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -41,6 +46,18 @@ QByteArray pngHeaderOnly(quint32 width, quint32 height) {
            pngChunk("IEND", QByteArray());
 }
 
+// A JPEG with an EXIF block that gives its orientation (1–8) right after the start marker.
+QByteArray withOrientation(const QByteArray& jpeg, char orientation) {
+    const QByteArray exif = QByteArray("\xFF\xE1\x00\x22"
+                                       "Exif\0\0"
+                                       "MM\0\x2A\0\0\0\x08"
+                                       "\0\x01"
+                                       "\x01\x12\0\x03\0\0\0\x01\0",
+                                       29) +
+                            orientation + QByteArray(6, '\0');
+    return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
 // The smallest GIF: one pixel.
 const QByteArray onePixelGif =
     QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000"
@@ -69,6 +86,105 @@ TEST(PhotoLoader, ReadsTheFirstFrameOfAGif) {
     EXPECT_EQ(r.image->bitmap.size(), QSize(1, 1));
 }
 
+TEST(PhotoLoader, RefusesPicturesThatEndEarly) {
+    QImage picture(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+    QTemporaryDir dir;
+    for (const char* format : {"jpg", "png", "bmp", "gif"}) {
+        QByteArray whole = onePixelGif;
+        if (QByteArray(format) != "gif") {
+            QBuffer buffer(&whole);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(picture.save(&buffer, format));
+        }
+        ASSERT_TRUE(PhotoLoader::load(writeBytes(dir, QString("whole.") + format, whole)).image) << format;
+        // Inside the header, in the picture data at several places, and just before the end.
+        for (qsizetype length :
+             {qsizetype(20), whole.size() * 2 / 5, whole.size() * 3 / 4, whole.size() - 5}) {
+            const QString name = QString("cut%1.%2").arg(length).arg(format);
+            PhotoLoader::Result r = PhotoLoader::load(writeBytes(dir, name, whole.left(length)));
+            EXPECT_FALSE(r.image.has_value()) << name.toStdString();
+            EXPECT_EQ(r.error, "The picture is incomplete or damaged.") << name.toStdString();
+        }
+    }
+}
+
+TEST(PhotoLoader, DecodesALargeJpegNoLargerThanItsCentredSquareNeeds) {
+    // 4800 × 3200 with the centred square (x 800…4000) in four colours and black beside it.
+    QImage picture(4800, 3200, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QRgb quarters[2][2] = {{qRgb(220, 30, 30), qRgb(30, 200, 40)},
+                                 {qRgb(40, 60, 220), qRgb(240, 220, 20)}};
+    QPainter painter(&picture);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            painter.fillRect(800 + column * 1600, row * 1600, 1600, 1600, QColor(quarters[row][column]));
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
+    QTemporaryDir dir;
+    PhotoLoader::Result r = PhotoLoader::load(writeBytes(dir, "camera.jpg", withOrientation(jpeg, 6)));
+    ASSERT_TRUE(r.image.has_value()) << r.error.toStdString();
+    EXPECT_EQ(r.image->pixelSize, QSize(4800, 3200));
+    EXPECT_EQ(r.image->bitmap.size(), QSize(3240, 2160)) << "decoded at the held square's scale";
+    EXPECT_EQ(r.image->orientation, QImageIOHandler::TransformationRotate90) << "flag kept, not applied";
+
+    const Image square = centredSquare(*r.image);
+    ASSERT_EQ(square.bitmap.size(), QSize(Image::maxHeldSide, Image::maxHeldSide));
+    auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 12 && std::abs(qGreen(a) - qGreen(b)) < 12 &&
+               std::abs(qBlue(a) - qBlue(b)) < 12;
+    };
+    const int quarter = Image::maxHeldSide / 4;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            for (QPoint at :
+                 {QPoint(quarter, quarter), QPoint(6, 6), QPoint(2 * quarter - 6, 2 * quarter - 6)}) {
+                const QPoint p = at + QPoint(column, row) * 2 * quarter;
+                EXPECT_TRUE(near(square.bitmap.pixel(p), quarters[row][column]))
+                    << p.x() << "," << p.y() << ": " << std::hex << square.bitmap.pixel(p);
+            }
+}
+
+TEST(PhotoLoader, LeavesTheProcessWideAllocationLimitAlone) {
+    const int before = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(300);
+    QTemporaryDir dir;
+    EXPECT_TRUE(PhotoLoader::load(writePicture(dir, "a.png", "PNG")).image);
+    EXPECT_EQ(QImageReader::allocationLimit(), 300);
+    PhotoLoader::setUpDecoders();
+    EXPECT_EQ(QImageReader::allocationLimit(), 512) << "a 100-megapixel picture fits";
+    QImageReader::setAllocationLimit(before);
+}
+
+TEST(PhotoLoader, PhotosOf24MegapixelsDecodeAtMostThreeAtOnce) {
+    QTemporaryDir dir;
+    // A panorama, low enough to be kept whole: each load is one full-size decode.
+    QImage camera(12000, 2000, QImage::Format_RGB32);
+    camera.fill(qRgb(90, 140, 200));
+    const QString path = dir.filePath("panorama.bmp");
+    ASSERT_TRUE(camera.save(path));
+    camera = {};
+    QThreadPool workers;
+    const int photos = 8;
+    workers.setMaxThreadCount(photos);
+    std::atomic<int> loaded = 0;
+    DecodeBudget::resetPeak();
+    for (int i = 0; i < photos; ++i)
+        workers.start([&] { loaded += PhotoLoader::load(path).image.has_value(); });
+    workers.waitForDone();
+    EXPECT_EQ(loaded, photos);
+    const DecodeBudget::Peak peak = DecodeBudget::peak();
+    EXPECT_LE(peak.bytes, 600'000'000);
+    EXPECT_LE(peak.shares, 3)
+        << "a full-size 24-megapixel decode needs 192 MB: 15 never take more than 600 MB";
+    EXPECT_GE(peak.shares, 2) << "decodes still run side by side";
+}
+
 TEST(PhotoLoader, RefusesBadInputWithAReason) {
     QTemporaryDir dir;
     struct Case {
@@ -78,7 +194,7 @@ TEST(PhotoLoader, RefusesBadInputWithAReason) {
         {dir.filePath("missing.jpg"), "exist"},
         {writeBytes(dir, "notes.jpg", "this is not a picture at all"), "not a picture"},
         {writeBytes(dir, "huge.png", pngHeaderOnly(12000, 9000)), "too large"},
-        {writeBytes(dir, "truncated.png", pngHeaderOnly(64, 64)), "decoded"},
+        {writeBytes(dir, "empty.png", pngHeaderOnly(64, 64)), "incomplete"},
         {writeBytes(dir, "broken.heic", "ftypheic garbage"), "HEIC"},
     };
     for (const auto& c : cases) {
