@@ -71,18 +71,17 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
     dispatch::Group group;
     for (const PickerResult& result : results) {
         group.enter();
-        result.itemProvider->loadImage(
-            [pass, group](std::optional<Image> image, const QString& error) mutable {
-                Image square = image ? centredSquare(*image) : Image{};
-                {
-                    std::lock_guard lock(pass->mutex);
-                    if (!square.isNull())
-                        pass->photos.append(square);
-                    else if (pass->firstError.isEmpty())
-                        pass->firstError = error.isEmpty() ? "unreadable picture" : error;
-                }
-                group.leave();
-            });
+        result.itemProvider->loadImage([pass, group](Result<Image> image) mutable {
+            Image square = image ? centredSquare(*image) : Image{};
+            {
+                std::lock_guard lock(pass->mutex);
+                if (!square.isNull())
+                    pass->photos.append(square);
+                else if (pass->firstError.isEmpty())
+                    pass->firstError = image ? QString("unreadable picture") : image.error();
+            }
+            group.leave();
+        });
     }
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     group.notify([weakSelf, pass] {

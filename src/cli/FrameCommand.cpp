@@ -58,13 +58,12 @@ int cli::frame(const QStringList& arguments) {
     QSize size;
     MediaTime shown;
     MediaJob job("Reading the frame", [&](MediaJob::Context& context) -> Done {
-        QString error;
-        const QImage image = generator.copyImageAtTime(time, &shown, &error);
-        if (image.isNull()) return failure(error);
-        size = image.size();
+        const Result<QImage> image = generator.copyImageAtTime(time, &shown);
+        if (!image) return failure(image.error());
+        size = image->size();
         // Written beside its destination and renamed into place: never a partial picture.
         QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || !image.save(&file, format.constData()))
+        if (!file.open(QIODevice::WriteOnly) || !image->save(&file, format.constData()))
             return failure("cannot write " + *path);
         if (context.isCancelled()) return failure("Cancelled");
         if (!file.commit()) return failure("cannot write " + *path);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 
@@ -39,17 +40,19 @@ Result<Url> songUrl(const QString& song) {
     return url;
 }
 
-// The photos as the editor gets them: centred squares, upright. Decoded on all cores at once.
-Result<QList<QImage>> loadPhotos(const QStringList& paths) {
-    const QList<PhotoLoader::Result> loaded = QtConcurrent::blockingMapped(paths, [](const QString& path) {
-        PhotoLoader::Result result = PhotoLoader::load(path);
-        if (result.image) result.image = centredSquare(*result.image);
-        return result;
+// The photos as the editor gets them: centred squares. Decoded on all cores at once.
+Result<QList<Image>> loadPhotos(const QStringList& paths) {
+    std::vector<int> indices(size_t(paths.size()));
+    std::iota(indices.begin(), indices.end(), 0);
+    std::vector<Result<Image>> loaded(indices.size(), failure({}));
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        Result<Image> photo = PhotoLoader::load(paths[i]);
+        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
     });
-    QList<QImage> pictures;
-    for (qsizetype i = 0; i < loaded.size(); ++i) {
-        if (!loaded[i].image) return failure(paths[i] + ": " + loaded[i].error);
-        pictures << loaded[i].image->orientedBitmap();
+    QList<Image> pictures;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i]) return failure(paths[int(i)] + ": " + loaded[i].error());
+        pictures << *loaded[i];
     }
     return pictures;
 }
@@ -97,7 +100,7 @@ int cli::render(const QStringList& arguments) {
                         .arg(transitions::kCatalogueSize - 1));
     const Result<Url> songURL = songUrl(line.parser.value(song));
     if (!songURL) return fail(songURL.error());
-    const Result<QList<QImage>> pictures = loadPhotos(photos);
+    const Result<QList<Image>> pictures = loadPhotos(photos);
     if (!pictures) return fail(pictures.error());
 
     MovieMaker maker(Url::fileURLWithPath(*path));

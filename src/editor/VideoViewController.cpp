@@ -40,7 +40,7 @@ void VideoViewController::viewWillAppear(bool) {
 }
 
 void VideoViewController::backBtn() {
-    if (auto* nav = navigationController()) nav->popViewControllerAnimated(true);
+    if (auto* nav = navigationController()) nav->popViewController(this, true);
 }
 
 void VideoViewController::doneBtnTapped() {

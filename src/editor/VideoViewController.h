@@ -2,9 +2,9 @@
 // The slideshow editor. All editor state lives here; creating the controller
 // only fills memory (views are built when the screen loads).
 #include "EditorCatalogues.h"
+#include "platform/foundation/Image.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollStrip.h"

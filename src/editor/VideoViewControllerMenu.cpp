@@ -147,7 +147,6 @@ void VideoViewController::playFromStart(const Url& movie) {
     player->seekToTime(MediaTime::zero());
     player->replaceCurrentItem(PlayerItem::create(movie));
     player->play();
-    observeEndOfCurrentItem();
 }
 
 void VideoViewController::replayVideo() {
@@ -171,6 +170,7 @@ void VideoViewController::frameCancelBtn() {
 }
 
 void VideoViewController::themeDone() {
+    editorFlags.themeChanged = false;
     closePanel(themeViewBottomConstraint, framePanelHidden);
 }
 

@@ -40,12 +40,9 @@ void VideoViewController::renderSlideshow(qint64 index, bool first) {
     const std::vector<int> effects = effectListForIndex(index);
     chooseSoundtrack();
     movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
-    QList<QImage> pictures;
-    for (const Image& photo : imgArray)
-        pictures << photo.orientedBitmap();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     const Done started = movieMaker->createVideo(
-        pictures, effects, audioUrl, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
+        imgArray, effects, audioUrl, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
         [weakSelf, first](const Url& movie, const MediaJob& job) {
             if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
                 self->finishRender(movie, job, first);

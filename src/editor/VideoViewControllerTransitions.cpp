@@ -4,10 +4,10 @@
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/ui/Theme.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -67,7 +67,7 @@ void VideoViewController::addTransitionItem(qint64 index, double x) {
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(
         QString("QLabel { color: black; background: white; border-radius: %1px; }").arg(cornerRadius));
-    QFont font = Theme::uiFont(12);
+    QFont font = QApplication::font(); // the system font
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
     label->setFont(font);

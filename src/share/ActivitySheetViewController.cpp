@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/ProgressHud.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -30,11 +31,26 @@ void ActivitySheetViewController::saveCopy() {
 }
 
 void ActivitySheetViewController::saveCopyToFolder(const QString& folder) {
-    const QString error = MediaLibrary::copyIntoFolder(item_, folder);
-    if (error.isEmpty())
+    if (copyJob_ && !copyJob_->isFinished()) return;
+    copyJob_ = MediaLibrary::copyIntoFolder(item_, folder);
+    copyJob_->onFinished = [this, folder](const MediaJob& job) { finishCopy(job, folder); };
+    ProgressHud::showJob("Please wait..", *copyJob_);
+    copyJob_->start();
+}
+
+void ActivitySheetViewController::finishCopy(const MediaJob& job, const QString& folder) {
+    ProgressHud::dismiss();
+    switch (job.status()) {
+    case MediaJob::Status::Completed:
         reportResult("Saved !", "A copy was saved to " + folder + ".");
-    else
-        reportResult("Error while saving !", error);
+        break;
+    case MediaJob::Status::Cancelled:
+        Log::line("cancelled " + job.title());
+        break;
+    default:
+        reportResult("Error while saving !", job.error());
+        break;
+    }
 }
 
 void ActivitySheetViewController::copyPath() {

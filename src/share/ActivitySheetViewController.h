@@ -2,10 +2,12 @@
 // The share sheet: a card that slides up from the bottom with the desktop's
 // hand-offs for one file: open it with the default application, save a copy
 // to a chosen folder, copy its path, or show it in the file manager.
+#include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/ViewController.h"
 
 #include <QString>
+#include <memory>
 
 class ActivitySheetViewController : public ViewController {
   public:
@@ -17,6 +19,8 @@ class ActivitySheetViewController : public ViewController {
 
     void openWithDefaultApplication();
     void saveCopy(); // asks for a folder, then saveCopyToFolder
+    // Copies the file in the background behind the progress indicator, which offers Cancel; the result
+    // shows when the copy ends, and a cancelled copy leaves the sheet open.
     void saveCopyToFolder(const QString& folder);
     void copyPath();
     void showInFileManager();
@@ -27,7 +31,10 @@ class ActivitySheetViewController : public ViewController {
   private:
     // Shows the outcome over the sheet; the sheet closes with the alert's button.
     void reportResult(const QString& title, const QString& message);
+    void finishCopy(const MediaJob& job, const QString& folder);
 
     Url item_;
     QString kind_;
+    // The last copy, held until the next one or until the sheet goes (which cancels it if still running).
+    std::unique_ptr<MediaJob> copyJob_;
 };

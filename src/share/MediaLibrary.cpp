@@ -1,58 +1,108 @@
 #include "MediaLibrary.h"
 
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Paths.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTimer>
+#include <memory>
+#include <vector>
 
 namespace {
-// "Wishreel 2026-12-15 14-05-09.mp4", then "… (2).mp4" and so on while taken.
-QString freshPath(const QString& folder, const QString& extension) {
+// Creates and opens a new file in `folder`, named after the moment: "Wishreel
+// 2026-12-15 14-05-09.mp4", then "… (2).mp4" and so on while taken. Creating it
+// exclusively is what reserves the name, even against a save running at the same time.
+Done createFreshFile(QFile& file, const QString& folder, const QString& extension) {
+    if (!QDir().mkpath(folder)) return failure(QString("The folder \"%1\" cannot be created.").arg(folder));
     const QString stem =
         QDir(folder).filePath("Wishreel " + QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss"));
     const QString suffix = extension.isEmpty() ? QString() : "." + extension;
-    QString path = stem + suffix;
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QString("%1 (%2)%3").arg(stem).arg(n).arg(suffix);
-    return path;
+    for (int n = 1; n < 10000; ++n) {
+        file.setFileName(n == 1 ? stem + suffix : QString("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
+        // Taken (a link that leads nowhere counts too): try the next name.
+        if (!QFile::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink())
+            return failure(
+                QString("The file \"%1\" cannot be created: %2").arg(file.fileName(), file.errorString()));
+    }
+    return failure(QString("No free file name is left in \"%1\".").arg(folder));
 }
 
-QString copyFile(const Url& file, const QString& folder) {
+// Copies `source` into `target` chunk by chunk, reporting progress to `context` and stopping when it is
+// cancelled.
+Done copyContents(QFile& source, QFile& target, MediaJob::Context& context) {
+    constexpr qint64 chunkSize = 1 << 20;
+    const qint64 total = source.size();
+    qint64 copied = 0;
+    while (!context.isCancelled()) {
+        if (source.atEnd()) {
+            target.close();
+            if (target.error() != QFileDevice::NoError)
+                return failure("The copy could not be written: " + target.errorString());
+            return {};
+        }
+        const QByteArray chunk = source.read(chunkSize);
+        if (chunk.isEmpty()) return failure("The file could not be read: " + source.errorString());
+        if (target.write(chunk) != chunk.size())
+            return failure("The copy could not be written: " + target.errorString());
+        copied += chunk.size();
+        if (total > 0) context.setProgress(double(copied) / double(total));
+    }
+    return failure("Cancelled");
+}
+
+Done copyFile(const Url& file, const QString& folder, MediaJob::Context& context) {
     if (file.isEmpty() || !file.fileExists())
-        return QString("The file \"%1\" does not exist.").arg(file.path());
-    if (!QDir().mkpath(folder)) return QString("The folder \"%1\" cannot be created.").arg(folder);
+        return failure(QString("The file \"%1\" does not exist.").arg(file.path()));
     QFile source(file.path());
-    // QFile::copy writes a temporary file and renames it, so a failed copy leaves nothing.
-    if (!source.copy(freshPath(folder, file.pathExtension())))
-        return QString("The file could not be copied to \"%1\": %2").arg(folder, source.errorString());
-    return {};
+    if (!source.open(QIODevice::ReadOnly))
+        return failure(QString("The file \"%1\" cannot be read: %2").arg(file.path(), source.errorString()));
+    QFile target;
+    if (Done created = createFreshFile(target, folder, file.pathExtension()); !created) return created;
+    Done copied = copyContents(source, target, context);
+    if (!copied) target.remove();
+    return copied;
+}
+
+// Movie saves that have not finished yet: the library sees each one to its end.
+std::vector<std::unique_ptr<MediaJob>>& runningSaves() {
+    static std::vector<std::unique_ptr<MediaJob>> saves;
+    return saves;
 }
 } // namespace
 
 namespace MediaLibrary {
-void saveMovie(const Url& movie, std::function<void(QString error)> completion) {
-    dispatch::global(dispatch::Qos::UserInitiated, [movie, completion = std::move(completion)] {
-        QString error = copyFile(movie, Paths::videosDirectory());
-        dispatch::main([completion, error] { completion(error); });
-    });
+void saveMovie(const Url& movie, std::function<void(const MediaJob& job)> finished) {
+    std::unique_ptr<MediaJob> job = copyIntoFolder(movie, Paths::videosDirectory());
+    MediaJob* save = job.get();
+    save->onFinished = [save, finished = std::move(finished)](const MediaJob& done) {
+        if (finished) finished(done);
+        // Released once this delivery has returned.
+        QTimer::singleShot(0, [save] {
+            std::erase_if(runningSaves(), [save](const auto& running) { return running.get() == save; });
+        });
+    };
+    runningSaves().push_back(std::move(job));
+    save->start();
 }
 
 QString saveImage(const QImage& image) {
     if (image.isNull()) return "There is no image to save.";
-    QSaveFile file(freshPath(Paths::picturesDirectory(), "png"));
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return "The image could not be encoded.";
-    }
-    return file.commit() ? QString() : file.errorString();
+    QFile file;
+    if (Done created = createFreshFile(file, Paths::picturesDirectory(), "png"); !created)
+        return created.error();
+    const bool encoded = image.save(&file, "PNG");
+    file.close();
+    if (encoded && file.error() == QFileDevice::NoError) return {};
+    file.remove();
+    return "The image could not be written.";
 }
 
-QString copyIntoFolder(const Url& file, const QString& folder) {
-    return copyFile(file, folder);
+std::unique_ptr<MediaJob> copyIntoFolder(const Url& file, const QString& folder) {
+    return std::make_unique<MediaJob>(
+        "Copying " + file.lastPathComponent(),
+        [file, folder](MediaJob::Context& context) { return copyFile(file, folder, context); });
 }
 } // namespace MediaLibrary

@@ -16,9 +16,15 @@
 #include <QLabel>
 #include <QSaveFile>
 
-std::function<bool(const QString&)> ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
+std::function<void(const QString&, std::function<void(bool)>)> ShareViewController::canOpenURL =
+    SchemeHandlers::canOpenURL;
 
 namespace {
+// The social applications the media buttons hand off to, by the URL each answers.
+const QString facebookURL = "fb://";
+const QString twitterURL = "twitter://";
+const QString instagramURL = "instagram://app";
+
 QByteArray jpegData(const QImage& image, int quality) {
     QByteArray data;
     if (image.isNull()) return data;
@@ -47,6 +53,9 @@ void ShareViewController::viewDidLoad() {
         finalImageVIew->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         finalImageVIew->setPixmap(QPixmap::fromImage(finalImage));
     }
+    // Asked now, so that a media button finds the answer ready.
+    for (const QString& url : {facebookURL, twitterURL, instagramURL})
+        canOpenURL(url, [](bool) {});
     RatingPrompt::check();
 }
 
@@ -82,27 +91,30 @@ void ShareViewController::viewWillDisappear(bool) {
     endObservation_ = 0;
 }
 
+// A save is counted once it has been made: a failed save, or none for want of a movie, is not.
 void ShareViewController::saveBtn() {
-    if (isVideo) {
-        if (!videoURL.isEmpty()) {
-            std::weak_ptr<ViewController> weakSelf = weak_from_this();
-            MediaLibrary::saveMovie(videoURL, [weakSelf](const QString& error) {
-                auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
-                if (!self) return;
-                if (error.isEmpty())
-                    self->presentAlert("Saved !", "Video saved to gallery.", {"Okay"}, {{}});
-                else
-                    self->presentAlert("Error while saving !", error, {"Okay"}, {{}});
-            });
-        }
-    } else {
-        saveImage();
+    if (!isVideo) {
+        if (saveImage()) RatingPrompt::countSave();
+        return;
     }
-    RatingPrompt::countSave();
+    if (videoURL.isEmpty()) return;
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    MediaLibrary::saveMovie(videoURL, [weakSelf](const MediaJob& job) {
+        const bool saved = job.status() == MediaJob::Status::Completed;
+        if (saved) RatingPrompt::countSave();
+        auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
+        if (!self) return;
+        if (saved)
+            self->presentAlert("Saved !", "Video saved to gallery.", {"Okay"}, {{}});
+        else
+            self->presentAlert("Error while saving !", job.error(), {"Okay"}, {{}});
+    });
 }
 
-void ShareViewController::saveImage() {
-    imageDidFinishSavingWithError(MediaLibrary::saveImage(finalImage));
+bool ShareViewController::saveImage() {
+    const QString error = MediaLibrary::saveImage(finalImage);
+    imageDidFinishSavingWithError(error);
+    return error.isEmpty();
 }
 
 void ShareViewController::imageDidFinishSavingWithError(const QString& error) {
@@ -137,7 +149,7 @@ void ShareViewController::presentActivitySheet(const Url& item, const QString& k
 }
 
 void ShareViewController::backBtn() {
-    if (auto* navigation = navigationController()) navigation->popViewControllerAnimated(true);
+    if (auto* navigation = navigationController()) navigation->popViewController(this, true);
 }
 
 void ShareViewController::mediabuttonTapped(int tag) {
@@ -168,25 +180,34 @@ void ShareViewController::mediabuttonTapped(int tag) {
 // This desktop offers no social composer, so with the application installed
 // Facebook falls through to its availability check, which also finds no service.
 void ShareViewController::shareFacebook() {
-    if (!canOpenURL("fb://")) {
-        presentMessage("Please install Facebook to share Photo.");
-        return;
-    }
-    presentMessage("Login to Facebook first.");
+    whenInstalled(facebookURL, "Facebook",
+                  [](ShareViewController& self) { self.presentMessage("Login to Facebook first."); });
 }
 
 // With Twitter installed the composer would show; this desktop gives none, so nothing shows.
 void ShareViewController::shareTwitter() {
-    if (!canOpenURL("twitter://")) presentMessage("Please install Twitter to share Photo.");
+    whenInstalled(twitterURL, "Twitter", [](ShareViewController&) {});
 }
 
 void ShareViewController::shareInstagram() {
-    if (!canOpenURL("instagram://app")) {
-        presentMessage("Please install Instagram to share Photo.");
-        return;
-    }
-    handOff(jpegData(finalImage, 100), Url::fileURLWithPath(Paths::temporaryDirectory() + "instagram.ig"),
-            "com.instagram.photo");
+    whenInstalled(instagramURL, "Instagram", [](ShareViewController& self) {
+        self.handOff(jpegData(self.finalImage, 100),
+                     Url::fileURLWithPath(Paths::temporaryDirectory() + "instagram.ig"),
+                     "com.instagram.photo");
+    });
+}
+
+void ShareViewController::whenInstalled(const QString& url, const QString& application,
+                                        std::function<void(ShareViewController& self)> then) {
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    canOpenURL(url, [weakSelf, application, then = std::move(then)](bool installed) {
+        auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
+        if (!self) return;
+        if (installed)
+            then(*self);
+        else
+            self->presentMessage("Please install " + application + " to share Photo.");
+    });
 }
 
 void ShareViewController::shareWhatsApp() {
@@ -214,5 +235,5 @@ void ShareViewController::presentAlert(const std::optional<QString>& title,
     for (size_t i = 0; i < actionTitles.size(); ++i)
         alert->addAction({actionTitles[i], Alert::Style::Default,
                           i < actionHandlers.size() ? actionHandlers[i] : nullptr});
-    presentViewController(alert, true);
+    Alert::present(*this, alert);
 }

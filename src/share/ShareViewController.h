@@ -46,20 +46,27 @@ class ShareViewController : public ViewController {
     void imageDidFinishSavingWithError(const QString& error);
 
     // Shows an alert with one button per title; handlers[i] (may be empty) runs after button i.
+    // An alert that comes while another is up follows it.
     void presentAlert(const std::optional<QString>& title, const std::optional<QString>& message,
                       const std::vector<QString>& actionTitles,
                       const std::vector<std::function<void()>>& actionHandlers);
 
-    // The desktop's answer to "can this scheme URL be opened?"; replaceable for tests.
-    static std::function<bool(const QString&)> canOpenURL;
+    // The desktop's answer to "can this scheme URL be opened?", given to `answer` at once when known or
+    // later from the event loop; replaceable for tests.
+    static std::function<void(const QString& url, std::function<void(bool canOpen)> answer)> canOpenURL;
 
   private:
     void setupPlayer();
-    void saveImage();
+    // Saves finalImage and reports the result; returns whether it was saved.
+    bool saveImage();
     void shareFacebook();
     void shareTwitter();
     void shareInstagram();
     void shareWhatsApp();
+    // Once the desktop answers: runs `then` on this screen when the application of `url` is installed, or
+    // asks to install `application`. Nothing happens when the screen has gone meanwhile.
+    void whenInstalled(const QString& url, const QString& application,
+                       std::function<void(ShareViewController& self)> then);
     // Writes `jpeg` atomically to `file` and offers it on the share sheet; a write error stops silently.
     void handOff(const QByteArray& jpeg, const Url& file, const QString& kind);
     void presentActivitySheet(const Url& item, const QString& kind = {});

@@ -83,7 +83,9 @@ void ShareViewController::loadView() {
     actions->addWidget(save);
     actions->addWidget(share);
 
-    auto* shareTo = new QLabel("Send the picture to");
+    // Names what the screen shows, for the eye and for screen readers.
+    auto* shareTo = new QLabel(isVideo ? "Send the movie to" : "Send the picture to");
+    shareTo->setAccessibleName(shareTo->text());
     shareTo->setFont(Theme::uiFont(12, true));
     shareTo->setStyleSheet("color: rgba(255,255,255,170);");
     shareTo->setAlignment(Qt::AlignCenter);

@@ -2,7 +2,6 @@
 // person (or a screen reader script) would: pick photos, preview, change the
 // transition, finish, save, and come back.
 #include "FakeProvider.h"
-#include "TestSupport.h"
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
 #include "editor/VideoViewController.h"
@@ -19,6 +18,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -69,10 +69,10 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
                               {std::make_shared<FakeProvider>(10, QColor(250, 200, 40))}});
 
     // The editor opens and renders the slideshow with "Circle".
-    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 2; }, 20000));
     auto* editor = dynamic_cast<VideoViewController*>(nav->topViewController());
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
     const Url movie = editor->videoURL;
     ASSERT_TRUE(movie.fileExists());
     EXPECT_NEAR(UrlAsset::assetWithURL(movie)->duration().seconds(), 3 * 2.0 + 2 * 1.0, 0.05);
@@ -80,8 +80,8 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     // SLIDESHOW opens the strip; "Fade" re-renders; the panel's Done keeps it.
     ASSERT_TRUE(tap(screen, "SLIDESHOW"));
     EXPECT_EQ(visibleButton(screen, "Done"), nullptr) << "only the panel's Done can be seen once it is in";
-    spinFor(700);
-    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    QTest::qWait(700); // the strip slides in
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
     // Wheel down the strip until "Fade" (the 28th) comes into view.
     for (int turn = 0; turn < 100 && !visibleButton(screen, "Fade"); ++turn) {
         QWidget* viewport = editor->transScrollView->viewport();
@@ -92,31 +92,31 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     auto itemBefore = editor->player->currentItem();
     ASSERT_TRUE(tap(screen, "Fade"));
     EXPECT_TRUE(ProgressHud::isVisible());
-    ASSERT_TRUE(spinUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] { return editor->player->currentItem() != itemBefore && !ProgressHud::isVisible(); }, 120000));
     EXPECT_EQ(editor->currentSlideIndex, 27);
     ASSERT_TRUE(tap(screen, "Done"));
-    spinFor(700);
+    QTest::qWait(700); // the panel slides away with its own Done
     EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
 
     // Done opens the share screen with the re-rendered movie.
     ASSERT_TRUE(tap(screen, "Done"));
-    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 3; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 3; }, 2000));
     auto* share = dynamic_cast<ShareViewController*>(nav->topViewController());
     ASSERT_NE(share, nullptr);
     EXPECT_TRUE(share->isVideo);
     EXPECT_EQ(share->videoURL, editor->videoURL);
-    ASSERT_TRUE(spinUntil([&] { return share->player != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return share->player != nullptr; }, 5000));
     EXPECT_EQ(share->player->currentItem()->url(), editor->videoURL);
     EXPECT_EQ(editor->player->rate(), 0) << "the editor's preview pauses under the share screen";
-    spinFor(800);
+    QTest::qWait(800); // the share screen slides in before Save is tapped
 
     // Save puts a copy in the Videos folder and says so.
     const QString videos = Paths::videosDirectory();
     ASSERT_TRUE(videos.startsWith(home.path()));
     ASSERT_TRUE(tap(screen, "Save"));
-    ASSERT_TRUE(
-        spinUntil([&] { return dynamic_cast<Alert*>(share->presentedViewController()) != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dynamic_cast<Alert*>(share->presentedViewController()) != nullptr; }, 20000));
     auto* alert = dynamic_cast<Alert*>(share->presentedViewController());
     EXPECT_EQ(alert->title(), "Saved !");
     EXPECT_EQ(alert->message(), "Video saved to gallery.");
@@ -126,14 +126,14 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     QDir().mkpath("/tmp/wishreel-shots");
     window.grab().toImage().save("/tmp/wishreel-shots/share-saved.png");
     alert->triggerAction(0);
-    ASSERT_TRUE(spinUntil([&] { return share->presentedViewController() == nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return share->presentedViewController() == nullptr; }, 2000));
 
     // Back twice returns to the editor, then home.
     ASSERT_TRUE(tap(screen, "Back"));
-    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 2; }, 2000));
     EXPECT_EQ(nav->topViewController(), editor);
-    spinFor(500);
+    QTest::qWait(500); // the share screen slides away before the editor's Back is tapped
     ASSERT_TRUE(tap(screen, "Back"));
-    ASSERT_TRUE(spinUntil([&] { return nav->viewControllers().size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 1; }, 2000));
     EXPECT_EQ(nav->topViewController(), homeScreen.get());
 }

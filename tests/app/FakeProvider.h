@@ -23,11 +23,11 @@ class FakeProvider : public ItemProvider {
                          [delay = delayMs_, colour = colour_, size = size_, fails = fails_, completion] {
                              QThread::msleep(delay);
                              if (fails) {
-                                 completion(std::nullopt, "not an image");
+                                 completion(failure("not an image"));
                              } else {
                                  QImage img(size, QImage::Format_RGB32);
                                  img.fill(colour);
-                                 completion(Image{img, QImageIOHandler::TransformationNone, size}, {});
+                                 completion(Image{img, QImageIOHandler::TransformationNone, size});
                              }
                              std::lock_guard lock(timesMutex);
                              lastCompletion = clock.elapsed();

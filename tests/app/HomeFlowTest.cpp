@@ -1,5 +1,4 @@
 #include "FakeProvider.h"
-#include "TestSupport.h"
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
 #include "editor/VideoViewController.h"
@@ -13,8 +12,8 @@
 #include "trim/VideoTrimViewController.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
+#include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -66,13 +65,13 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
         {std::make_shared<FakeProvider>(150, Qt::blue, QSize(256, 256))},
     };
     pick(std::move(results));
-    ASSERT_TRUE(spinUntil([] { return ProgressHud::isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ProgressHud::isVisible(); }, 2000));
     EXPECT_EQ(ProgressHud::status(), "Please wait..");
-    ASSERT_TRUE(spinUntil([] { return !ProgressHud::isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 20000));
     qint64 dismissedAt = FakeProvider::clock.elapsed();
     EXPECT_GE(dismissedAt - FakeProvider::lastCompletion, 990)
         << "the indicator stays a second after the last load";
-    ASSERT_TRUE(spinUntil([this] { return editor() != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return editor() != nullptr; }, 2000));
     VideoViewController* e = editor();
     ASSERT_EQ(e->imgArray.size(), 3);
     // In the order the loads completed, each cut to its centred square.
@@ -88,7 +87,7 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
 
     // Back returns home with its state unchanged.
     e->backBtn();
-    spinFor(400);
+    QTest::qWait(400); // the editor slides away
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(home->btnTag, 1);
     EXPECT_TRUE(home->view()->isVisible());
@@ -96,7 +95,7 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
 
 TEST_F(HomeFlow, CancelStaysHomeWithoutIndicator) {
     pick({});
-    spinFor(1500);
+    QTest::qWait(1500); // time enough for an indicator to come, were one coming
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(home->presentedViewController(), nullptr);
@@ -104,7 +103,7 @@ TEST_F(HomeFlow, CancelStaysHomeWithoutIndicator) {
 
 TEST_F(HomeFlow, NoUsablePhotoStaysHomeAndSaysSo) {
     pick({{FakeProvider::failing(10)}, {FakeProvider::failing(20)}});
-    ASSERT_TRUE(spinUntil([this] { return home->presentedViewController() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return home->presentedViewController() != nullptr; }, 5000));
     auto* alert = dynamic_cast<Alert*>(home->presentedViewController());
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Message !");
@@ -136,7 +135,7 @@ TEST_F(HomeFlow, BackgroundFollowsTheScreenHeight) {
 }
 
 TEST_F(HomeFlow, HomeScreenScreenshot) {
-    spinFor(100);
+    QTest::qWait(100); // the window's pending layout and paint requests run before the shot
     QImage shot = window->grab().toImage();
     QDir().mkpath("/tmp/wishreel-shots");
     EXPECT_TRUE(shot.save("/tmp/wishreel-shots/home.png"));

@@ -1,4 +1,3 @@
-#include "TestSupport.h"
 #include "app/AppDelegate.h"
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
@@ -9,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <mutex>
 
@@ -58,12 +58,12 @@ TEST(Startup, EveryActivationAsksForTrackingAndLogsRestricted) {
     QElapsedTimer t;
     t.start();
     scene.sceneDidBecomeActive();
-    spinFor(120);
+    QTest::qWait(120);
     EXPECT_TRUE(loggedLines().isEmpty()) << "the request waits 0.2 s";
-    ASSERT_TRUE(spinUntil([] { return !loggedLines().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !loggedLines().isEmpty(); }, 2000));
     EXPECT_GE(t.elapsed(), 195);
     scene.sceneDidBecomeActive();
-    ASSERT_TRUE(spinUntil([] { return loggedLines().size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return loggedLines().size() == 2; }, 2000));
     Log::setSink(nullptr);
     EXPECT_EQ(loggedLines(), (QStringList{"Restricted", "Restricted"}));
     struct Case {

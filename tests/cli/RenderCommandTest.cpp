@@ -21,7 +21,9 @@ const QColor second(40, 60, 200);
 QImage frameAt(const QString& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(Url::fileURLWithPath(movie)));
     generator.requestedTimeToleranceBefore = generator.requestedTimeToleranceAfter = MediaTime::zero();
-    return generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    EXPECT_TRUE(picture) << picture.error().toStdString();
+    return picture ? *picture : QImage();
 }
 
 class RenderCommand : public ::testing::Test {

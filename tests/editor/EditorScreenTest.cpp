@@ -1,4 +1,3 @@
-#include "../app/TestSupport.h"
 #include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
@@ -16,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -24,6 +24,19 @@ namespace {
 QImage rgb(const QImage& image) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
+
+// Every vertical position a widget takes from now on.
+class VerticalTrack : public QObject {
+  public:
+    explicit VerticalTrack(QWidget* widget) { widget->installEventFilter(this); }
+    QList<int> positions;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move) positions << static_cast<QWidget*>(watched)->y();
+        return false;
+    }
+};
 
 // An editor on screen (no render: the screen's own behaviour is under test).
 class EditorScreen : public ::testing::Test {
@@ -43,7 +56,7 @@ class EditorScreen : public ::testing::Test {
     MainBtnsCell* menuCell(int i) const {
         return static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(i));
     }
-    void waitForAnimations() { spinFor(ViewAnimation::panelMs + 150); }
+    void waitForAnimations() { QTest::qWait(ViewAnimation::panelMs + 150); }
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);
     }
@@ -138,13 +151,9 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         EXPECT_EQ(editor->doneBtn->isHidden(), c.hidesDone);
         // It slides: every position seen on the way lies between start and end, moving one way.
         const int shownY = screenHeight - panel->height();
-        QList<int> seen;
-        spinUntil(
-            [&] {
-                if (seen.isEmpty() || seen.last() != panel->y()) seen << panel->y();
-                return false;
-            },
-            ViewAnimation::panelMs + 150);
+        VerticalTrack track(panel);
+        waitForAnimations();
+        const QList<int>& seen = track.positions;
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](int y) { return y > shownY && y < restingY; }))
             << "seen between start and end";
         EXPECT_TRUE(std::is_sorted(seen.rbegin(), seen.rend()));
@@ -209,7 +218,7 @@ TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {
 }
 
 TEST_F(EditorScreen, OverlayLayersSitBehindThePlayerInTheirOrder) {
-    ASSERT_TRUE(spinUntil([&] { return editor->overlayView != nullptr; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 1000));
     QWidget* container = editor->containerView;
     EXPECT_EQ(editor->overlayView->parentWidget(), container);
     EXPECT_EQ(editor->overlayView->geometry(), container->rect());
@@ -231,14 +240,14 @@ TEST_F(EditorScreen, StickerGridShowsTheFirstCategoryAndRaisesTheOverlayOnTap) {
     const QSizeF content = editor->stickerCollection->contentSize();
     EXPECT_EQ(content.width(), 5 + first.size() * 78 + (first.size() - 1) * 15 + 5);
 
-    ASSERT_TRUE(spinUntil([&] { return editor->overlayView != nullptr; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 1000));
     cell->click();
     EXPECT_EQ(editor->containerView->children().last(), editor->overlayView.data());
 }
 
 TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry) {
     EXPECT_TRUE(editor->transScrollView->subviews().isEmpty()) << "items come from queued main-queue tasks";
-    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
     EXPECT_EQ(editor->transScrollViewCount, 40);
     EXPECT_EQ(editor->transScrollView->contentSize(), QSizeF(4428, 1));
     EXPECT_EQ(editor->transScrollView->geometry(), editor->transitionView->rect());
@@ -269,7 +278,7 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
 }
 
 TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
-    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
     QList<QWidget*> controls;
     for (QAbstractButton* b : editor->view()->findChildren<QAbstractButton*>())
         controls << b;
@@ -284,7 +293,7 @@ TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
 }
 
 TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
-    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
     QDir().mkpath("/tmp/wishreel-shots");
     auto shoot = [&](const QString& name) {
         waitForAnimations();

@@ -1,4 +1,3 @@
-#include "../app/TestSupport.h"
 #include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
@@ -16,6 +15,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,7 +47,8 @@ double distanceTo(const QImage& frame, QColor colour) {
 
 QImage frameAt(const Url& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
-    return generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture ? *picture : QImage();
 }
 
 // Each test renders into a folder of its own.
@@ -108,7 +109,7 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     EXPECT_EQ(editor->currentSlideIndex, 8);
     EXPECT_TRUE(ProgressHud::isVisible());
     EXPECT_EQ(ProgressHud::status(), "Please wait..");
-    ASSERT_TRUE(spinUntil([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
     EXPECT_FALSE(ProgressHud::isVisible());
     const Url movie = VideoViewController::slideshowMovieURL();
     EXPECT_EQ(editor->videoURL, movie);
@@ -116,7 +117,8 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     EXPECT_TRUE(movie.path().startsWith(tmp.path()));
     EXPECT_TRUE(movie.fileExists());
     EXPECT_EQ(editor->player->currentItem()->url(), movie);
-    ASSERT_TRUE(spinUntil([&] { return editor->player->rate() > 0; }, 5000)) << "starts playing on its own";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->rate() > 0; }, 5000))
+        << "starts playing on its own";
     EXPECT_EQ(ButtonState::imageName(editor->playPauseBtn), "pauseBtn");
 
     // The button's own selected flag drives the toggle.
@@ -130,15 +132,15 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     // At the end the movie starts again (a 2-photo movie lasts 5 s).
     editor->player->seekToTime(MediaTime::fromSeconds(4.5, 600), MediaTime::zero(), MediaTime::zero());
     editor->player->play();
-    ASSERT_TRUE(spinUntil([&] { return editor->player->currentTime() > MediaTime(4, 1); }, 5000));
-    ASSERT_TRUE(spinUntil(
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentTime() > MediaTime(4, 1); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const MediaTime now = editor->player->currentTime();
             return now.isNumeric() && now < MediaTime(2, 1);
         },
         8000))
         << "loops";
-    ASSERT_TRUE(spinUntil(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const MediaTime now = editor->player->currentTime();
             return now > MediaTime(1, 5) && now < MediaTime(3, 1);
@@ -157,7 +159,7 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     editor->audioUrl = Url::fileURLWithPath(broken.fileName());
     editor->recreateVideoFromImages(3);
     EXPECT_TRUE(ProgressHud::isVisible());
-    ASSERT_TRUE(spinUntil([] { return !ProgressHud::isVisible(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 60000));
     EXPECT_EQ(editor->videoURL, movie);
     EXPECT_EQ(QFileInfo(movie.path()).size(), size);
     EXPECT_EQ(editor->player->currentItem()->url(), movie);
@@ -165,15 +167,15 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
 
 TEST_F(EditorRendering, RerenderSwapsTheMovieInThePlayer) {
     auto editor = openEditor(photos(2));
-    ASSERT_TRUE(spinUntil([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
     auto firstItem = editor->player->currentItem();
     const qint64 firstSize = QFileInfo(editor->videoURL.path()).size();
     editor->recreateVideoFromImages(0);
-    ASSERT_TRUE(spinUntil([&] { return editor->player->currentItem() != firstItem; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != firstItem; }, 120000));
     EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
     EXPECT_NE(QFileInfo(editor->videoURL.path()).size(), firstSize) << "a hard cut encodes differently";
     EXPECT_EQ(ButtonState::imageName(editor->playPauseBtn), "pauseBtn");
-    spinFor(800);
+    QTest::qWait(800); // the preview plays a moment for the shot
     QDir().mkpath("/tmp/wishreel-shots");
     window->grab().toImage().save("/tmp/wishreel-shots/editor-preview.png");
 
@@ -185,18 +187,18 @@ TEST_F(EditorRendering, RerenderSwapsTheMovieInThePlayer) {
     EXPECT_TRUE(share->isVideo);
     EXPECT_EQ(share->videoURL, editor->videoURL);
     EXPECT_EQ(share->modalPresentationStyle, 3);
-    spinFor(1500);
+    QTest::qWait(1500); // the share screen slides in and its preview starts for the shot
     window->grab().toImage().save("/tmp/wishreel-shots/share-from-editor.png");
     share->backBtn();
-    spinFor(500);
+    QTest::qWait(500); // the share screen slides away
     EXPECT_EQ(nav->topViewController(), editor.get());
 }
 
 TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     const QColor first = QColor::fromHsv(0, 200, 220), second = QColor::fromHsv(24, 200, 220);
     auto editor = openEditor(photos(2));
-    ASSERT_TRUE(spinUntil([&] { return editor->player != nullptr; }, 120000));
-    ASSERT_TRUE(spinUntil([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
     editorFlags.reset();
     static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
 
@@ -212,7 +214,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
         EXPECT_EQ(editor->currentSlideIndex, index) << "changes at once";
         EXPECT_TRUE(editorFlags.transitionChanged);
         EXPECT_TRUE(ProgressHud::isVisible());
-        EXPECT_TRUE(spinUntil([&] { return editor->player->currentItem() != before; }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
     };
 
     // At 2.4 s the transition is 0.42 of the way. "Distance" (effect code 12) has
@@ -224,9 +226,10 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     for (int i : {0, 8, 40})
         EXPECT_EQ(thumb(i)->borderColor().alpha(), 0);
     const int centred = 5 + 11 * 108 - (390 / 2 - 98 / 2);
-    EXPECT_TRUE(spinUntil([&] { return editor->transScrollView->contentOffset().x() == centred; }, 2000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return editor->transScrollView->contentOffset().x() == centred; }, 2000))
         << "the tapped thumbnail is centred in the strip";
-    spinFor(600);
+    QTest::qWait(600); // the re-rendered movie plays a moment for the shot
     QDir().mkpath("/tmp/wishreel-shots");
     window->grab().toImage().save("/tmp/wishreel-shots/editor-transition-tapped.png");
     QImage middle = frameAt(editor->videoURL, 2.4);
@@ -248,5 +251,18 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
     EXPECT_EQ(editor->transitionViewBottomConstraint.constant(), 300);
     EXPECT_FALSE(editor->doneBtn->isHidden());
-    EXPECT_TRUE(spinUntil([&] { return editor->player->rate() > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player->rate() > 0; }, 5000));
+    // The replayed movie plays once: only items made by a render loop.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player->rate() == 0; }, 10000));
+    QTest::qWait(1000); // time enough to have started again, were it looping
+    EXPECT_EQ(editor->player->rate(), 0);
+    EXPECT_GT(editor->player->currentTime().seconds(), 4.5);
+
+    // An index outside the catalogue renders nothing and keeps the movie.
+    const Url kept = editor->videoURL;
+    for (qint64 index : {-1, 41, 1000}) {
+        editor->recreateVideoFromImages(index);
+        EXPECT_FALSE(ProgressHud::isVisible());
+        EXPECT_EQ(editor->videoURL, kept);
+    }
 }

@@ -5,6 +5,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/MovieFileWriter.h"
 #include "share/RatingPrompt.h"
+#include "share/SchemeHandlers.h"
+#include "share/ShareViewController.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,9 +49,13 @@ void ShareFixture::SetUp() {
     UserDefaults::removeKey(RatingPrompt::counterKey);
     loggedLines().clear();
     Log::setSink(captureLine);
+    ShareViewController::canOpenURL = [this](const QString& url, const std::function<void(bool)>& answer) {
+        answer(installed.contains(url));
+    };
 }
 
 void ShareFixture::TearDown() {
+    ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
     Log::setSink(nullptr);
 }
 
@@ -70,6 +76,11 @@ bool ShareFixture::waitFor(const std::function<bool()>& done, double seconds) {
 
 QStringList ShareFixture::filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+void ShareFixture::keepShot(const QImage& shot, const QString& name) {
+    const QString dir = qEnvironmentVariable("WISHREEL_SHOTS_DIR");
+    if (!dir.isEmpty() && QDir().mkpath(dir)) shot.save(dir + "/" + name);
 }
 
 QImage ShareFixture::samplePicture() {

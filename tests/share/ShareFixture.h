@@ -1,6 +1,7 @@
 #pragma once
 // Every share test runs with its own home, settings, documents and temporary
-// folders, so saves land in a private Videos and Pictures folder.
+// folders, so saves land in a private Videos and Pictures folder, and on a
+// desktop whose installed applications are the test's `installed` list.
 #include "platform/foundation/Url.h"
 
 #include <QDir>
@@ -25,8 +26,12 @@ class ShareFixture : public ::testing::Test {
     // A short silent movie (1 s, 10 frames per second) of coloured squares, made once per run.
     static Url sampleMovie();
     static QImage samplePicture();
+    // Keeps a screenshot in $WISHREEL_SHOTS_DIR when that is set.
+    static void keepShot(const QImage& shot, const QString& name);
 
   protected:
     void SetUp() override;
     void TearDown() override;
+
+    QStringList installed; // scheme URLs the desktop answers for
 };

@@ -12,21 +12,16 @@
 #include "share/SchemeHandlers.h"
 #include "share/ShareViewController.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
 
 namespace {
 class ShareScreenTest : public ShareFixture {
   protected:
-    void SetUp() override {
-        ShareFixture::SetUp();
-        ShareViewController::canOpenURL = [this](const QString& url) { return installed.contains(url); };
-    }
-    void TearDown() override {
-        ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
-        ShareFixture::TearDown();
-    }
-
     std::shared_ptr<ShareViewController> loadedScreen(bool isVideo, Url movie = {}, QImage image = {}) {
         auto screen = std::make_shared<ShareViewController>();
         screen->isVideo = isVideo;
@@ -51,8 +46,6 @@ class ShareScreenTest : public ShareFixture {
         ASSERT_EQ(alert->actions().size(), 1u);
         EXPECT_EQ(alert->actions()[0].title, button);
     }
-
-    QStringList installed; // scheme URLs the desktop answers for
 };
 
 TEST_F(ShareScreenTest, LoadingPacesTheRatingPromptByTheSaveCounter) {
@@ -99,16 +92,46 @@ TEST_F(ShareScreenTest, EverySaveOfTheMovieMakesANewFileAndCountsTheSave) {
     settleAnimations();
 }
 
-TEST_F(ShareScreenTest, AMovieSaveThatFailsSaysWhy) {
+TEST_F(ShareScreenTest, TwoSavesCloseTogetherMakeTwoFilesAndBothAlertsShowInTurn) {
+    // Big enough for the two copies to run at the same time.
+    const QString movie = Paths::temporaryDirectory() + "big.mp4";
+    QFile big(movie);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    for (int mb = 0; mb < 16; ++mb)
+        big.write(QByteArray(1 << 20, char('a' + mb)));
+    big.close();
+    auto screen = loadedScreen(true, Url::fileURLWithPath(movie));
+    screen->saveBtn();
+    screen->saveBtn();
+    const auto bothSaved = [&] {
+        const QStringList saved = filesIn(Paths::videosDirectory());
+        return saved.size() == 2 && std::all_of(saved.begin(), saved.end(), [&](const QString& name) {
+                   return QFile(Paths::videosDirectory() + name).size() == big.size();
+               });
+    };
+    ASSERT_TRUE(waitFor([&] { return bothSaved() && presentedAlert(*screen) != nullptr; }));
+    waitFor([] { return false; }, 0.3); // both results have come while the first alert is up
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_NE(presentedAlert(*screen), nullptr);
+        expectAlert(*screen, "Saved !", "Video saved to gallery.", "Okay");
+        presentedAlert(*screen)->triggerAction(0);
+    }
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 3); // 1 from loading, +2 saves
+}
+
+TEST_F(ShareScreenTest, AMovieSaveThatFailsSaysWhyAndIsNotCounted) {
     auto screen = loadedScreen(true, Url::fileURLWithPath(Paths::temporaryDirectory() + "gone.mp4"));
     screen->saveBtn();
     ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
     EXPECT_EQ(presentedAlert(*screen)->title(), "Error while saving !");
     EXPECT_TRUE(presentedAlert(*screen)->message().contains("gone.mp4"));
     EXPECT_TRUE(filesIn(Paths::videosDirectory()).isEmpty());
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 1); // from loading only
 }
 
-TEST_F(ShareScreenTest, MovieModeWithoutAMovieHasNoPlayerAndSavesOrSharesNothing) {
+TEST_F(ShareScreenTest, MovieModeWithoutAMovieHasNoPlayerAndSavesSharesOrCountsNothing) {
     auto screen = loadedScreen(true);
     EXPECT_EQ(screen->player, nullptr);
     screen->saveBtn();
@@ -116,6 +139,7 @@ TEST_F(ShareScreenTest, MovieModeWithoutAMovieHasNoPlayerAndSavesOrSharesNothing
     waitFor([] { return false; }, 0.2);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
     EXPECT_TRUE(filesIn(Paths::videosDirectory()).isEmpty());
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 1); // from loading only
 }
 
 TEST_F(ShareScreenTest, SavingTheStillImageReportsTheResult) {
@@ -128,12 +152,32 @@ TEST_F(ShareScreenTest, SavingTheStillImageReportsTheResult) {
               QSize(240, 240));
     EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 2);
 
+    // An empty image cannot be saved; neither Save nor the Photos button counts what was not saved.
     auto empty = loadedScreen(false);
-    empty->mediabuttonTapped(0); // the Photos button saves without counting
-    ASSERT_NE(presentedAlert(*empty), nullptr);
-    EXPECT_EQ(presentedAlert(*empty)->title(), "Error while saving !");
-    EXPECT_FALSE(presentedAlert(*empty)->message().isEmpty());
-    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 2);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press == 0 ? "Save" : "Photos button");
+        press == 0 ? empty->saveBtn() : empty->mediabuttonTapped(0);
+        ASSERT_NE(presentedAlert(*empty), nullptr);
+        EXPECT_EQ(presentedAlert(*empty)->title(), "Error while saving !");
+        EXPECT_FALSE(presentedAlert(*empty)->message().isEmpty());
+        EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 2);
+        presentedAlert(*empty)->triggerAction(0);
+    }
+    EXPECT_EQ(filesIn(Paths::picturesDirectory()).size(), 1);
+}
+
+TEST_F(ShareScreenTest, TheMediaRowNamesWhatIsShown) {
+    for (const auto& [isVideo, text] :
+         {std::pair{true, "Send the movie to"}, {false, "Send the picture to"}}) {
+        SCOPED_TRACE(text);
+        auto screen = loadedScreen(isVideo);
+        const auto labels = screen->view()->findChildren<QLabel*>();
+        const auto label = std::find_if(labels.begin(), labels.end(),
+                                        [](const QLabel* l) { return l->text().startsWith("Send the "); });
+        ASSERT_NE(label, labels.end());
+        EXPECT_EQ((*label)->text().toStdString(), text);
+        EXPECT_EQ((*label)->accessibleName().toStdString(), text);
+    }
 }
 
 TEST_F(ShareScreenTest, MediaButtonTagsOutsideZeroToFiveDoNothing) {
@@ -201,6 +245,69 @@ TEST_F(ShareScreenTest, FacebookInstalledWithoutAComposerAsksToLogIn) {
     expectAlert(*screen, "Message !", "Login to Facebook first.", "OK");
 }
 
+// A slow desktop: an `xdg-mime` first on PATH that takes a second, knows a
+// handler for "fb" only, and notes every scheme it is asked about. The answers
+// are kept for the process, so only one test may ask the desktop for real.
+class SlowSchemeQuery {
+  public:
+    SlowSchemeQuery() : path_(qgetenv("PATH")) {
+        QFile script(folder_.filePath("xdg-mime"));
+        script.open(QIODevice::WriteOnly);
+        script.write(QString("#!/bin/sh\n"
+                             "echo \"$3\" >> '%1'\n"
+                             "sleep 1\n"
+                             "if [ \"$3\" = x-scheme-handler/fb ]; then echo facebook.desktop; fi\n")
+                         .arg(folder_.filePath("asked"))
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        qputenv("PATH", folder_.path().toUtf8() + ":" + path_);
+    }
+    ~SlowSchemeQuery() { qputenv("PATH", path_); }
+
+    // The schemes asked about so far, in alphabetical order.
+    QStringList asked() const {
+        QFile file(folder_.filePath("asked"));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        return lines;
+    }
+
+  private:
+    QTemporaryDir folder_;
+    QByteArray path_;
+};
+
+TEST_F(ShareScreenTest, MediaButtonsAskTheDesktopOnceAndNeverWaitForItOnTheEventLoop) {
+    SlowSchemeQuery desktop;
+    ShareViewController::canOpenURL = SchemeHandlers::canOpenURL;
+    const std::pair<int, QString> taps[] = {{1, "Login to Facebook first."},
+                                            {3, "Please install Twitter to share Photo."}};
+
+    auto screen = loadedScreen(false, {}, samplePicture());
+    for (const auto& [tag, message] : taps) {
+        SCOPED_TRACE(tag);
+        QElapsedTimer tap;
+        tap.start();
+        screen->mediabuttonTapped(tag);
+        EXPECT_LT(tap.elapsed(), 50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return presentedAlert(*screen) != nullptr; }, 5000));
+        expectAlert(*screen, "Message !", message, "OK");
+        presentedAlert(*screen)->triggerAction(0);
+    }
+
+    // The answers stay known for the process: the next screen has them at once.
+    auto next = loadedScreen(false, {}, samplePicture());
+    for (const auto& [tag, message] : taps) {
+        next->mediabuttonTapped(tag);
+        expectAlert(*next, "Message !", message, "OK");
+        presentedAlert(*next)->triggerAction(0);
+    }
+    EXPECT_EQ(desktop.asked(),
+              QStringList({"x-scheme-handler/fb", "x-scheme-handler/instagram", "x-scheme-handler/twitter"}));
+}
+
 TEST_F(ShareScreenTest, ShareOffersTheMovieOrTheImageOnTheSheet) {
     auto movieScreen = loadedScreen(true, sampleMovie());
     movieScreen->shareBtn();
@@ -211,6 +318,12 @@ TEST_F(ShareScreenTest, ShareOffersTheMovieOrTheImageOnTheSheet) {
     imageScreen->mediabuttonTapped(5);
     ASSERT_NE(presentedSheet(*imageScreen), nullptr);
     EXPECT_EQ(QImage(presentedSheet(*imageScreen)->item().path()).size(), QSize(240, 240));
+
+    // The sheet hands off files, and an empty image makes none: there is nothing to offer.
+    auto emptyScreen = loadedScreen(false);
+    emptyScreen->shareBtn();
+    EXPECT_EQ(emptyScreen->presentedViewController(), nullptr);
+    EXPECT_EQ(loggedLines().last(), "No image to share");
 }
 
 TEST_F(ShareScreenTest, BackPopsTheScreenAndAScreenOffTheStackIgnoresIt) {
@@ -276,8 +389,7 @@ class ShareScreenLookTest : public ShareFixture {
             settleAnimations();
         }
         const QImage shot = window->grab().toImage();
-        const QString dir = qEnvironmentVariable("WISHREEL_SHOTS_DIR");
-        if (!dir.isEmpty() && QDir().mkpath(dir)) shot.save(dir + "/" + shotName);
+        keepShot(shot, shotName);
         return shot;
     }
 };

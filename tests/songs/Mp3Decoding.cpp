@@ -1,27 +1,10 @@
 #include "Mp3Decoding.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/media/FFmpegOwners.h"
 
 #include <cmath>
-#include <memory>
 
 namespace {
-
-struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 // Accumulates the samples of planar float frames (the MP3 decoder's output format).
 class Meter {
@@ -66,13 +49,13 @@ class Meter {
 std::optional<DecodedSong> decodeSong(const std::string& path) {
     AVFormatContext* opened = nullptr;
     if (avformat_open_input(&opened, path.c_str(), nullptr, nullptr) < 0) return std::nullopt;
-    std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
+    const ffmpeg::InputPtr format(opened);
     if (avformat_find_stream_info(format.get(), nullptr) < 0) return std::nullopt;
     const AVCodec* codec = nullptr;
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return std::nullopt;
-    std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
-    if (avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0)
+    const ffmpeg::CodecPtr decoder(avcodec_alloc_context3(codec));
+    if (!decoder || avcodec_parameters_to_context(decoder.get(), format->streams[stream]->codecpar) < 0)
         return std::nullopt;
     decoder->pkt_timebase = format->streams[stream]->time_base;
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0 || decoder->sample_fmt != AV_SAMPLE_FMT_FLTP)
@@ -80,8 +63,9 @@ std::optional<DecodedSong> decodeSong(const std::string& path) {
 
     Meter meter(decoder->sample_rate);
     meter.setCodec(avcodec_get_name(codec->id));
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFreer> frame(av_frame_alloc());
+    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    if (!packet || !frame) return std::nullopt;
     auto drain = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0)
             meter.add(*frame);

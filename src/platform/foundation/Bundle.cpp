@@ -1,10 +1,11 @@
 #include "Bundle.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
+#include <algorithm>
 #include <mutex>
 
 namespace Bundle {
@@ -30,12 +31,12 @@ Url urlForResource(const QString& name, const QString& extension) {
 }
 
 QImage imageNamed(const QString& name) {
+    // Pictures read once stay at hand up to a bound; the least recently used go first.
     static std::mutex mutex;
-    static QHash<QString, QImage> cache;
+    static QCache<QString, QImage> cache(imageCacheKilobytes);
     {
         std::lock_guard lock(mutex);
-        auto it = cache.constFind(name);
-        if (it != cache.constEnd()) return *it;
+        if (const QImage* cached = cache.object(name)) return *cached;
     }
     QImage image;
     for (const char* ext : {"png", "jpg", "gif"}) {
@@ -47,7 +48,7 @@ QImage imageNamed(const QString& name) {
     }
     if (!image.isNull()) {
         std::lock_guard lock(mutex);
-        cache.insert(name, image);
+        cache.insert(name, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     }
     return image;
 }

@@ -12,5 +12,7 @@ QString resourcesDirectory();
 // The resource file name.extension; an empty Url when there is none.
 Url urlForResource(const QString& name, const QString& extension);
 // The picture named `name` (PNG, JPEG or the first frame of a GIF); a null image when missing.
+// Pictures read are kept for the next call, up to imageCacheKilobytes in all.
 QImage imageNamed(const QString& name);
+constexpr int imageCacheKilobytes = 64 * 1024;
 } // namespace Bundle

@@ -3,7 +3,12 @@
 #include <QString>
 
 namespace Paths {
-QString temporaryDirectory(); // $TMPDIR/wishreel/
+// This run's own temporary folder, private to the user (mode 0700, owned by
+// the user, checked on every call and made again when it is gone):
+// $XDG_RUNTIME_DIR/wishreel/wishreel-<pid>-XXXXXX/ when the runtime folder is
+// usable, else $TMPDIR/wishreel-<pid>-XXXXXX/ (/tmp without TMPDIR). Making it
+// removes the folders that ended runs left there; a live run's are kept.
+QString temporaryDirectory();
 QString documentsDirectory(); // $XDG_DATA_HOME/wishreel/Documents/
 QString homeDirectory();      // $HOME/
 QString picturesDirectory();  // the user's Pictures folder (photo library)

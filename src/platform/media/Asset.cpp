@@ -7,6 +7,7 @@ extern "C" {
 }
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -38,14 +39,6 @@ AffineTransform preferredTransformOf(const AVStream* stream) {
     }
 }
 
-// True when the file ends before the last sample its index names.
-bool isCutShort(const AVStream* stream, int64_t fileSize) {
-    const int entries = avformat_index_get_entries_count(stream);
-    if (entries == 0 || fileSize <= 0) return false;
-    const AVIndexEntry* last = avformat_index_get_entry(const_cast<AVStream*>(stream), entries - 1);
-    return last->pos + last->size > fileSize;
-}
-
 } // namespace
 
 std::vector<std::shared_ptr<AssetTrack>> Asset::tracksWithMediaType(MediaType type) const {
@@ -60,24 +53,24 @@ std::shared_ptr<UrlAsset> UrlAsset::assetWithURL(const Url& url) {
 }
 
 UrlAsset::UrlAsset(const Url& url) : url_(url) {
-    if (url.isEmpty() || !QFileInfo(url.path()).isFile()) {
-        error_ = "No file at " + url.path();
-        return;
-    }
-    const ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error_);
-    if (!input) return;
-    const int64_t fileSize = QFileInfo(url.path()).size();
+    read();
+}
+
+bool UrlAsset::read() {
+    if (url_.isEmpty() || !QFileInfo(url_.path()).isFile()) return fail("No file at " + url_.path());
+    const Result<ffmpeg::InputPtr> opened = ffmpeg::openInput(url_.path());
+    if (!opened) return fail(opened.error());
+    AVFormatContext* input = opened->get();
     std::vector<std::shared_ptr<AssetTrack>> tracks;
+    MediaTime duration = MediaTime::zero();
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVStream* stream = input->streams[i];
         const AVCodecParameters* par = stream->codecpar;
         const bool video =
             par->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
         if (!video && par->codec_type != AVMEDIA_TYPE_AUDIO) continue;
-        if (isCutShort(stream, fileSize)) {
-            error_ = "The file " + url.path() + " is truncated";
-            return;
-        }
+        if (const Done whole = ffmpeg::checkNotTruncated(input, stream, url_.path()); !whole)
+            return fail(whole.error());
         auto track = std::shared_ptr<AssetTrack>(
             new AssetTrack(int(tracks.size()) + 1, video ? MediaType::Video : MediaType::Audio));
         const MediaTime start = stream->start_time != AV_NOPTS_VALUE
@@ -88,7 +81,7 @@ UrlAsset::UrlAsset(const Url& url) : url_(url) {
                                : MediaTime(input->duration, AV_TIME_BASE);
         if (!length.isNumeric() || length < MediaTime::zero()) length = MediaTime::zero();
         track->timeRange_ = {start, length};
-        track->segments_ = {{url, int(i), track->timeRange_, start}};
+        track->segments_ = {{url_, int(i), track->timeRange_, start}};
         if (video) {
             track->naturalSize_ = QSizeF(par->width, par->height);
             track->preferredTransform_ = preferredTransformOf(stream);
@@ -96,12 +89,11 @@ UrlAsset::UrlAsset(const Url& url) : url_(url) {
                 stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
             track->nominalFrameRate_ = rate.den ? float(av_q2d(rate)) : 0.0f;
         }
-        if (track->timeRange_.end() > duration_) duration_ = track->timeRange_.end();
+        duration = std::max(duration, track->timeRange_.end());
         tracks.push_back(std::move(track));
     }
-    if (tracks.empty()) {
-        error_ = "No picture or sound in " + url.path();
-        return;
-    }
+    if (tracks.empty()) return fail("No picture or sound in " + url_.path());
     tracks_ = std::move(tracks);
+    duration_ = duration;
+    return true;
 }

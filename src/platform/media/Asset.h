@@ -3,6 +3,7 @@
 // segments of files; a file's own track is a single segment of itself.
 #include "platform/foundation/AffineTransform.h"
 #include "platform/foundation/MediaTime.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/TrackSegment.h"
 
@@ -58,20 +59,20 @@ class Asset {
 };
 
 // A media file. One that is missing, truncated or not media has no tracks and an error.
-class UrlAsset : public Asset {
+class UrlAsset : public Asset, private Fallible {
   public:
     static std::shared_ptr<UrlAsset> assetWithURL(const Url& url);
 
     const Url& url() const { return url_; }
     MediaTime duration() const override { return duration_; }
     std::vector<std::shared_ptr<AssetTrack>> tracks() const override { return tracks_; }
-    QString error() const override { return error_; }
+    QString error() const override { return Fallible::error(); }
 
   private:
     explicit UrlAsset(const Url& url);
+    bool read();
 
     Url url_;
     MediaTime duration_ = MediaTime::zero();
     std::vector<std::shared_ptr<AssetTrack>> tracks_;
-    QString error_;
 };

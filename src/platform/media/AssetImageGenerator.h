@@ -1,6 +1,7 @@
 #pragma once
 // Still pictures of an asset's first video track at given times.
 #include "platform/foundation/MediaTime.h"
+#include "platform/foundation/Result.h"
 #include "platform/media/Asset.h"
 #include "platform/media/TrackFrameSource.h"
 
@@ -20,10 +21,10 @@ class AssetImageGenerator {
     MediaTime requestedTimeToleranceBefore = MediaTime::positiveInfinity();
     MediaTime requestedTimeToleranceAfter = MediaTime::positiveInfinity();
 
-    // The picture showing at `time` (RGB32). A null image with `error` set when the
-    // time lies outside [0, duration) or the file cannot be decoded; `actualTime`
-    // receives the start time of the frame returned.
-    QImage copyImageAtTime(const MediaTime& time, MediaTime* actualTime = nullptr, QString* error = nullptr);
+    // The picture showing at `time` (RGB32). Fails when the time lies outside
+    // [0, duration) or the file cannot be decoded; `actualTime` receives the start
+    // time of the frame returned.
+    Result<QImage> copyImageAtTime(const MediaTime& time, MediaTime* actualTime = nullptr);
 
   private:
     std::shared_ptr<Asset> asset_;

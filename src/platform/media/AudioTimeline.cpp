@@ -15,7 +15,7 @@ int64_t AudioTimeline::sampleAt(const MediaTime& time) {
 
 int AudioTimeline::read(float* left, float* right, int count) {
     count = int(std::min<int64_t>(count, end_ - position_));
-    if (count <= 0 || !error_.isEmpty()) return 0;
+    if (count <= 0 || !error().isEmpty()) return 0;
     while (current_ < segments_.size() && sampleAt(segments_[current_].end()) <= position_)
         ++current_;
     int64_t until = end_;
@@ -27,8 +27,13 @@ int AudioTimeline::read(float* left, float* right, int count) {
     count = int(std::min<int64_t>(count, until - position_));
     int got = 0;
     if (decoderSegment_ == current_ && current_ < segments_.size() &&
-        position_ >= sampleAt(segments_[current_].at))
+        position_ >= sampleAt(segments_[current_].at)) {
         got = decoder_->read(left, right, count);
+        if (got < count && !decoder_->error().isEmpty()) {
+            fail(decoder_->error()); // a source that cannot be read is no silence
+            return 0;
+        }
+    }
     // A gap, or a source that ran out before its range ended: silence.
     std::fill(left + got, left + count, 0.0f);
     std::fill(right + got, right + count, 0.0f);
@@ -42,11 +47,8 @@ bool AudioTimeline::enterSegment(size_t index) {
     decoder_ = std::make_unique<AudioFileDecoder>(segment.source, segment.streamIndex);
     // Start inside the segment when the timeline starts in its middle.
     const MediaTime into = MediaTime(position_, sampleRate) - segment.at;
-    if (!decoder_->isOpen() ||
-        !decoder_->seek(segment.sourceRange.start + std::max(into, MediaTime::zero()))) {
-        error_ = decoder_->error();
-        return false;
-    }
+    if (!decoder_->isOpen() || !decoder_->seek(segment.sourceRange.start + std::max(into, MediaTime::zero())))
+        return fail(decoder_->error());
     decoderSegment_ = index;
     return true;
 }

@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-class AudioTimeline : public AudioSource {
+class AudioTimeline : public AudioSource, public Fallible {
   public:
     // `offset` is the timeline time that the stream starts at (an export's range start).
     AudioTimeline(std::vector<TrackSegment> segments, MediaTime offset, MediaTime duration);
 
     int read(float* left, float* right, int count) override;
-    QString error() const override { return error_; }
+    QString error() const override { return Fallible::error(); }
 
     // The time as a sample index, rounded to the nearest sample.
     static int64_t sampleAt(const MediaTime& time);
@@ -28,5 +28,4 @@ class AudioTimeline : public AudioSource {
     size_t current_ = 0;
     std::unique_ptr<AudioFileDecoder> decoder_;
     size_t decoderSegment_ = SIZE_MAX;
-    QString error_;
 };

@@ -15,53 +15,55 @@ void quietLogs() {
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
 
-InputPtr openInput(const QString& path, QString& error) {
+Result<InputPtr> openInput(const QString& path) {
     quietLogs();
     AVFormatContext* raw = nullptr;
     const QByteArray name = path.toUtf8();
     int rc = avformat_open_input(&raw, name.constData(), nullptr, nullptr);
-    if (rc < 0) {
-        error = errorText("Cannot open " + path, rc);
-        return nullptr;
-    }
+    if (rc < 0) return failure(errorText("Cannot open " + path, rc));
     InputPtr input(raw);
     rc = avformat_find_stream_info(input.get(), nullptr);
-    if (rc < 0) {
-        error = errorText("Cannot read " + path, rc);
-        return nullptr;
-    }
+    if (rc < 0) return failure(errorText("Cannot read " + path, rc));
     return input;
 }
 
-InputPtr openStreamInput(const QString& path, AVMediaType type, int& streamIndex, QString& error) {
-    InputPtr input = openInput(path, error);
-    if (!input) return nullptr;
-    if (streamIndex < 0) streamIndex = av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
-    if (streamIndex < 0 || streamIndex >= int(input->nb_streams) ||
-        input->streams[streamIndex]->codecpar->codec_type != type) {
-        error = QString("No %1 in %2").arg(type == AVMEDIA_TYPE_AUDIO ? "sound" : "pictures", path);
-        return nullptr;
-    }
+Done checkNotTruncated(AVFormatContext* input, const AVStream* stream, const QString& path) {
+    const int entries = avformat_index_get_entries_count(stream);
+    const int64_t fileSize = input->pb ? avio_size(input->pb) : -1;
+    if (entries == 0 || fileSize <= 0) return {};
+    const AVIndexEntry* last = avformat_index_get_entry(const_cast<AVStream*>(stream), entries - 1);
+    if (last->pos + last->size > fileSize) return failure("The file " + path + " is truncated");
+    return {};
+}
+
+Result<StreamInput> openStreamInput(const QString& path, AVMediaType type, int streamIndex) {
+    Result<InputPtr> opened = openInput(path);
+    if (!opened) return failure(opened.error());
+    StreamInput file{std::move(opened).value(), streamIndex};
+    AVFormatContext* input = file.input.get();
+    if (file.stream < 0) file.stream = av_find_best_stream(input, type, -1, -1, nullptr, 0);
+    if (file.stream < 0 || file.stream >= int(input->nb_streams) ||
+        input->streams[file.stream]->codecpar->codec_type != type)
+        return failure(QString("No %1 in %2").arg(type == AVMEDIA_TYPE_AUDIO ? "sound" : "pictures", path));
+    if (Done whole = checkNotTruncated(input, input->streams[file.stream], path); !whole)
+        return failure(whole.error());
     for (unsigned i = 0; i < input->nb_streams; ++i)
-        input->streams[i]->discard = int(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
-    return input;
+        input->streams[i]->discard = int(i) == file.stream ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    return file;
 }
 
-CodecPtr openDecoder(const AVStream* stream, QString& error) {
+Result<CodecPtr> openDecoder(const AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec) {
-        error = QStringLiteral("No decoder for %1").arg(avcodec_get_name(stream->codecpar->codec_id));
-        return nullptr;
-    }
+    if (!codec)
+        return failure(QStringLiteral("No decoder for %1").arg(avcodec_get_name(stream->codecpar->codec_id)));
     CodecPtr context(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (!context) return failure("Out of memory for the decoder");
+    int rc = avcodec_parameters_to_context(context.get(), stream->codecpar);
+    if (rc < 0) return failure(errorText("Cannot set up the decoder", rc));
     context->pkt_timebase = stream->time_base;
     context->thread_count = 0; // as many as the machine has cores
-    int rc = avcodec_open2(context.get(), codec, nullptr);
-    if (rc < 0) {
-        error = errorText("Cannot open the decoder", rc);
-        return nullptr;
-    }
+    rc = avcodec_open2(context.get(), codec, nullptr);
+    if (rc < 0) return failure(errorText("Cannot open the decoder", rc));
     return context;
 }
 

@@ -1,55 +1,14 @@
 #pragma once
-// Owners for the FFmpeg objects the engine uses, and error text.
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+// The engine's FFmpeg helpers that speak Qt: error text, opening files and
+// decoders with a reason when they cannot be opened, and images libswscale
+// writes into. The owners themselves are in FFmpegOwners.h.
+#include "platform/foundation/Result.h"
+#include "platform/media/FFmpegOwners.h"
 
 #include <QImage>
 #include <QString>
-#include <memory>
 
 namespace ffmpeg {
-
-struct InputDeleter {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwsDeleter {
-    void operator()(SwsContext* c) const { sws_freeContext(c); }
-};
-struct SwrDeleter {
-    void operator()(SwrContext* c) const { swr_free(&c); }
-};
-struct FifoDeleter {
-    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
-};
-
-using InputPtr = std::unique_ptr<AVFormatContext, InputDeleter>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecDeleter>;
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
-using SwsPtr = std::unique_ptr<SwsContext, SwsDeleter>;
-using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
-using FifoPtr = std::unique_ptr<AVAudioFifo, FifoDeleter>;
-
-inline FramePtr makeFrame() {
-    return FramePtr(av_frame_alloc());
-}
-inline PacketPtr makePacket() {
-    return PacketPtr(av_packet_alloc());
-}
 
 // "what: FFmpeg's message".
 QString errorText(const QString& what, int code);
@@ -58,19 +17,27 @@ QString errorText(const QString& what, int code);
 // point).
 void quietLogs();
 
-// Opens a file and reads its stream information; null with `error` set when
-// the file is missing or not media.
-InputPtr openInput(const QString& path, QString& error);
+// Opens a file and reads its stream information; fails when the file is missing or not media.
+Result<InputPtr> openInput(const QString& path);
 
-// Opens a file for reading one stream of `type` (−1: the first such stream; the
-// index is updated) and skips the others. Null with `error` set when there is none.
-InputPtr openStreamInput(const QString& path, AVMediaType type, int& streamIndex, QString& error);
+// Fails when the file ends before the last sample its index names for `stream`.
+Done checkNotTruncated(AVFormatContext* input, const AVStream* stream, const QString& path);
+
+// A file opened for reading one of its streams; the others are skipped.
+struct StreamInput {
+    InputPtr input;
+    int stream = -1;
+};
+// Opens a file for reading one stream of `type` (−1: the first such stream). Fails
+// when there is none or the file is cut short in it.
+Result<StreamInput> openStreamInput(const QString& path, AVMediaType type, int streamIndex);
 
 // A decoder for one stream, threaded where the codec allows.
-CodecPtr openDecoder(const AVStream* stream, QString& error);
+Result<CodecPtr> openDecoder(const AVStream* stream);
 
 // An image that libswscale may write into directly: rows aligned for its vector
 // code, with room after the last row for the bytes it writes beyond the width.
+// Null when memory runs out.
 QImage makeScalerImage(int width, int height, QImage::Format format);
 
 // Sets the YUV matrix used by a scaler that converts between RGB and YUV:

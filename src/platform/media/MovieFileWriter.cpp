@@ -14,10 +14,9 @@
 
 // The FFmpeg side of a writer: the open output file and its encoders.
 struct MovieFileWriter::Encoder {
-    AVFormatContext* output = nullptr;
+    ffmpeg::OutputPtr output;
     QString temporaryPath;
-    bool headerWritten = false;
-    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    ffmpeg::PacketPtr packet;
 
     ffmpeg::CodecPtr video;
     AVStream* videoStream = nullptr;
@@ -46,15 +45,14 @@ struct MovieFileWriter::Encoder {
                 packet->duration = std::max<int64_t>(0, soundEnd - packet->pts);
             av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            rc = av_interleaved_write_frame(output, packet.get());
+            rc = av_interleaved_write_frame(output.get(), packet.get());
             if (rc < 0) return rc;
         }
         return rc == AVERROR(EAGAIN) || rc == AVERROR_EOF ? 0 : rc;
     }
 
     ~Encoder() {
-        if (output && output->pb) avio_closep(&output->pb);
-        avformat_free_context(output);
+        output.reset(); // closes the file before it goes
         if (!temporaryPath.isEmpty()) QFile::remove(temporaryPath);
     }
 };
@@ -66,14 +64,73 @@ QString temporaryPathFor(const Url& url) {
     return info.absolutePath() + "/." + info.fileName() + "." + Uuid::string() + ".part";
 }
 
-void storeDisplayMatrix(AVStream* stream, const AffineTransform& t) {
+bool storeDisplayMatrix(AVStream* stream, const AffineTransform& t) {
     auto* m = reinterpret_cast<int32_t*>(
         av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
-    if (!m) return;
+    if (!m) return false;
     auto fixed = [](double v) { return int32_t(std::lround(v * 65536.0)); };
     const int32_t values[9] = {fixed(t.a), fixed(t.b),  0,           fixed(t.c), fixed(t.d),
                                0,          fixed(t.tx), fixed(t.ty), 1 << 30};
     std::copy(std::begin(values), std::end(values), m);
+    return true;
+}
+
+// A context for `codec`, which is null when FFmpeg lacks the encoder.
+Result<ffmpeg::CodecPtr> allocateEncoder(const AVCodec* codec, const QString& name) {
+    if (!codec) return failure("No " + name + " encoder");
+    ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
+    if (!context) return failure("Out of memory for the " + name + " encoder");
+    return context;
+}
+
+Result<ffmpeg::CodecPtr> openVideoEncoder(const MovieFileWriter::Options& options, bool globalHeader) {
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    Result<ffmpeg::CodecPtr> encoder = allocateEncoder(codec, "H.264");
+    if (!encoder) return encoder;
+    AVCodecContext* v = encoder->get();
+    v->width = options.width;
+    v->height = options.height;
+    v->pix_fmt = AV_PIX_FMT_YUV420P;
+    av_reduce(&v->time_base.num, &v->time_base.den, options.frameDuration.value(),
+              options.frameDuration.timescale(), INT32_MAX);
+    v->framerate = av_inv_q(v->time_base);
+    v->color_range = AVCOL_RANGE_MPEG;
+    v->colorspace = options.height > 576 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    ffmpeg::Dictionary x264Options;
+    if (x264Options.set("preset", options.encoder.x264Preset) < 0 ||
+        x264Options.set("profile", options.encoder.profile) < 0 ||
+        x264Options.set("crf", options.encoder.crf) < 0)
+        return failure("Out of memory for the H.264 encoder");
+    const int rc = avcodec_open2(v, codec, x264Options.address());
+    if (rc < 0) return failure(ffmpeg::errorText("Cannot start the H.264 encoder", rc));
+    return encoder;
+}
+
+Result<ffmpeg::CodecPtr> openAudioEncoder(const EncoderSettings& settings, bool globalHeader) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    Result<ffmpeg::CodecPtr> encoder = allocateEncoder(codec, "AAC");
+    if (!encoder) return encoder;
+    AVCodecContext* a = encoder->get();
+    a->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    a->sample_rate = settings.audioSampleRate;
+    a->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+    a->bit_rate = settings.audioBitRate;
+    a->time_base = {1, settings.audioSampleRate};
+    if (globalHeader) a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const int rc = avcodec_open2(a, codec, nullptr);
+    if (rc < 0) return failure(ffmpeg::errorText("Cannot start the AAC encoder", rc));
+    return encoder;
+}
+
+// A stream of the file that carries what `codec` encodes.
+Result<AVStream*> addStream(AVFormatContext* output, const AVCodecContext* codec) {
+    AVStream* stream = avformat_new_stream(output, nullptr);
+    if (!stream) return failure("Out of memory for a stream of the movie");
+    const int rc = avcodec_parameters_from_context(stream->codecpar, codec);
+    if (rc < 0) return failure(ffmpeg::errorText("Cannot describe a stream of the movie", rc));
+    stream->time_base = codec->time_base;
+    return stream;
 }
 
 } // namespace
@@ -82,10 +139,9 @@ MovieFileWriter::MovieFileWriter(Options options) : options_(std::move(options))
 
 MovieFileWriter::~MovieFileWriter() = default;
 
-bool MovieFileWriter::fail(const QString& message) {
-    if (error_.isEmpty()) error_ = message;
+bool MovieFileWriter::abandon(const QString& message) {
     encoder_.reset(); // closes and removes the temporary file
-    return false;
+    return fail(message);
 }
 
 void MovieFileWriter::setAudioSource(std::unique_ptr<AudioSource> source) {
@@ -93,116 +149,97 @@ void MovieFileWriter::setAudioSource(std::unique_ptr<AudioSource> source) {
 }
 
 bool MovieFileWriter::setSong(const Url& song, const MediaTime& movieDuration, double fadeOutSeconds) {
-    QString error;
-    auto source = SongLayout::makeSongSource(song, movieDuration, fadeOutSeconds, error);
-    if (!source) return fail(error);
-    audio_ = std::move(source);
+    Result<std::unique_ptr<AudioSource>> source =
+        SongLayout::makeSongSource(song, movieDuration, fadeOutSeconds);
+    if (!source) return abandon(source.error());
+    audio_ = std::move(source).value();
     return true;
 }
 
 bool MovieFileWriter::ensureOpen() {
-    if (cancelled_) return fail("Cancelled");
-    if (!error_.isEmpty()) return false;
-    if (finished_) return fail("The file is already written");
+    if (cancelled_) return abandon("Cancelled");
+    if (!error().isEmpty()) return false;
+    if (finished_) return abandon("The file is already written");
     if (encoder_) return true;
     ffmpeg::quietLogs();
     const EncoderSettings& settings = options_.encoder;
     const QFileInfo destination(options_.url.path());
     if (options_.url.isEmpty() || !destination.absoluteDir().exists())
-        return fail("No folder for " + options_.url.path());
+        return abandon("No folder for " + options_.url.path());
     if (!options_.replaceExisting && destination.exists())
-        return fail("A file already exists at " + options_.url.path());
+        return abandon("A file already exists at " + options_.url.path());
     if (settings.video &&
         (options_.width < 2 || options_.height < 2 || options_.width % 2 || options_.height % 2))
-        return fail(QStringLiteral("Unsupported movie size %1×%2").arg(options_.width).arg(options_.height));
+        return abandon(
+            QStringLiteral("Unsupported movie size %1×%2").arg(options_.width).arg(options_.height));
 
     auto encoder = std::make_unique<Encoder>();
     encoder->temporaryPath = temporaryPathFor(options_.url);
     const QByteArray path = encoder->temporaryPath.toUtf8();
-    int rc = avformat_alloc_output_context2(&encoder->output, nullptr, muxerName(options_.fileType),
-                                            path.constData());
-    if (rc < 0) return fail(ffmpeg::errorText("Cannot create the movie", rc));
-    AVFormatContext* output = encoder->output;
+    AVFormatContext* output = nullptr;
+    int rc = avformat_alloc_output_context2(&output, nullptr, muxerName(options_.fileType), path.constData());
+    if (rc < 0) return abandon(ffmpeg::errorText("Cannot create the movie", rc));
+    encoder->output.reset(output);
+    encoder->packet = ffmpeg::makePacket();
+    if (!encoder->packet) return abandon("Out of memory for the movie");
     const bool globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
 
     if (settings.video) {
-        const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
-        if (!codec) return fail("No H.264 encoder");
-        encoder->video.reset(avcodec_alloc_context3(codec));
-        AVCodecContext* v = encoder->video.get();
-        v->width = options_.width;
-        v->height = options_.height;
-        v->pix_fmt = AV_PIX_FMT_YUV420P;
-        av_reduce(&v->time_base.num, &v->time_base.den, options_.frameDuration.value(),
-                  options_.frameDuration.timescale(), INT32_MAX);
-        v->framerate = av_inv_q(v->time_base);
-        v->color_range = AVCOL_RANGE_MPEG;
-        v->colorspace = options_.height > 576 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
-        if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        AVDictionary* opts = nullptr;
-        av_dict_set(&opts, "preset", settings.x264Preset, 0);
-        av_dict_set(&opts, "profile", settings.profile, 0);
-        av_dict_set_int(&opts, "crf", settings.crf, 0);
-        rc = avcodec_open2(v, codec, &opts);
-        av_dict_free(&opts);
-        if (rc < 0) return fail(ffmpeg::errorText("Cannot start the H.264 encoder", rc));
-        encoder->videoStream = avformat_new_stream(output, nullptr);
-        encoder->videoStream->time_base = v->time_base;
-        avcodec_parameters_from_context(encoder->videoStream->codecpar, v);
-        if (!options_.displayTransform.isIdentity())
-            storeDisplayMatrix(encoder->videoStream, options_.displayTransform);
+        Result<ffmpeg::CodecPtr> video = openVideoEncoder(options_, globalHeader);
+        if (!video) return abandon(video.error());
+        encoder->video = std::move(video).value();
+        const Result<AVStream*> stream = addStream(output, encoder->video.get());
+        if (!stream) return abandon(stream.error());
+        encoder->videoStream = *stream;
+        if (!options_.displayTransform.isIdentity() &&
+            !storeDisplayMatrix(*stream, options_.displayTransform))
+            return abandon("Out of memory for the movie's orientation");
     }
 
     if (audio_) {
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        encoder->audio.reset(avcodec_alloc_context3(codec));
-        AVCodecContext* a = encoder->audio.get();
-        a->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        a->sample_rate = settings.audioSampleRate;
-        a->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
-        a->bit_rate = settings.audioBitRate;
-        a->time_base = {1, settings.audioSampleRate};
-        if (globalHeader) a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        rc = avcodec_open2(a, codec, nullptr);
-        if (rc < 0) return fail(ffmpeg::errorText("Cannot start the AAC encoder", rc));
-        encoder->audioStream = avformat_new_stream(output, nullptr);
-        encoder->audioStream->time_base = a->time_base;
-        avcodec_parameters_from_context(encoder->audioStream->codecpar, a);
+        Result<ffmpeg::CodecPtr> audio = openAudioEncoder(settings, globalHeader);
+        if (!audio) return abandon(audio.error());
+        encoder->audio = std::move(audio).value();
+        const Result<AVStream*> stream = addStream(output, encoder->audio.get());
+        if (!stream) return abandon(stream.error());
+        encoder->audioStream = *stream;
         encoder->fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 8192));
+        if (!encoder->fifo) return abandon("Out of memory for the sound");
     }
-    if (!encoder->video && !encoder->audio) return fail("Nothing to write: no picture and no sound");
+    if (!encoder->video && !encoder->audio) return abandon("Nothing to write: no picture and no sound");
 
     rc = avio_open(&output->pb, path.constData(), AVIO_FLAG_WRITE);
-    if (rc < 0) return fail(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
-    AVDictionary* muxerOptions = nullptr;
+    if (rc < 0) return abandon(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
+    ffmpeg::Dictionary muxerOptions;
     // The edit lists are counted in the movie's time scale: a fine one keeps the sound's length to the
     // sample.
-    av_dict_set_int(&muxerOptions, "movie_timescale", settings.audioSampleRate, 0);
-    if (options_.indexAtFront) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
-    rc = avformat_write_header(output, &muxerOptions);
-    av_dict_free(&muxerOptions);
-    if (rc < 0) return fail(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
-    encoder->headerWritten = true;
+    if (muxerOptions.set("movie_timescale", settings.audioSampleRate) < 0 ||
+        (options_.indexAtFront && muxerOptions.set("movflags", "+faststart") < 0))
+        return abandon("Out of memory for the movie");
+    rc = avformat_write_header(output, muxerOptions.address());
+    if (rc < 0) return abandon(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
     encoder_ = std::move(encoder);
     return true;
 }
 
 bool MovieFileWriter::appendFrame(const uint8_t* rgba, int stride) {
     if (!ensureOpen()) return false;
-    if (!rgba || stride < options_.width * 4) return fail("No picture to write");
+    if (!rgba || stride < options_.width * 4) return abandon("No picture to write");
     Encoder& e = *encoder_;
-    if (!e.video) return fail("This file holds no pictures");
+    if (!e.video) return abandon("This file holds no pictures");
     const int w = options_.width, h = options_.height;
     if (!e.rgbaScaler) {
         e.rgbaScaler.reset(sws_getContext(w, h, AV_PIX_FMT_RGBA, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
                                           nullptr, nullptr, nullptr));
+        if (!e.rgbaScaler) return abandon("Cannot convert the picture");
         ffmpeg::setYuvMatrix(e.rgbaScaler.get(), e.video->colorspace, h, true);
     }
     ffmpeg::FramePtr picture = ffmpeg::makeFrame();
+    if (!picture) return abandon("Out of memory");
     picture->format = AV_PIX_FMT_YUV420P;
     picture->width = w;
     picture->height = h;
-    if (av_frame_get_buffer(picture.get(), 0) < 0) return fail("Out of memory");
+    if (av_frame_get_buffer(picture.get(), 0) < 0) return abandon("Out of memory");
     // libswscale's vector code reads a little past the end of a row: the caller's
     // last row goes through a padded copy so nothing is read beyond its buffer.
     e.lastRow.resize(size_t(w) * 4 + AV_INPUT_BUFFER_PADDING_SIZE);
@@ -219,20 +256,22 @@ bool MovieFileWriter::appendFrame(const uint8_t* rgba, int stride) {
 bool MovieFileWriter::appendDecodedFrame(const AVFrame* frame) {
     if (!ensureOpen()) return false;
     Encoder& e = *encoder_;
-    if (!e.video) return fail("This file holds no pictures");
+    if (!e.video) return abandon("This file holds no pictures");
     ffmpeg::FramePtr picture = ffmpeg::makeFrame();
+    if (!picture) return abandon("Out of memory");
     if (frame->format == AV_PIX_FMT_YUV420P && frame->width == options_.width &&
         frame->height == options_.height) {
-        av_frame_ref(picture.get(), frame); // the decoder's picture as it is: no copy
+        // The decoder's picture as it is: no copy.
+        if (av_frame_ref(picture.get(), frame) < 0) return abandon("Out of memory");
     } else {
         e.frameScaler.reset(sws_getCachedContext(
             e.frameScaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
             options_.width, options_.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!e.frameScaler) return fail("Cannot scale the picture");
+        if (!e.frameScaler) return abandon("Cannot scale the picture");
         picture->format = AV_PIX_FMT_YUV420P;
         picture->width = options_.width;
         picture->height = options_.height;
-        if (av_frame_get_buffer(picture.get(), 0) < 0) return fail("Out of memory");
+        if (av_frame_get_buffer(picture.get(), 0) < 0) return abandon("Out of memory");
         sws_scale(e.frameScaler.get(), frame->data, frame->linesize, 0, frame->height, picture->data,
                   picture->linesize);
     }
@@ -244,12 +283,12 @@ bool MovieFileWriter::appendDecodedFrame(const AVFrame* frame) {
 bool MovieFileWriter::repeatLastFrame(int64_t count) {
     if (!ensureOpen()) return false;
     Encoder& e = *encoder_;
-    if (!e.lastPicture) return fail("No picture to repeat");
+    if (!e.lastPicture) return abandon("No picture to repeat");
     for (int64_t i = 0; i < count; ++i) {
-        if (cancelled_) return fail("Cancelled");
+        if (cancelled_) return abandon("Cancelled");
         e.lastPicture->pts = e.nextPts++;
         const int rc = e.encode(e.video.get(), e.videoStream, e.lastPicture.get());
-        if (rc < 0) return fail(ffmpeg::errorText("Cannot encode the movie", rc));
+        if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the movie", rc));
         ++frameCount_;
         // Keep the sound level with the pictures so the file interleaves well.
         if (e.audio) {
@@ -266,15 +305,16 @@ bool MovieFileWriter::pullAudio(int64_t sample) {
     Encoder& e = *encoder_;
     std::vector<float> left(4096), right(4096);
     while (e.samplesPulled < sample) {
-        if (cancelled_) return fail("Cancelled");
+        if (cancelled_) return abandon("Cancelled");
         const int want = int(std::min<int64_t>(4096, sample - e.samplesPulled));
         const int got = audio_->read(left.data(), right.data(), want);
         if (got <= 0) {
-            if (!audio_->error().isEmpty()) return fail(audio_->error());
+            if (!audio_->error().isEmpty()) return abandon(audio_->error());
             break;
         }
         void* planes[2] = {left.data(), right.data()};
-        av_audio_fifo_write(e.fifo.get(), planes, got);
+        if (av_audio_fifo_write(e.fifo.get(), planes, got) < got)
+            return abandon("Out of memory for the sound");
         e.samplesPulled += got;
     }
     return true;
@@ -286,16 +326,18 @@ bool MovieFileWriter::encodeAudio(bool all) {
     const int frameSize = codec->frame_size > 0 ? codec->frame_size : 1024;
     while (av_audio_fifo_size(e.fifo.get()) >= frameSize || (all && av_audio_fifo_size(e.fifo.get()) > 0)) {
         ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+        if (!frame) return abandon("Out of memory");
         frame->nb_samples = std::min(frameSize, av_audio_fifo_size(e.fifo.get()));
         frame->format = codec->sample_fmt;
         frame->sample_rate = codec->sample_rate;
-        av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout);
-        if (av_frame_get_buffer(frame.get(), 0) < 0) return fail("Out of memory");
+        if (av_channel_layout_copy(&frame->ch_layout, &codec->ch_layout) < 0 ||
+            av_frame_get_buffer(frame.get(), 0) < 0)
+            return abandon("Out of memory");
         av_audio_fifo_read(e.fifo.get(), reinterpret_cast<void**>(frame->data), frame->nb_samples);
         frame->pts = e.samplesEncoded;
         e.samplesEncoded += frame->nb_samples;
         const int rc = e.encode(codec, e.audioStream, frame.get());
-        if (rc < 0) return fail(ffmpeg::errorText("Cannot encode the sound", rc));
+        if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the sound", rc));
     }
     return true;
 }
@@ -303,7 +345,7 @@ bool MovieFileWriter::encodeAudio(bool all) {
 bool MovieFileWriter::finish() {
     if (!ensureOpen()) return false;
     Encoder& e = *encoder_;
-    if (e.video && frameCount_ == 0) return fail("The movie has no pictures");
+    if (e.video && frameCount_ == 0) return abandon("The movie has no pictures");
     if (e.audio) {
         if (e.video) {
             // The sound ends with the last picture, to the sample.
@@ -313,38 +355,39 @@ bool MovieFileWriter::finish() {
             if (!pullAudio(end)) return false;
             std::vector<float> silence(size_t(end - e.samplesPulled), 0.0f);
             void* planes[2] = {silence.data(), silence.data()};
-            av_audio_fifo_write(e.fifo.get(), planes, int(silence.size()));
+            if (av_audio_fifo_write(e.fifo.get(), planes, int(silence.size())) < int(silence.size()))
+                return abandon("Out of memory for the sound");
             e.samplesPulled = end;
         } else if (!pullAudio(INT64_MAX)) {
             return false;
         }
-        if (e.samplesPulled == 0) return fail("The sound is empty");
+        if (e.samplesPulled == 0) return abandon("The sound is empty");
         e.soundEnd = e.samplesPulled;
         if (!encodeAudio(true)) return false;
         const int rc = e.encode(e.audio.get(), e.audioStream, nullptr);
-        if (rc < 0) return fail(ffmpeg::errorText("Cannot encode the sound", rc));
+        if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the sound", rc));
     }
     if (e.video) {
         const int rc = e.encode(e.video.get(), e.videoStream, nullptr);
-        if (rc < 0) return fail(ffmpeg::errorText("Cannot encode the movie", rc));
+        if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the movie", rc));
     }
     return writeFile();
 }
 
 bool MovieFileWriter::writeFile() {
     Encoder& e = *encoder_;
-    if (cancelled_) return fail("Cancelled");
-    int rc = av_write_trailer(e.output);
+    if (cancelled_) return abandon("Cancelled");
+    int rc = av_write_trailer(e.output.get());
     if (rc >= 0) rc = avio_closep(&e.output->pb);
-    if (rc < 0) return fail(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
+    if (rc < 0) return abandon(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
     const QByteArray from = e.temporaryPath.toUtf8(), to = options_.url.path().toUtf8();
     // Renaming replaces the old file in one step; a player holding it open keeps reading the old one.
     rc = options_.replaceExisting
              ? std::rename(from.constData(), to.constData())
              : renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
     if (rc != 0)
-        return fail(errno == EEXIST ? "A file already exists at " + options_.url.path()
-                                    : "Cannot move the movie into place at " + options_.url.path());
+        return abandon(errno == EEXIST ? "A file already exists at " + options_.url.path()
+                                       : "Cannot move the movie into place at " + options_.url.path());
     e.temporaryPath.clear();
     encoder_.reset();
     finished_ = true;

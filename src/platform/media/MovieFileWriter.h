@@ -13,6 +13,7 @@
 // Not thread-safe except cancel(), which may be called from any thread.
 #include "platform/foundation/AffineTransform.h"
 #include "platform/foundation/MediaTime.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/EncoderSettings.h"
@@ -24,7 +25,7 @@
 
 struct AVFrame;
 
-class MovieFileWriter {
+class MovieFileWriter : public Fallible {
   public:
     struct Options {
         Url url;
@@ -62,7 +63,6 @@ class MovieFileWriter {
     void cancel() { cancelled_ = true; }
     bool isCancelled() const { return cancelled_; }
 
-    const QString& error() const { return error_; }
     int64_t frameCount() const { return frameCount_; }
     MediaTime duration() const { return options_.frameDuration * frameCount_; }
 
@@ -74,7 +74,8 @@ class MovieFileWriter {
     // Encodes what the sound buffer holds in whole encoder frames; `all` also sends the rest.
     bool encodeAudio(bool all);
     bool writeFile();
-    bool fail(const QString& message);
+    // Fails and drops the unfinished file.
+    bool abandon(const QString& message);
 
     Options options_;
     std::unique_ptr<Encoder> encoder_;
@@ -82,5 +83,4 @@ class MovieFileWriter {
     int64_t frameCount_ = 0;
     std::atomic<bool> cancelled_ = false;
     bool finished_ = false;
-    QString error_;
 };

@@ -2,22 +2,18 @@
 
 #include <algorithm>
 
-bool CompositionTrack::insertTimeRange(const MediaTimeRange& range, const AssetTrack& source,
-                                       const MediaTime& at, QString* error) {
-    auto fail = [&](const QString& message) {
-        if (error) *error = message;
-        return false;
-    };
-    if (source.mediaType() != mediaType_) return fail("The source track holds another kind of media");
+Done CompositionTrack::insertTimeRange(const MediaTimeRange& range, const AssetTrack& source,
+                                       const MediaTime& at) {
+    if (source.mediaType() != mediaType_) return failure("The source track holds another kind of media");
     if (!range.isValid() || !(range.duration > MediaTime::zero()) || !at.isNumeric() ||
         at < MediaTime::zero())
-        return fail("Invalid time range " + QString::fromStdString(range.start.toString()) + " + " +
-                    QString::fromStdString(range.duration.toString()));
+        return failure("Invalid time range " + QString::fromStdString(range.start.toString()) + " + " +
+                       QString::fromStdString(range.duration.toString()));
     const MediaTimeRange sourceRange = source.timeRange();
     // Files whose first sample starts a little after zero (an MP3's encoder delay) still
     // count from zero, as callers do.
     if (range.start < std::min(sourceRange.start, MediaTime::zero()) || range.start >= sourceRange.end())
-        return fail("The time range lies outside the source track");
+        return failure("The time range lies outside the source track");
 
     // Pieces of the source track that the range covers, placed from `at` on.
     std::vector<TrackSegment> inserted;
@@ -31,7 +27,7 @@ bool CompositionTrack::insertTimeRange(const MediaTimeRange& range, const AssetT
                             {piece.sourceRange.start + (from - piece.at), to - from},
                             at + (from - range.start)});
     }
-    if (inserted.empty()) return fail("The time range lies outside the source track");
+    if (inserted.empty()) return failure("The time range lies outside the source track");
 
     // Split a piece that straddles `at`, then move everything from `at` on.
     std::vector<TrackSegment> result;
@@ -59,7 +55,7 @@ bool CompositionTrack::insertTimeRange(const MediaTimeRange& range, const AssetT
         naturalSize_ = source.naturalSize();
         nominalFrameRate_ = source.nominalFrameRate();
     }
-    return true;
+    return {};
 }
 
 MediaTimeRange CompositionTrack::timeRange() const {

@@ -1,5 +1,6 @@
 #pragma once
 // An asset assembled from pieces of other assets' tracks, for export.
+#include "platform/foundation/Result.h"
 #include "platform/media/Asset.h"
 
 class CompositionTrack : public AssetTrack {
@@ -10,9 +11,8 @@ class CompositionTrack : public AssetTrack {
     // the range's length. The range must start inside the source track's range (or at
     // zero when the track starts a little later) and
     // be longer than zero; a range running past the source's end shows the last
-    // picture (or silence) for the rest. False with `error` set otherwise.
-    bool insertTimeRange(const MediaTimeRange& range, const AssetTrack& source, const MediaTime& at,
-                         QString* error = nullptr);
+    // picture (or silence) for the rest. Fails otherwise.
+    Done insertTimeRange(const MediaTimeRange& range, const AssetTrack& source, const MediaTime& at);
     void setPreferredTransform(const AffineTransform& transform) { preferredTransform_ = transform; }
     // From time zero to the end of the last piece.
     MediaTimeRange timeRange() const override;

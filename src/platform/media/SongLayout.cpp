@@ -17,14 +17,12 @@ std::vector<MediaTimeRange> loopedPieces(const MediaTime& songDuration, const Me
     return pieces;
 }
 
-std::unique_ptr<AudioSource> makeSongSource(const Url& song, const MediaTime& movieDuration,
-                                            double fadeOutSeconds, QString& error) {
+Result<std::unique_ptr<AudioSource>> makeSongSource(const Url& song, const MediaTime& movieDuration,
+                                                    double fadeOutSeconds) {
     const auto asset = UrlAsset::assetWithURL(song);
     const auto tracks = asset->tracksWithMediaType(MediaType::Audio);
-    if (tracks.empty()) {
-        error = asset->error().isEmpty() ? "No sound in " + song.path() : asset->error();
-        return nullptr;
-    }
+    if (tracks.empty())
+        return failure(asset->error().isEmpty() ? "No sound in " + song.path() : asset->error());
     const AssetTrack& track = *tracks.front();
     std::vector<TrackSegment> segments;
     for (const MediaTimeRange& piece : loopedPieces(track.timeRange().duration, movieDuration))
@@ -33,8 +31,8 @@ std::unique_ptr<AudioSource> makeSongSource(const Url& song, const MediaTime& mo
     auto timeline = std::make_unique<AudioTimeline>(std::move(segments), MediaTime::zero(), movieDuration);
     const int64_t end = AudioTimeline::sampleAt(movieDuration);
     const int64_t fade = std::min<int64_t>(end, int64_t(fadeOutSeconds * AudioSource::sampleRate + 0.5));
-    if (fade <= 0) return timeline;
-    return std::make_unique<FadeOut>(std::move(timeline), end, fade);
+    if (fade <= 0) return std::unique_ptr<AudioSource>(std::move(timeline));
+    return std::unique_ptr<AudioSource>(std::make_unique<FadeOut>(std::move(timeline), end, fade));
 }
 
 } // namespace SongLayout

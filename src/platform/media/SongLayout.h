@@ -2,6 +2,7 @@
 // Laying a song under a movie: from time zero, repeated end to end while it is
 // shorter than the movie, the last repeat cut where the movie ends.
 #include "platform/foundation/MediaTime.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/AudioSource.h"
 
@@ -15,8 +16,8 @@ namespace SongLayout {
 std::vector<MediaTimeRange> loopedPieces(const MediaTime& songDuration, const MediaTime& movieDuration);
 
 // The song laid under a movie of `movieDuration`, fading to silence over the
-// last `fadeOutSeconds`. Null with `error` set when the song cannot be read.
-std::unique_ptr<AudioSource> makeSongSource(const Url& song, const MediaTime& movieDuration,
-                                            double fadeOutSeconds, QString& error);
+// last `fadeOutSeconds`. Fails when the song cannot be read.
+Result<std::unique_ptr<AudioSource>> makeSongSource(const Url& song, const MediaTime& movieDuration,
+                                                    double fadeOutSeconds);
 
 } // namespace SongLayout

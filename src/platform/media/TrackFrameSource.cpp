@@ -9,7 +9,7 @@ const AVFrame* TrackFrameSource::frameAt(const MediaTime& time, MediaTime* frame
         MediaTime shown;
         const AVFrame* frame = reader->frameAt(sourceTime, &shown);
         if (!frame)
-            error_ = reader->error();
+            fail(reader->error());
         else if (frameTime)
             *frameTime = segment.at + (shown - segment.sourceRange.start);
         return frame;
@@ -23,7 +23,7 @@ VideoFrameReader* TrackFrameSource::readerFor(const TrackSegment& segment) {
             return reader.get();
     auto reader = std::make_unique<VideoFrameReader>(segment.source, segment.streamIndex);
     if (!reader->isOpen()) {
-        error_ = reader->error();
+        fail(reader->error());
         return nullptr;
     }
     readers_.push_back(std::move(reader));

@@ -7,19 +7,17 @@
 #include <memory>
 #include <vector>
 
-class TrackFrameSource {
+class TrackFrameSource : public Fallible {
   public:
     explicit TrackFrameSource(std::shared_ptr<AssetTrack> track) : track_(std::move(track)) {}
 
     const AssetTrack& track() const { return *track_; }
     // The picture at `time`; null where no segment lies or when decoding failed (see error()).
     const AVFrame* frameAt(const MediaTime& time, MediaTime* frameTime = nullptr);
-    const QString& error() const { return error_; }
 
   private:
     VideoFrameReader* readerFor(const TrackSegment& segment);
 
     std::shared_ptr<AssetTrack> track_;
     std::vector<std::unique_ptr<VideoFrameReader>> readers_;
-    QString error_;
 };

@@ -6,9 +6,22 @@ const MediaTime seekDistance(3, 1);
 } // namespace
 
 VideoFrameReader::VideoFrameReader(const Url& url, int streamIndex) : url_(url), stream_(streamIndex) {
-    input_ = ffmpeg::openStreamInput(url.path(), AVMEDIA_TYPE_VIDEO, stream_, error_);
-    if (!input_) return;
-    decoder_ = ffmpeg::openDecoder(input_->streams[stream_], error_);
+    open();
+}
+
+bool VideoFrameReader::open() {
+    Result<ffmpeg::StreamInput> file = ffmpeg::openStreamInput(url_.path(), AVMEDIA_TYPE_VIDEO, stream_);
+    if (!file) return fail(file.error());
+    input_ = std::move(file.value().input);
+    stream_ = file->stream;
+    Result<ffmpeg::CodecPtr> decoder = ffmpeg::openDecoder(input_->streams[stream_]);
+    if (!decoder) return fail(decoder.error());
+    packet_ = ffmpeg::makePacket();
+    current_ = ffmpeg::makeFrame();
+    next_ = ffmpeg::makeFrame();
+    if (!packet_ || !current_ || !next_) return fail("Out of memory for the pictures of " + url_.path());
+    decoder_ = std::move(decoder).value();
+    return true;
 }
 
 MediaTime VideoFrameReader::timeOf(const AVFrame* frame) const {
@@ -45,10 +58,7 @@ bool VideoFrameReader::seek(const MediaTime& time) {
     av_frame_unref(current_.get());
     av_frame_unref(next_.get());
     hasCurrent_ = decodeNext(current_.get());
-    if (!hasCurrent_) {
-        if (error_.isEmpty()) error_ = "No picture could be decoded from " + url_.path();
-        return false;
-    }
+    if (!hasCurrent_) return fail("No picture could be decoded from " + url_.path());
     hasNext_ = decodeNext(next_.get());
     return true;
 }

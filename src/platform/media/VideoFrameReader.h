@@ -3,15 +3,15 @@
 // time t" exactly: the last frame that starts at or before t. Requests in
 // increasing order decode straight on; a jump backwards or far ahead seeks.
 #include "platform/foundation/MediaTime.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/FFmpeg.h"
 
-class VideoFrameReader {
+class VideoFrameReader : public Fallible {
   public:
     VideoFrameReader(const Url& url, int streamIndex);
 
     bool isOpen() const { return decoder_ != nullptr; }
-    const QString& error() const { return error_; }
     const Url& url() const { return url_; }
     int streamIndex() const { return stream_; }
 
@@ -21,6 +21,7 @@ class VideoFrameReader {
     const AVFrame* frameAt(const MediaTime& time, MediaTime* frameTime = nullptr);
 
   private:
+    bool open();
     bool seek(const MediaTime& time);
     // Decodes the next frame into `into`; false at the end of the stream.
     bool decodeNext(AVFrame* into);
@@ -30,11 +31,10 @@ class VideoFrameReader {
     int stream_ = -1;
     ffmpeg::InputPtr input_;
     ffmpeg::CodecPtr decoder_;
-    ffmpeg::PacketPtr packet_ = ffmpeg::makePacket();
-    ffmpeg::FramePtr current_ = ffmpeg::makeFrame();
-    ffmpeg::FramePtr next_ = ffmpeg::makeFrame();
+    ffmpeg::PacketPtr packet_;
+    ffmpeg::FramePtr current_;
+    ffmpeg::FramePtr next_;
     bool hasCurrent_ = false;
     bool hasNext_ = false;
     bool ended_ = false;
-    QString error_;
 };

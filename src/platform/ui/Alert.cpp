@@ -22,12 +22,27 @@ std::shared_ptr<Alert> Alert::alertWithTitle(const QString& title, const QString
     return alert;
 }
 
+void Alert::present(ViewController& host, std::shared_ptr<Alert> alert) {
+    ViewController* top = &host;
+    while (top->presentedViewController())
+        top = top->presentedViewController();
+    if (auto* shown = dynamic_cast<Alert*>(top))
+        shown->waiting_.push_back(std::move(alert));
+    else
+        top->presentViewController(std::move(alert), true);
+}
+
 void Alert::triggerAction(size_t index) {
     if (index >= actions_.size()) return;
     auto handler = actions_[index].handler;
     auto keepAlive = shared_from_this();
-    dismissViewControllerAnimated(true, [handler] {
+    std::weak_ptr<ViewController> host;
+    if (presentingViewController()) host = presentingViewController()->weak_from_this();
+    dismissViewControllerAnimated(true, [handler, host, waiting = std::move(waiting_)] {
         if (handler) handler();
+        if (auto presenter = host.lock())
+            for (const auto& next : waiting)
+                present(*presenter, next);
     });
 }
 

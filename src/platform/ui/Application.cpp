@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "platform/foundation/MediaJob.h"
+#include "platform/foundation/Paths.h"
 
 #include <QApplication>
 #include <QHash>
@@ -78,6 +79,8 @@ int applicationMain(int argc, char** argv,
     QApplication::setOrganizationName("wishreel");
     // The media player needs C number formatting whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // Making this run's temporary folder clears what ended runs left behind.
+    Paths::temporaryDirectory();
     installDelegate(makeDelegate());
     if (!appDelegate->didFinishLaunching()) return 1;
     connectScene(true);

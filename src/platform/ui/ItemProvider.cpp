@@ -5,7 +5,6 @@
 
 void FileItemProvider::loadImage(Completion completion) {
     dispatch::global(dispatch::Qos::UserInitiated, [path = path_, completion = std::move(completion)] {
-        PhotoLoader::Result result = PhotoLoader::load(path);
-        completion(std::move(result.image), result.error);
+        completion(PhotoLoader::load(path));
     });
 }

@@ -1,16 +1,16 @@
 #pragma once
 // One picked item. Loading happens on a worker thread and completes there,
 // with a picture or with a reason why there is none.
-#include "Image.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Result.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class ItemProvider {
   public:
-    using Completion = std::function<void(std::optional<Image> image, const QString& error)>;
+    using Completion = std::function<void(Result<Image> image)>;
     virtual ~ItemProvider() = default;
     virtual void loadImage(Completion completion) = 0;
 };

@@ -69,31 +69,31 @@ bool isHeif(const QString& path) {
 }
 
 // HEIC through libheif; its decoder applies the stored rotation, so the flag stays none.
-Result loadHeif(const QString& path) {
+Result<Image> loadHeif(const QString& path) {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), heif_context_free);
     if (heif_context_read_from_file(ctx.get(), QFile::encodeName(path).constData(), nullptr).code !=
         heif_error_Ok)
-        return {std::nullopt, "The file is not a readable HEIC picture."};
+        return failure("The file is not a readable HEIC picture.");
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(ctx.get(), &rawHandle).code != heif_error_Ok)
-        return {std::nullopt, "The HEIC file holds no picture."};
+        return failure("The HEIC file holds no picture.");
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
         rawHandle, heif_image_handle_release);
     const QSize size(heif_image_handle_get_width(rawHandle), heif_image_handle_get_height(rawHandle));
-    if (exceedsLimit(size)) return {std::nullopt, tooLarge(size)};
+    if (exceedsLimit(size)) return failure(tooLarge(size));
     DecodeBudget::Share share(qint64(2) * 4 * size.width() * size.height()); // the plane and its copy
     heif_image* rawImage = nullptr;
     if (heif_decode_image(rawHandle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr)
             .code != heif_error_Ok)
-        return {std::nullopt, "The HEIC picture could not be decoded."};
+        return failure("The HEIC picture could not be decoded.");
     std::unique_ptr<heif_image, decltype(&heif_image_release)> decoded(rawImage, heif_image_release);
     int stride = 0;
     const uint8_t* data = heif_image_get_plane_readonly(rawImage, heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(rawImage, heif_channel_interleaved);
     const int h = heif_image_get_height(rawImage, heif_channel_interleaved);
-    if (!data || w <= 0 || h <= 0) return {std::nullopt, "The HEIC picture could not be decoded."};
+    if (!data || w <= 0 || h <= 0) return failure("The HEIC picture could not be decoded.");
     QImage copy = QImage(data, w, h, stride, QImage::Format_RGBA8888).copy();
-    return {Image{copy, QImageIOHandler::TransformationNone, copy.size()}, {}};
+    return Image{copy, QImageIOHandler::TransformationNone, copy.size()};
 }
 } // namespace
 
@@ -108,21 +108,21 @@ bool looksLikePhoto(const QString& path) {
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
 
-Result load(const QString& path) {
-    if (!QFileInfo(path).isFile()) return {std::nullopt, "The photo file does not exist."};
+Result<Image> load(const QString& path) {
+    if (!QFileInfo(path).isFile()) return failure("The photo file does not exist.");
     if (isHeif(path)) return loadHeif(path);
     QImageReader reader(path);
     reader.setAutoTransform(false);
     reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return {std::nullopt, "The file is not a picture that can be read."};
+    if (!reader.canRead()) return failure("The file is not a picture that can be read.");
     const QSize size = reader.size();
-    if (size.isValid() && exceedsLimit(size)) return {std::nullopt, tooLarge(size)};
-    if (!PhotoCompleteness::isComplete(path, reader.format())) return {std::nullopt, incomplete};
+    if (size.isValid() && exceedsLimit(size)) return failure(tooLarge(size));
+    if (!PhotoCompleteness::isComplete(path, reader.format())) return failure(incomplete);
     const auto orientation = reader.transformation();
     const QImage bitmap = decode(reader, heldDecodeSize(size));
-    if (bitmap.isNull()) return {std::nullopt, incomplete};
-    if (exceedsLimit(bitmap.size())) return {std::nullopt, tooLarge(bitmap.size())};
-    return {Image{bitmap, orientation, size.isValid() ? size : bitmap.size()}, {}};
+    if (bitmap.isNull()) return failure(incomplete);
+    if (exceedsLimit(bitmap.size())) return failure(tooLarge(bitmap.size()));
+    return Image{bitmap, orientation, size.isValid() ? size : bitmap.size()};
 }
 
 QImage thumbnail(const QString& path, int side) {

@@ -5,23 +5,19 @@
 // photo is decoded no larger than its centred square needs (the bitmap then
 // covers the centred square at maxHeldSide; `pixelSize` stays the source's).
 // Decodes take their memory from the DecodeBudget.
-#include "Image.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Result.h"
 
 #include <QString>
-#include <optional>
 
 namespace PhotoLoader {
 constexpr double maxMegapixels = 100.0;
 
-struct Result {
-    std::optional<Image> image;
-    QString error; // set when there is no image
-};
-
 // Process-wide decoder settings; called once at start-up, before any photo is read.
 void setUpDecoders();
 
-Result load(const QString& path);
+// The photo, or why it cannot be read.
+Result<Image> load(const QString& path);
 // A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
 QImage thumbnail(const QString& path, int side);
 bool looksLikePhoto(const QString& path); // by file name extension

@@ -59,6 +59,7 @@ class HudOverlay : public QWidget {
         update();
     }
     QString status() const { return status_; }
+    double fraction() const { return progress_; }
     bool offersCancel() const { return bool(cancel_); }
 
   protected:
@@ -184,6 +185,10 @@ void showJob(const QString& text, MediaJob& job) {
 
 void setProgress(double fraction) {
     if (overlay) overlay->setFraction(fraction);
+}
+
+double progress() {
+    return overlay ? overlay->fraction() : -1;
 }
 
 void dismiss() {

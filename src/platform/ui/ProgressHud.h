@@ -17,6 +17,8 @@ void show(const QString& status);
 void showJob(const QString& status, MediaJob& job);
 // 0…1 shows the bar; a negative value hides it.
 void setProgress(double fraction);
+// What the bar shows, 0…1; negative while there is no bar.
+double progress();
 void dismiss();
 bool isVisible();
 QString status();

@@ -1,22 +1,11 @@
 #include "platform/foundation/Dispatch.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
-
-namespace {
-// Spins the main loop until done() or the timeout.
-bool runUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-} // namespace
 
 TEST(Dispatch, GroupNotifiesOnMainAfterEveryTaskLeft) {
     dispatch::Group group;
@@ -26,7 +15,7 @@ TEST(Dispatch, GroupNotifiesOnMainAfterEveryTaskLeft) {
     for (int i = 0; i < 8; ++i) {
         group.enter();
         dispatch::global(dispatch::Qos::Default, [&, i] {
-            QThread::msleep(5 * (8 - i));
+            QThread::msleep(5 * (8 - i)); // the later tasks finish first
             ++finished;
             group.leave();
         });
@@ -37,7 +26,7 @@ TEST(Dispatch, GroupNotifiesOnMainAfterEveryTaskLeft) {
         seenAtNotify = finished.load();
         done = true;
     });
-    ASSERT_TRUE(runUntil([&] { return done; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
     EXPECT_TRUE(notifiedOnMain);
     EXPECT_EQ(seenAtNotify, 8);
 }
@@ -47,7 +36,7 @@ TEST(Dispatch, EmptyGroupNotifiesAtOnceAndMainKeepsOrder) {
     std::vector<int> order;
     group.notify([&] { order.push_back(1); });
     dispatch::main([&] { order.push_back(2); });
-    ASSERT_TRUE(runUntil([&] { return order.size() == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() == 2; }));
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
 }
 
@@ -56,6 +45,6 @@ TEST(Dispatch, AfterWaitsOnMain) {
     t.start();
     qint64 firedAt = -1;
     dispatch::after(0.2, [&] { firedAt = t.elapsed(); });
-    ASSERT_TRUE(runUntil([&] { return firedAt >= 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firedAt >= 0; }));
     EXPECT_GE(firedAt, 190);
 }

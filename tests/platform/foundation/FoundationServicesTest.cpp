@@ -42,7 +42,6 @@ TEST(Paths, FoldersExistAndEndWithSlash) {
         EXPECT_TRUE(dir.endsWith('/')) << dir.toStdString();
         EXPECT_TRUE(QDir(dir).exists()) << dir.toStdString();
     }
-    EXPECT_TRUE(Paths::temporaryDirectory().endsWith("/wishreel/"));
     EXPECT_TRUE(Paths::documentsDirectory().endsWith("/wishreel/Documents/"));
 }
 

@@ -32,7 +32,9 @@ class AssetExportSessionTest : public ::testing::Test {
     static QImage frameAt(const Url& movie, MediaTime time, bool upright = false) {
         AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
         generator.appliesPreferredTrackTransform = upright;
-        return generator.copyImageAtTime(time);
+        const Result<QImage> picture = generator.copyImageAtTime(time);
+        EXPECT_TRUE(picture) << picture.error().toStdString();
+        return picture ? *picture : QImage();
     }
     QTemporaryDir dir;
 };

@@ -20,9 +20,9 @@ TEST(AssetImageGenerator, ExactTimesPickTheFrameShowingThen) {
                           Case{MediaTime(45, 30), 45}, Case{MediaTime(2999, 1000), 89},
                           Case{MediaTime(29, 30), 29}, Case{MediaTime(1, 600), 0}}) {
         MediaTime actual;
-        QString error;
-        const QImage image = generator.copyImageAtTime(c.time, &actual, &error);
-        ASSERT_FALSE(image.isNull()) << error.toStdString();
+        const Result<QImage> result = generator.copyImageAtTime(c.time, &actual);
+        ASSERT_TRUE(result) << result.error().toStdString();
+        const QImage& image = *result;
         EXPECT_EQ(image.size(), QSize(64, 48));
         EXPECT_TRUE(fixtures::near(fixtures::pixel(image, 32, 24), fixtures::colourOfFrame(c.frame)))
             << c.time.toString() << " gave " << fixtures::pixel(image, 32, 24).name().toStdString();
@@ -34,19 +34,23 @@ TEST(AssetImageGenerator, TimesOutsideTheMovieAreErrors) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(sharedFixture("colour.mp4")));
     for (const MediaTime& time :
          {MediaTime(3, 1), MediaTime(10, 1), MediaTime(-1, 30), MediaTime::invalid()}) {
-        QString error;
-        EXPECT_TRUE(generator.copyImageAtTime(time, nullptr, &error).isNull()) << time.toString();
-        EXPECT_FALSE(error.isEmpty());
+        const Result<QImage> image = generator.copyImageAtTime(time);
+        EXPECT_FALSE(image) << time.toString();
+        EXPECT_FALSE(image.error().isEmpty());
     }
 }
 
 TEST(AssetImageGenerator, AppliesThePreferredTransformWhenAsked) {
     const auto asset = UrlAsset::assetWithURL(sharedFixture("rotated.mp4"));
     AssetImageGenerator generator(asset);
-    EXPECT_EQ(generator.copyImageAtTime(MediaTime(1, 2)).size(), QSize(64, 48));
+    const Result<QImage> stored = generator.copyImageAtTime(MediaTime(1, 2));
+    ASSERT_TRUE(stored) << stored.error().toStdString();
+    EXPECT_EQ(stored->size(), QSize(64, 48));
 
     generator.appliesPreferredTrackTransform = true;
-    const QImage upright = generator.copyImageAtTime(MediaTime(1, 2));
+    const Result<QImage> turned = generator.copyImageAtTime(MediaTime(1, 2));
+    ASSERT_TRUE(turned) << turned.error().toStdString();
+    const QImage& upright = *turned;
     ASSERT_EQ(upright.size(), QSize(48, 64));
     EXPECT_TRUE(fixtures::near(fixtures::pixel(upright, 8, 8), Qt::green));
     EXPECT_TRUE(fixtures::near(fixtures::pixel(upright, 40, 8), Qt::red));

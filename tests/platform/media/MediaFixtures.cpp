@@ -36,6 +36,7 @@ Url makeMovie(const QString& path, const MovieSpec& spec) {
     options.width = spec.width;
     options.height = spec.height;
     options.displayTransform = spec.displayTransform;
+    options.indexAtFront = spec.indexAtFront;
     MovieFileWriter writer(options);
     if (spec.tone) writer.setAudioSource(std::make_unique<Tone>(440.0, MediaTime(spec.frames, 30)));
     for (int n = 0; n < spec.frames; ++n) {
@@ -82,13 +83,88 @@ Url makeWav(const QString& path, double seconds, int sampleRate, int channels) {
     return Url::fileURLWithPath(path);
 }
 
+Url makeSound(const QString& path, const char* muxer, const char* encoder, int channels, double seconds) {
+    const QByteArray file = path.toUtf8();
+    AVFormatContext* rawOutput = nullptr;
+    EXPECT_GE(avformat_alloc_output_context2(&rawOutput, nullptr, muxer, file.constData()), 0) << muxer;
+    const ffmpeg::OutputPtr output(rawOutput);
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (!output || !codec) {
+        ADD_FAILURE() << "FFmpeg cannot write " << encoder << " into " << muxer;
+        return {};
+    }
+    const ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
+    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    if (!context || !frame || !packet) {
+        ADD_FAILURE() << "Out of memory";
+        return {};
+    }
+    // The tone is written as float or 16-bit planes, or as interleaved 16-bit samples.
+    for (const AVSampleFormat* format = codec->sample_fmts; format && *format != AV_SAMPLE_FMT_NONE; ++format)
+        if (*format == AV_SAMPLE_FMT_FLTP || *format == AV_SAMPLE_FMT_S16P || *format == AV_SAMPLE_FMT_S16) {
+            context->sample_fmt = *format;
+            break;
+        }
+    context->sample_rate = 48000;
+    context->time_base = {1, 48000};
+    av_channel_layout_default(&context->ch_layout, channels);
+    if (output->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    if (avcodec_open2(context.get(), codec, nullptr) < 0 || !stream ||
+        avcodec_parameters_from_context(stream->codecpar, context.get()) < 0 ||
+        avio_open(&output->pb, file.constData(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(output.get(), nullptr) < 0) {
+        ADD_FAILURE() << "Cannot start " << path.toStdString();
+        return {};
+    }
+    stream->time_base = context->time_base;
+    auto send = [&](const AVFrame* sent) {
+        bool ok = avcodec_send_frame(context.get(), sent) >= 0;
+        while (ok && avcodec_receive_packet(context.get(), packet.get()) >= 0) {
+            av_packet_rescale_ts(packet.get(), context->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            ok = av_interleaved_write_frame(output.get(), packet.get()) >= 0;
+        }
+        return ok;
+    };
+    const int total = int(seconds * 48000);
+    const int frameSize = context->frame_size > 0 ? context->frame_size : 1024;
+    const bool planar = av_sample_fmt_is_planar(context->sample_fmt);
+    for (int start = 0; start < total; start += frameSize) {
+        av_frame_unref(frame.get());
+        frame->nb_samples = std::min(frameSize, total - start);
+        frame->format = context->sample_fmt;
+        frame->sample_rate = 48000;
+        frame->pts = start;
+        if (av_channel_layout_copy(&frame->ch_layout, &context->ch_layout) < 0 ||
+            av_frame_get_buffer(frame.get(), 0) < 0) {
+            ADD_FAILURE() << "Out of memory";
+            return {};
+        }
+        for (int i = 0; i < frame->nb_samples; ++i) {
+            const double value = 0.5 * std::sin(2 * M_PI * 440.0 * (start + i) / 48000);
+            for (int c = 0; c < channels; ++c) {
+                const int plane = planar ? c : 0, index = planar ? i : i * channels + c;
+                if (context->sample_fmt == AV_SAMPLE_FMT_FLTP)
+                    reinterpret_cast<float*>(frame->extended_data[plane])[index] = float(value);
+                else
+                    reinterpret_cast<int16_t*>(frame->extended_data[plane])[index] = int16_t(value * 32767);
+            }
+        }
+        EXPECT_TRUE(send(frame.get())) << path.toStdString();
+    }
+    EXPECT_TRUE(send(nullptr));
+    EXPECT_EQ(av_write_trailer(output.get()), 0);
+    return Url::fileURLWithPath(path);
+}
+
 SoundFormat soundFormat(const Url& url) {
-    QString error;
-    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    const Result<ffmpeg::InputPtr> input = ffmpeg::openInput(url.path());
     if (!input) return {};
-    const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = av_find_best_stream(input->get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (index < 0) return {};
-    const AVCodecParameters* par = input->streams[index]->codecpar;
+    const AVCodecParameters* par = (*input)->streams[index]->codecpar;
     return {avcodec_get_name(par->codec_id), par->sample_rate, par->ch_layout.nb_channels};
 }
 
@@ -96,15 +172,17 @@ namespace {
 
 // Decodes every frame of the first stream of `type`, handing each to `visit`.
 void decodeAll(const Url& url, AVMediaType type, const std::function<void(const AVFrame*)>& visit) {
-    QString error;
-    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
-    ASSERT_TRUE(input) << error.toStdString();
+    Result<ffmpeg::InputPtr> opened = ffmpeg::openInput(url.path());
+    ASSERT_TRUE(opened) << opened.error().toStdString();
+    const ffmpeg::InputPtr input = std::move(opened).value();
     const int index = av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
     ASSERT_GE(index, 0);
-    ffmpeg::CodecPtr decoder = ffmpeg::openDecoder(input->streams[index], error);
-    ASSERT_TRUE(decoder);
-    ffmpeg::PacketPtr packet = ffmpeg::makePacket();
-    ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    Result<ffmpeg::CodecPtr> opener = ffmpeg::openDecoder(input->streams[index]);
+    ASSERT_TRUE(opener) << opener.error().toStdString();
+    const ffmpeg::CodecPtr decoder = std::move(opener).value();
+    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    ASSERT_TRUE(packet && frame);
     auto drain = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
             visit(frame.get());
@@ -131,13 +209,12 @@ int countVideoFrames(const Url& url) {
 }
 
 MediaTime streamDuration(const Url& url, bool video) {
-    QString error;
-    ffmpeg::InputPtr input = ffmpeg::openInput(url.path(), error);
+    const Result<ffmpeg::InputPtr> input = ffmpeg::openInput(url.path());
     if (!input) return MediaTime::invalid();
-    const int index =
-        av_find_best_stream(input.get(), video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const int index = av_find_best_stream(input->get(), video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1,
+                                          -1, nullptr, 0);
     if (index < 0) return MediaTime::invalid();
-    const AVStream* stream = input->streams[index];
+    const AVStream* stream = (*input)->streams[index];
     return MediaTime(stream->duration * stream->time_base.num, stream->time_base.den);
 }
 

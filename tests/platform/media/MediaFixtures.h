@@ -34,12 +34,17 @@ struct MovieSpec {
     int width = 64;
     int height = 48;
     bool tone = true; // 440 Hz under the whole movie
+    bool indexAtFront = false;
     AffineTransform displayTransform;
     std::function<QImage(int)> picture; // default: colourOfFrame(n) everywhere
 };
 
 // A 16-bit PCM WAV file of a 440 Hz tone.
 Url makeWav(const QString& path, double seconds, int sampleRate, int channels);
+
+// A 48 kHz 440 Hz tone in every channel, encoded by FFmpeg's encoder `encoder`
+// into a `muxer` file (e.g. "libmp3lame" into "mp3"); fails the test on error.
+Url makeSound(const QString& path, const char* muxer, const char* encoder, int channels, double seconds);
 
 // The first sound stream's codec name, sample rate and channel count.
 struct SoundFormat {

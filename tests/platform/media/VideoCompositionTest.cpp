@@ -57,7 +57,9 @@ TEST(VideoComposition, LayersLandWhereTheBottomLeftOriginSays) {
     };
     for (const Case& c : {Case{MediaTime(6, 30), Qt::green}, Case{MediaTime(21, 30), Qt::yellow},
                           Case{MediaTime(36, 30), Qt::green}}) {
-        const QImage picture = generator.copyImageAtTime(c.time);
+        const Result<QImage> result = generator.copyImageAtTime(c.time);
+        ASSERT_TRUE(result) << result.error().toStdString();
+        const QImage& picture = *result;
         ASSERT_EQ(picture.size(), QSize(64, 48));
         // Rows counted from the top: the still layer covers y 32…43, the animated one y 6…17.
         EXPECT_TRUE(near(pixel(picture, 16, 38), Qt::red)) << pixel(picture, 16, 38).name().toStdString();
@@ -88,10 +90,10 @@ TEST(MutableComposition, InsertionsPlaceAndShiftPiecesAndRejectRangesOutsideTheS
     EXPECT_EQ(pieces[2].sourceRange.start, MediaTime(1, 2));
     EXPECT_EQ(pieces[3].at, MediaTime(3, 2));
 
-    QString error;
-    EXPECT_FALSE(
-        track->insertTimeRange({MediaTime(4, 1), MediaTime(1, 1)}, source, MediaTime::zero(), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Done outside =
+        track->insertTimeRange({MediaTime(4, 1), MediaTime(1, 1)}, source, MediaTime::zero());
+    EXPECT_FALSE(outside);
+    EXPECT_FALSE(outside.error().isEmpty());
     EXPECT_FALSE(track->insertTimeRange({MediaTime(-1, 1), MediaTime(1, 1)}, source, MediaTime::zero()));
     EXPECT_FALSE(track->insertTimeRange({MediaTime(0, 1), MediaTime(0, 1)}, source, MediaTime::zero()));
     const auto& sound = *movie->tracksWithMediaType(MediaType::Audio).front();
@@ -109,9 +111,11 @@ TEST(MutableComposition, InsertionsPlaceAndShiftPiecesAndRejectRangesOutsideTheS
                                {MediaTime(1, 2), 30},
                                {MediaTime(1, 1), 15},
                                {MediaTime(3, 2), 60},
-                               {MediaTime(74, 30), 89}})
-        EXPECT_TRUE(near(pixel(generator.copyImageAtTime(time), 32, 24), fixtures::colourOfFrame(frame)))
-            << time.toString();
+                               {MediaTime(74, 30), 89}}) {
+        const Result<QImage> picture = generator.copyImageAtTime(time);
+        ASSERT_TRUE(picture) << picture.error().toStdString();
+        EXPECT_TRUE(near(pixel(*picture, 32, 24), fixtures::colourOfFrame(frame))) << time.toString();
+    }
 }
 
 } // namespace

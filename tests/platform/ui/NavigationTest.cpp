@@ -3,20 +3,11 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Window.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-void spin(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 // Records its life cycle.
 class Screen : public ViewController {
   public:
@@ -41,18 +32,49 @@ TEST(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
     window.show();
     journal.clear();
     nav->pushViewController(std::make_shared<Screen>(&journal, "editor"), true);
-    spin(500);
+    QTest::qWait(500); // the slide ends
     EXPECT_EQ(journal, (QStringList{"editor didLoad", "home willDisappear", "editor willAppear",
                                     "home didDisappear", "editor didAppear"}));
     EXPECT_EQ(nav->viewControllers().size(), 2u);
     journal.clear();
-    nav->popViewControllerAnimated(true);
+    nav->popViewController(nav->topViewController(), true);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
-    spin(500);
+    QTest::qWait(500); // the slide ends
     EXPECT_EQ(journal, (QStringList{"editor willDisappear", "home willAppear", "editor didDisappear",
                                     "home didAppear", "editor released"}));
-    EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr) << "the root is never popped";
+    EXPECT_EQ(nav->popViewController(nav->topViewController(), true), nullptr) << "the root is never popped";
     EXPECT_TRUE(nav->topViewController()->view()->isVisible());
+}
+
+TEST(Navigation, TapsWaitForTheSlideAndAPopTakesOnlyTheScreenItNames) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    ViewController* home = nav->topViewController();
+    auto editor = std::make_shared<Screen>(&journal, "editor");
+    auto* button = new QPushButton("Done", editor->view());
+    button->setGeometry(10, 10, 200, 60);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    nav->pushViewController(editor, true);
+    QTest::qWait(100); // part of the way in
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 0) << "input is ignored while the screen slides in";
+    QTest::qWait(400); // the slide ends
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    EXPECT_EQ(nav->popViewController(home, true), nullptr) << "home is not on top";
+    EXPECT_EQ(nav->topViewController(), editor.get());
+    EXPECT_EQ(nav->popViewController(editor.get(), true), editor);
+    QTest::qWait(100); // part of the way out
+    EXPECT_EQ(nav->popViewController(editor.get(), true), nullptr) << "the editor has already left";
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1) << "input is ignored while the screen slides out";
+    QTest::qWait(400); // the slide ends
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
 TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
@@ -66,15 +88,40 @@ TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
     alert->addAction(
         {"OK", Alert::Style::Default, [&] { tapped = home->presentedViewController() == nullptr; }});
     home->presentViewController(alert, true);
-    spin(50);
+    QTest::qWait(50); // the alert's queued appearance runs; it stays up
     EXPECT_EQ(home->presentedViewController(), alert.get());
     auto buttons = alert->view()->findChildren<QPushButton*>();
     ASSERT_EQ(buttons.size(), 1);
     EXPECT_EQ(buttons[0]->accessibleName(), "OK");
     QTest::mouseClick(buttons[0], Qt::LeftButton);
-    spin(50);
+    QTest::qWait(50); // once the event loop has run, the alert is still away
     EXPECT_TRUE(tapped);
     EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
+TEST(Navigation, AnAlertComingWhileOneIsUpWaitsForItOverWhatIsPresented) {
+    QStringList journal;
+    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window(nav);
+    window.show();
+    ViewController* home = nav->topViewController();
+    auto sheet = std::make_shared<Screen>(&journal, "sheet");
+    home->presentViewController(sheet, false);
+    auto first = Alert::alertWithTitle("Saved !", "first");
+    auto second = Alert::alertWithTitle("Saved !", "second");
+    QStringList answered;
+    for (const auto& alert : {first, second})
+        alert->addAction({"Okay", Alert::Style::Default,
+                          [&answered, message = alert->message()] { answered << message; }});
+    Alert::present(*home, first);
+    Alert::present(*home, second);
+    EXPECT_EQ(sheet->presentedViewController(), first.get()) << "shown over the sheet";
+    first->triggerAction(0);
+    EXPECT_EQ(sheet->presentedViewController(), second.get()) << "the waiting alert follows";
+    second->triggerAction(0);
+    EXPECT_EQ(sheet->presentedViewController(), nullptr);
+    EXPECT_EQ(answered, (QStringList{"first", "second"}));
+    QTest::qWait(50); // the appearances queued for both alerts run after they have gone
 }
 
 TEST(ProgressHud, SwallowsInputUntilDismissed) {
@@ -86,7 +133,7 @@ TEST(ProgressHud, SwallowsInputUntilDismissed) {
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     window.show();
-    spin(20);
+    QTest::qWait(20); // the window's pending layout runs before the indicator covers it
     ProgressHud::show("Please wait..");
     ProgressHud::setProgress(0.4);
     EXPECT_TRUE(ProgressHud::isVisible());

@@ -72,18 +72,18 @@ TEST(PhotoLoader, ReadsTheCommonFormats) {
                                 {"e.tiff", "TIFF"},
                                 {"f.webp", "WEBP"}}) {
         QString path = writePicture(dir, name, format);
-        PhotoLoader::Result r = PhotoLoader::load(path);
-        ASSERT_TRUE(r.image.has_value()) << name << ": " << r.error.toStdString();
-        EXPECT_EQ(r.image->bitmap.size(), QSize(40, 30)) << name;
-        EXPECT_EQ(r.image->pixelSize, QSize(40, 30)) << name;
+        const Result<Image> r = PhotoLoader::load(path);
+        ASSERT_TRUE(r.ok()) << name << ": " << r.error().toStdString();
+        EXPECT_EQ(r->bitmap.size(), QSize(40, 30)) << name;
+        EXPECT_EQ(r->pixelSize, QSize(40, 30)) << name;
     }
 }
 
 TEST(PhotoLoader, ReadsTheFirstFrameOfAGif) {
     QTemporaryDir dir;
-    PhotoLoader::Result r = PhotoLoader::load(writeBytes(dir, "g.gif", onePixelGif));
-    ASSERT_TRUE(r.image.has_value()) << r.error.toStdString();
-    EXPECT_EQ(r.image->bitmap.size(), QSize(1, 1));
+    const Result<Image> r = PhotoLoader::load(writeBytes(dir, "g.gif", onePixelGif));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->bitmap.size(), QSize(1, 1));
 }
 
 TEST(PhotoLoader, RefusesPicturesThatEndEarly) {
@@ -99,14 +99,14 @@ TEST(PhotoLoader, RefusesPicturesThatEndEarly) {
             buffer.open(QIODevice::WriteOnly);
             ASSERT_TRUE(picture.save(&buffer, format));
         }
-        ASSERT_TRUE(PhotoLoader::load(writeBytes(dir, QString("whole.") + format, whole)).image) << format;
+        ASSERT_TRUE(PhotoLoader::load(writeBytes(dir, QString("whole.") + format, whole)).ok()) << format;
         // Inside the header, in the picture data at several places, and just before the end.
         for (qsizetype length :
              {qsizetype(20), whole.size() * 2 / 5, whole.size() * 3 / 4, whole.size() - 5}) {
             const QString name = QString("cut%1.%2").arg(length).arg(format);
-            PhotoLoader::Result r = PhotoLoader::load(writeBytes(dir, name, whole.left(length)));
-            EXPECT_FALSE(r.image.has_value()) << name.toStdString();
-            EXPECT_EQ(r.error, "The picture is incomplete or damaged.") << name.toStdString();
+            const Result<Image> r = PhotoLoader::load(writeBytes(dir, name, whole.left(length)));
+            EXPECT_FALSE(r.ok()) << name.toStdString();
+            EXPECT_EQ(r.error(), "The picture is incomplete or damaged.") << name.toStdString();
         }
     }
 }
@@ -127,13 +127,13 @@ TEST(PhotoLoader, DecodesALargeJpegNoLargerThanItsCentredSquareNeeds) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "JPEG", 90));
     QTemporaryDir dir;
-    PhotoLoader::Result r = PhotoLoader::load(writeBytes(dir, "camera.jpg", withOrientation(jpeg, 6)));
-    ASSERT_TRUE(r.image.has_value()) << r.error.toStdString();
-    EXPECT_EQ(r.image->pixelSize, QSize(4800, 3200));
-    EXPECT_EQ(r.image->bitmap.size(), QSize(3240, 2160)) << "decoded at the held square's scale";
-    EXPECT_EQ(r.image->orientation, QImageIOHandler::TransformationRotate90) << "flag kept, not applied";
+    const Result<Image> r = PhotoLoader::load(writeBytes(dir, "camera.jpg", withOrientation(jpeg, 6)));
+    ASSERT_TRUE(r.ok()) << r.error().toStdString();
+    EXPECT_EQ(r->pixelSize, QSize(4800, 3200));
+    EXPECT_EQ(r->bitmap.size(), QSize(3240, 2160)) << "decoded at the held square's scale";
+    EXPECT_EQ(r->orientation, QImageIOHandler::TransformationRotate90) << "flag kept, not applied";
 
-    const Image square = centredSquare(*r.image);
+    const Image square = centredSquare(*r);
     ASSERT_EQ(square.bitmap.size(), QSize(Image::maxHeldSide, Image::maxHeldSide));
     auto near = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) < 12 && std::abs(qGreen(a) - qGreen(b)) < 12 &&
@@ -154,7 +154,7 @@ TEST(PhotoLoader, LeavesTheProcessWideAllocationLimitAlone) {
     const int before = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(300);
     QTemporaryDir dir;
-    EXPECT_TRUE(PhotoLoader::load(writePicture(dir, "a.png", "PNG")).image);
+    EXPECT_TRUE(PhotoLoader::load(writePicture(dir, "a.png", "PNG")).ok());
     EXPECT_EQ(QImageReader::allocationLimit(), 300);
     PhotoLoader::setUpDecoders();
     EXPECT_EQ(QImageReader::allocationLimit(), 512) << "a 100-megapixel picture fits";
@@ -175,7 +175,7 @@ TEST(PhotoLoader, PhotosOf24MegapixelsDecodeAtMostThreeAtOnce) {
     std::atomic<int> loaded = 0;
     DecodeBudget::resetPeak();
     for (int i = 0; i < photos; ++i)
-        workers.start([&] { loaded += PhotoLoader::load(path).image.has_value(); });
+        workers.start([&] { loaded += PhotoLoader::load(path).ok(); });
     workers.waitForDone();
     EXPECT_EQ(loaded, photos);
     const DecodeBudget::Peak peak = DecodeBudget::peak();
@@ -198,8 +198,8 @@ TEST(PhotoLoader, RefusesBadInputWithAReason) {
         {writeBytes(dir, "broken.heic", "ftypheic garbage"), "HEIC"},
     };
     for (const auto& c : cases) {
-        PhotoLoader::Result r = PhotoLoader::load(c.path);
-        EXPECT_FALSE(r.image.has_value()) << c.path.toStdString();
-        EXPECT_TRUE(r.error.contains(c.expectedWord)) << r.error.toStdString();
+        const Result<Image> r = PhotoLoader::load(c.path);
+        EXPECT_FALSE(r.ok()) << c.path.toStdString();
+        EXPECT_TRUE(r.error().contains(c.expectedWord)) << r.error().toStdString();
     }
 }

@@ -1,14 +1,9 @@
 #include "Mp3Writer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-}
+#include "platform/media/FFmpegOwners.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 
 namespace songs {
@@ -22,22 +17,6 @@ void check(int result, const char* what) {
     throw std::runtime_error(std::string(what) + ": " + message);
 }
 
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FormatContextDeleter {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
 class Encoder {
   public:
     Encoder(const std::string& title, const std::string& path) {
@@ -48,9 +27,10 @@ class Encoder {
               "cannot set up the MP3 file");
         format_.reset(format);
         format_->flags |= AVFMT_FLAG_BITEXACT;
-        av_dict_set(&format_->metadata, "title", title.c_str(), 0);
+        check(av_dict_set(&format_->metadata, "title", title.c_str(), 0), "cannot tag the MP3 file");
 
         codec_.reset(avcodec_alloc_context3(codec));
+        if (!codec_) throw std::runtime_error("out of memory for the MP3 encoder");
         codec_->sample_rate = sampleRate;
         codec_->sample_fmt = AV_SAMPLE_FMT_FLTP;
         codec_->bit_rate = 192000;
@@ -65,8 +45,9 @@ class Encoder {
         check(avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE), "cannot create the MP3 file");
         check(avformat_write_header(format_.get(), nullptr), "cannot write the MP3 header");
         stream_ = stream;
-        frame_.reset(av_frame_alloc());
-        packet_.reset(av_packet_alloc());
+        frame_ = ffmpeg::makeFrame();
+        packet_ = ffmpeg::makePacket();
+        if (!frame_ || !packet_) throw std::runtime_error("out of memory for the MP3 encoder");
     }
 
     void encode(const StereoAudio& audio) {
@@ -101,10 +82,10 @@ class Encoder {
         }
     }
 
-    std::unique_ptr<AVFormatContext, FormatContextDeleter> format_;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> codec_;
-    std::unique_ptr<AVFrame, FrameDeleter> frame_;
-    std::unique_ptr<AVPacket, PacketDeleter> packet_;
+    ffmpeg::OutputPtr format_;
+    ffmpeg::CodecPtr codec_;
+    ffmpeg::FramePtr frame_;
+    ffmpeg::PacketPtr packet_;
     AVStream* stream_ = nullptr;
 };
 

@@ -68,7 +68,7 @@ void RenderLoop::run() {
         if (newFrame || redraw) {
             QImage frame = render(size);
             std::lock_guard deliveryLock(deliveryMutex_);
-            if (delivery_) delivery_(std::move(frame));
+            if (delivery_ && !frame.isNull()) delivery_(std::move(frame));
         }
         lock.lock();
     }
@@ -76,6 +76,8 @@ void RenderLoop::run() {
 
 QImage RenderLoop::render(QSize size) {
     QImage frame(size, QImage::Format_RGB32); // the byte order of mpv's "bgr0"
+    if (frame.isNull())
+        return failed(QStringLiteral("no memory for %1 × %2 pixels").arg(size.width()).arg(size.height()));
     int pixelSize[2] = {size.width(), size.height()};
     char format[] = "bgr0";
     size_t stride = frame.bytesPerLine();
@@ -84,6 +86,15 @@ QImage RenderLoop::render(QSize size) {
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, frame.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    mpv_render_context_render(context_, params);
+    // A picture mpv could not draw holds whatever the memory held: the views keep the last good one.
+    if (const int error = mpv_render_context_render(context_, params); error < 0)
+        return failed(QString::fromUtf8(mpv_error_string(error)));
+    failing_ = false;
     return frame;
+}
+
+QImage RenderLoop::failed(const QString& reason) {
+    if (!failing_) Log::line(QStringLiteral("Player: cannot draw the picture: ") + reason);
+    failing_ = true;
+    return {};
 }

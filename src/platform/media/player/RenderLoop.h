@@ -33,7 +33,10 @@ class RenderLoop {
   private:
     static void onUpdate(void* self);
     void run();
+    // The current picture at `size`; null when it could not be drawn.
     QImage render(QSize size);
+    // Logs the first of a run of failed drawings; returns no picture.
+    QImage failed(const QString& reason);
 
     mpv_render_context* context_ = nullptr;
     std::mutex mutex_;
@@ -42,6 +45,7 @@ class RenderLoop {
     bool redrawPending_ = false;
     bool stopping_ = false;
     QSize targetSize_{64, 64};
+    bool failing_ = false; // render thread only
     std::thread thread_;
 
     std::mutex deliveryMutex_;

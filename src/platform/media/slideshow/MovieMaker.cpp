@@ -7,8 +7,9 @@
 #include <cmath>
 
 namespace {
-// The photo as a movie picture: centred square, scaled once to the movie's size, RGBA.
-QImage moviePicture(const QImage& photo) {
+// The photo as a movie picture: upright, centred square, scaled once to the movie's size, RGBA.
+QImage moviePicture(const Image& image) {
+    const QImage photo = image.orientedBitmap();
     const int side = std::min(photo.width(), photo.height());
     QImage square = photo.width() == photo.height()
                         ? photo
@@ -25,7 +26,7 @@ transitions::ImageView viewOf(const QImage& img) {
 }
 
 struct Render {
-    QList<QImage> photos;
+    QList<Image> photos;
     std::vector<int> effects;
     Url audio;
     double hold, blend;
@@ -91,10 +92,10 @@ MovieMaker::MovieMaker(Url outputURL) : outputURL_(std::move(outputURL)) {}
 
 MovieMaker::~MovieMaker() = default;
 
-Done MovieMaker::createVideo(const QList<QImage>& images, const std::vector<int>& effects, const Url& audio,
+Done MovieMaker::createVideo(const QList<Image>& images, const std::vector<int>& effects, const Url& audio,
                              double imageDuration, double transitionDuration, Completion completion) {
     if (images.isEmpty()) return failure("A movie needs at least one photo.");
-    for (const QImage& image : images)
+    for (const Image& image : images)
         if (image.isNull()) return failure("One of the photos is empty.");
     if (effects.size() != size_t(images.size() - 1))
         return failure("There must be one transition effect between every two photos.");

@@ -9,10 +9,10 @@
 // The render is a MediaJob: progress, cancel and the finished status arrive on
 // the thread that called createVideo. Destroying the maker cancels a running
 // render and waits for it.
+#include "platform/foundation/Image.h"
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -36,11 +36,12 @@ class MovieMaker {
     explicit MovieMaker(Url outputURL);
     ~MovieMaker();
 
-    // Starts the render and returns at once. Fails at once, starting nothing,
+    // Starts the render and returns at once. Photos are turned upright by their
+    // orientation flags on the render's thread. Fails at once, starting nothing,
     // when there is no photo, a photo is empty, the number of effect codes is
     // not one less than the number of photos, a code is unknown, or a duration
     // is not positive.
-    Done createVideo(const QList<QImage>& images, const std::vector<int>& effects, const Url& audio,
+    Done createVideo(const QList<Image>& images, const std::vector<int>& effects, const Url& audio,
                      double imageDuration, double transitionDuration, Completion completion);
 
     // The running or finished render; null before createVideo succeeded.

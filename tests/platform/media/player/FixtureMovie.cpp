@@ -1,33 +1,11 @@
 #include "FixtureMovie.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-}
-
-#include <memory>
+#include "platform/media/FFmpegOwners.h"
 
 namespace {
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
-
-struct FormatContextDeleter {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 
 // Fills the frame in BT.601 limited range, as decoders read it back.
 void paint(AVFrame* frame, const QColor& colour, int frameIndex) {
@@ -69,11 +47,12 @@ bool writeFixtureMovie(const QString& path, const std::vector<QColor>& colourPer
     const QByteArray file = path.toUtf8();
     AVFormatContext* rawFormat = nullptr;
     if (avformat_alloc_output_context2(&rawFormat, nullptr, "mp4", file.constData()) < 0) return false;
-    std::unique_ptr<AVFormatContext, FormatContextDeleter> format(rawFormat);
+    const ffmpeg::OutputPtr format(rawFormat);
 
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     if (!encoder) return false;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> codec(avcodec_alloc_context3(encoder));
+    const ffmpeg::CodecPtr codec(avcodec_alloc_context3(encoder));
+    if (!codec) return false;
     codec->width = kWidth;
     codec->height = kHeight;
     codec->pix_fmt = AV_PIX_FMT_YUV420P;
@@ -91,12 +70,13 @@ bool writeFixtureMovie(const QString& path, const std::vector<QColor>& colourPer
     if (avio_open(&format->pb, file.constData(), AVIO_FLAG_WRITE) < 0) return false;
     if (avformat_write_header(format.get(), nullptr) < 0) return false;
 
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    if (!frame || !packet) return false;
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = kWidth;
     frame->height = kHeight;
     if (av_frame_get_buffer(frame.get(), 0) < 0) return false;
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
 
     const int frameCount = int(colourPerSecond.size()) * kFixtureFps;
     for (int index = 0; index < frameCount; ++index) {

@@ -1,9 +1,13 @@
 #include "platform/media/player/Player.h"
 #include "PlayerTestSupport.h"
+#include "platform/foundation/Log.h"
 #include "platform/media/player/PlayerView.h"
+#include "platform/media/player/VideoRenderer.h"
 
+#include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -24,7 +28,7 @@ class PlayerTest : public ::testing::Test {
     }
 
     bool waitForColour(const QColor& colour) {
-        return waitUntil(
+        return QTest::qWaitFor(
             [&] { return !view.latestImage().isNull() && isNear(leftColour(view.latestImage()), colour); });
     }
 
@@ -41,8 +45,8 @@ TEST_F(PlayerTest, PlaysToTheEndAndNotifiesOnlyThatItemsObservers) {
 
     player->play();
     EXPECT_EQ(player->rate(), 1);
-    ASSERT_TRUE(waitUntil([&] { return ends == 1; }, 6000));
-    runEventsFor(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends == 1; }, 6000));
+    QTest::qWait(500); // time enough for a second end, were one coming
 
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(otherEnds, 0);
@@ -62,7 +66,7 @@ TEST_F(PlayerTest, RemovedObserverIsNotCalled) {
     player->removeEndOfItemObserver(handle);
 
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return stillObserving == 1; }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stillObserving == 1; }, 6000));
     EXPECT_EQ(ends, 0);
 }
 
@@ -73,9 +77,9 @@ TEST_F(PlayerTest, ZeroToleranceSeekShowsTheExactFrame) {
         const MediaTime target(frame, kFixtureFps);
         bool done = false;
         player->seekToTime(target, MediaTime::zero(), MediaTime::zero(), [&] { done = true; });
-        ASSERT_TRUE(waitUntil([&] { return done; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
         EXPECT_EQ(player->currentTime(), target);
-        EXPECT_TRUE(waitUntil([&] { return std::abs(frameGrey(view.latestImage()) - 4 * frame) <= 6; }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(frameGrey(view.latestImage()) - 4 * frame) <= 6; }))
             << "grey " << frameGrey(view.latestImage()) << " for frame " << frame;
     }
 }
@@ -84,7 +88,7 @@ TEST_F(PlayerTest, KeyframeSeekCompletesNearTheTarget) {
     auto player = playerFor(fixtures.redGreen);
     bool done = false;
     player->seekToTime(MediaTime(3, 2), kInfinity, kInfinity, [&] { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
     // The fixture has a keyframe every 12 frames.
     EXPECT_LE(player->currentTime(), MediaTime(3, 2));
     EXPECT_GE(player->currentTime(), MediaTime(3, 2) - MediaTime(12, kFixtureFps));
@@ -93,17 +97,17 @@ TEST_F(PlayerTest, KeyframeSeekCompletesNearTheTarget) {
 TEST_F(PlayerTest, PauseStopsTime) {
     auto player = playerFor(fixtures.redGreen);
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return player->currentTime() > MediaTime(3, 10); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->currentTime() > MediaTime(3, 10); }));
     player->pause();
     EXPECT_EQ(player->rate(), 0);
     // mpv takes the pause a moment later: wait until two readings 50 ms apart agree.
     MediaTime pausedAt = player->currentTime();
-    ASSERT_TRUE(waitUntil([&] {
-        runEventsFor(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        QTest::qWait(50);
         const MediaTime now = player->currentTime();
         return std::exchange(pausedAt, now) == now;
     }));
-    runEventsFor(400);
+    QTest::qWait(400); // time in which a running player would move on
     EXPECT_EQ(player->currentTime(), pausedAt);
     EXPECT_LT(pausedAt, MediaTime(3, 2));
 }
@@ -122,7 +126,7 @@ TEST_F(PlayerTest, ReplaceCurrentItemSwitchesThePicture) {
     int newItemEnds = 0;
     player->observeEndOfItem(next, [&] { ++newItemEnds; });
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return newItemEnds == 1; }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newItemEnds == 1; }, 6000));
     EXPECT_EQ(oldItemEnds, 0);
     EXPECT_TRUE(isNear(leftColour(view.latestImage()), Qt::yellow));
 }
@@ -155,13 +159,13 @@ TEST_P(EndActionTest, DecidesWhetherPlaybackGoesOnAfterSeekingBack) {
     bool ended = false;
     player->observeEndOfItem(player->currentItem(), [&] { ended = true; });
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return ended; }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 6000));
     EXPECT_EQ(player->rate(), expected.rateAfterEnd);
 
     bool sought = false;
     player->seekToTime(MediaTime::zero(), [&] { sought = true; });
-    ASSERT_TRUE(waitUntil([&] { return sought; }));
-    runEventsFor(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sought; }));
+    QTest::qWait(500); // time in which a player that goes on passes 0.2 s
     EXPECT_EQ(player->currentTime() > MediaTime(1, 5), expected.playsOnAfterSeekingBack)
         << player->currentTime().seconds();
 }
@@ -179,7 +183,7 @@ TEST_F(PlayerTest, EndHandlerThatSeeksToZeroAndPlaysLoops) {
         player->play();
     });
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return ends >= 2; }, 9000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends >= 2; }, 9000));
     EXPECT_EQ(player->rate(), 1);
     EXPECT_TRUE(waitForColour(Qt::red));
 }
@@ -194,10 +198,11 @@ TEST_P(UnplayableFileTest, FailsWithAReasonAndLeavesThePlayerUsable) {
     player->seekToTime(MediaTime(1, 1), [&] { sought = true; });
     player->play();
 
-    ASSERT_TRUE(waitUntil([&] { return player->currentItem()->status() == PlayerItem::Status::Failed; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return player->currentItem()->status() == PlayerItem::Status::Failed; }));
     EXPECT_FALSE(player->currentItem()->error().isEmpty());
-    EXPECT_TRUE(waitUntil([&] { return sought; }));
-    runEventsFor(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sought; }));
+    QTest::qWait(300); // time enough for a stray end, were one coming
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(player->currentTime(), MediaTime::zero());
 
@@ -219,8 +224,8 @@ TEST_F(PlayerTest, HandlerMayReleaseThePlayer) {
     });
     player->seekToTime(MediaTime(58, kFixtureFps));
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return ended; }));
-    runEventsFor(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }));
+    QTest::qWait(200); // the released player's late events must find nothing to call
     EXPECT_EQ(player, nullptr);
 }
 
@@ -239,7 +244,7 @@ TEST_P(GravityTest, PlacesThePictureInTheView) {
     view.setVideoGravity(expected.gravity);
     auto player = playerFor(fixtures.redGreen);
     const int w = expected.viewSize.width(), h = expected.viewSize.height();
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         const QImage& frame = view.latestImage();
         return frame.size() == expected.viewSize && isNear(frame.pixelColor(w / 2 - 8, h / 2), Qt::red);
     }));
@@ -257,5 +262,37 @@ INSTANTIATE_TEST_SUITE_P(
                       GravityCase{VideoGravity::ResizeAspect, {200, 50}, false, true},
                       GravityCase{VideoGravity::ResizeAspectFill, {200, 50}, false, false},
                       GravityCase{VideoGravity::Resize, {200, 50}, false, false}));
+
+} // namespace
+
+namespace {
+
+QStringList drawingFailures;
+std::mutex drawingFailuresMutex;
+
+void keepDrawingFailures(const QString& line) {
+    std::lock_guard lock(drawingFailuresMutex);
+    if (line.contains("cannot draw")) drawingFailures.append(line);
+}
+
+bool drawingFailed() {
+    std::lock_guard lock(drawingFailuresMutex);
+    return !drawingFailures.isEmpty();
+}
+
+// A picture that cannot be drawn (here: too large to hold) never reaches the view.
+TEST_F(PlayerTest, PictureThatCannotBeDrawnKeepsTheLastGoodOne) {
+    auto player = playerFor(fixtures.redGreen);
+    ASSERT_TRUE(waitForColour(Qt::red));
+    const QSize shown = view.latestImage().size();
+    Log::setSink(keepDrawingFailures);
+    player->videoRenderer()->setTarget(QSize(1 << 30, 1), VideoGravity::Resize);
+    const bool failed = waitUntil(drawingFailed);
+    Log::setSink(nullptr);
+    EXPECT_TRUE(failed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.latestImage().size(), shown);
+    EXPECT_TRUE(isNear(leftColour(view.latestImage()), Qt::red));
+}
 
 } // namespace

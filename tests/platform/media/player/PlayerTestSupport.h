@@ -1,30 +1,11 @@
 #pragma once
-// Shared by the player tests: fixture movies in a temporary folder, waiting on
-// the event loop, and reading colours off rendered pictures.
+// Shared by the player tests: fixture movies in a temporary folder and reading
+// colours off rendered pictures.
 #include "FixtureMovie.h"
 
 #include <QColor>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
-
-// Runs the event loop until `done` holds or `milliseconds` pass; returns `done()`.
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-inline void runEventsFor(int milliseconds) {
-    waitUntil([] { return false; }, milliseconds);
-}
 
 inline bool isNear(const QColor& a, const QColor& b, int tolerance = 40) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&

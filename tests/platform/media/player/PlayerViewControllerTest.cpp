@@ -5,6 +5,7 @@
 
 #include <QMouseEvent>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -38,23 +39,23 @@ TEST_F(PlayerViewControllerTest, PlayPauseButtonTogglesPlaybackAndNamesItsAction
     // A pause from elsewhere (here the end of the movie) shows on the button too.
     player->seekToTime(MediaTime(55, kFixtureFps));
     button()->click();
-    ASSERT_TRUE(waitUntil([&] { return player->rate() == 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->rate() == 0; }));
     EXPECT_EQ(button()->accessibleName(), "Play");
 }
 
 TEST_F(PlayerViewControllerTest, ScrubberSpansTheMovieAndSeeksWhereItIsDragged) {
     EXPECT_EQ(scrubber()->accessibleName(), "Playback position");
-    ASSERT_TRUE(waitUntil([&] { return scrubber()->maximum() == 2000; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scrubber()->maximum() == 2000; }));
 
     scrubber()->setSliderDown(true);
     scrubber()->setSliderPosition(1500);
     scrubber()->setSliderDown(false);
-    ASSERT_TRUE(waitUntil([&] { return player->currentTime() == MediaTime(3, 2); }));
-    EXPECT_TRUE(
-        waitUntil([&] { return isNear(leftColour(controller.playerView()->latestImage()), Qt::green); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->currentTime() == MediaTime(3, 2); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return isNear(leftColour(controller.playerView()->latestImage()), Qt::green); }));
 
     player->seekToTime(MediaTime(1, 2));
-    EXPECT_TRUE(waitUntil([&] { return scrubber()->value() == 500; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrubber()->value() == 500; }));
 }
 
 TEST_F(PlayerViewControllerTest, ControlsSitOverTheBottomOfThePictureUnlessSwitchedOff) {
@@ -74,18 +75,18 @@ TEST_F(PlayerViewControllerTest, ControlsStepAsideWhilePlayingAndComeBackOnActiv
     auto* controls = controller.playbackControls();
     controls->setIdleInterval(200);
     player->play();
-    ASSERT_TRUE(waitUntil([&] { return !controls->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controls->isVisible(); }));
 
     QMouseEvent move(QEvent::MouseMove, QPointF(50, 50), QPointF(50, 50), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(controller.playerView(), &move);
     EXPECT_TRUE(controls->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return !controls->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controls->isVisible(); }));
 
     // Paused, they stay.
     player->pause();
     EXPECT_TRUE(controls->isVisible());
-    runEventsFor(400);
+    QTest::qWait(400); // longer than the idle interval
     EXPECT_TRUE(controls->isVisible());
 }
 

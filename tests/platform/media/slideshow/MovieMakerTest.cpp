@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 namespace {
-QImage solid(QColor c, int w = 160, int h = 160) {
+Image solid(QColor c, int w = 160, int h = 160) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(c);
-    return img;
+    return Image{img, QImageIOHandler::TransformationNone, img.size()};
 }
 
 // A mono 16-bit WAV file with a 440 Hz tone.
@@ -48,7 +48,7 @@ struct Outcome {
 };
 
 // Renders and waits for the completion, which arrives on this thread.
-Outcome render(MovieMaker& maker, const QList<QImage>& photos, const std::vector<int>& effects,
+Outcome render(MovieMaker& maker, const QList<Image>& photos, const std::vector<int>& effects,
                const Url& song, std::function<void()> whileRunning = {}) {
     Outcome out;
     const Done started =
@@ -71,8 +71,8 @@ QColor colourAt(const Url& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
     generator.requestedTimeToleranceBefore = MediaTime::zero();
     generator.requestedTimeToleranceAfter = MediaTime::zero();
-    QImage picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
-    return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture ? picture->pixelColor(picture->width() / 2, picture->height() / 2) : QColor();
 }
 
 bool near(QColor a, QColor b, int tolerance = 24) {
@@ -104,9 +104,9 @@ class MovieMakerTest : public ::testing::Test {
 TEST_F(MovieMakerTest, RefusesBadArgumentsAtOnce) {
     MovieMaker maker(out());
     auto noop = [](const Url&, const MediaJob&) { FAIL() << "no completion after a refused call"; };
-    const QList<QImage> two = {solid(Qt::red), solid(Qt::blue)};
+    const QList<Image> two = {solid(Qt::red), solid(Qt::blue)};
     struct Case {
-        QList<QImage> photos;
+        QList<Image> photos;
         std::vector<int> effects;
         double hold;
     };
@@ -115,7 +115,7 @@ TEST_F(MovieMakerTest, RefusesBadArgumentsAtOnce) {
                                            {two, {8, 8}, 2.0},
                                            {two, {11}, 2.0},
                                            {two, {42}, 2.0},
-                                           {{solid(Qt::red), QImage()}, {8}, 2.0},
+                                           {{solid(Qt::red), Image{}}, {8}, 2.0},
                                            {two, {8}, 0.0}}) {
         const Done started = maker.createVideo(c.photos, c.effects, {}, c.hold, 1.0, noop);
         EXPECT_FALSE(started.ok());
@@ -152,13 +152,27 @@ TEST_F(MovieMakerTest, ThreePhotosMakeAnEightSecondMovieWithTheSong) {
     EXPECT_DOUBLE_EQ(maker.job()->progress(), 1.0);
 }
 
-TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSeconds) {
+TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSecondsTurnedUpright) {
+    // Stored left half red, right half blue, with a quarter turn to show it upright:
+    // upright, red is on top.
+    QImage stored(160, 160, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 80; ++x)
+            stored.setPixel(x, y, qRgb(255, 0, 0));
     MovieMaker maker(out());
-    Outcome o = render(maker, {solid(Qt::yellow)}, {}, Url());
+    Outcome o =
+        render(maker, {Image{stored, QImageIOHandler::TransformationRotate90, stored.size()}}, {}, Url());
     ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
     auto asset = UrlAsset::assetWithURL(o.url);
     EXPECT_EQ(asset->tracksWithMediaType(MediaType::Video).front()->timeRange().duration, MediaTime(2, 1));
     EXPECT_TRUE(asset->tracksWithMediaType(MediaType::Audio).empty());
+    AssetImageGenerator generator(asset);
+    const Result<QImage> frame = generator.copyImageAtTime(MediaTime(1, 1));
+    ASSERT_TRUE(frame.ok()) << frame.error().toStdString();
+    const QImage& picture = *frame;
+    EXPECT_TRUE(near(picture.pixelColor(picture.width() / 2, picture.height() / 4), Qt::red));
+    EXPECT_TRUE(near(picture.pixelColor(picture.width() / 2, picture.height() * 3 / 4), Qt::blue));
 }
 
 TEST_F(MovieMakerTest, LongerSongIsCutAtTheEnd) {
