@@ -88,16 +88,15 @@ void saveMovie(const Url& movie, std::function<void(const MediaJob& job)> finish
     save->start();
 }
 
-QString saveImage(const QImage& image) {
-    if (image.isNull()) return "There is no image to save.";
+Done saveImage(const QImage& image) {
+    if (image.isNull()) return failure("There is no image to save.");
     QFile file;
-    if (Done created = createFreshFile(file, Paths::picturesDirectory(), "png"); !created)
-        return created.error();
+    if (Done created = createFreshFile(file, Paths::picturesDirectory(), "png"); !created) return created;
     const bool encoded = image.save(&file, "PNG");
     file.close();
     if (encoded && file.error() == QFileDevice::NoError) return {};
     file.remove();
-    return "The image could not be written.";
+    return failure("The image could not be written.");
 }
 
 std::unique_ptr<MediaJob> copyIntoFolder(const Url& file, const QString& folder) {

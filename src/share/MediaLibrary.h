@@ -18,8 +18,8 @@ namespace MediaLibrary {
 // runs on the calling thread with the finished job: Completed, or Failed with
 // the reason.
 void saveMovie(const Url& movie, std::function<void(const MediaJob& job)> finished);
-// Writes the image into the Pictures folder as PNG; returns the reason of a failure, or an empty text.
-QString saveImage(const QImage& image);
+// Writes the image into the Pictures folder as PNG.
+Done saveImage(const QImage& image);
 // A media job, not yet started, that copies `file` into `folder` under a name
 // not yet taken there: Completed, or Failed with the reason. A copy that is
 // cancelled or fails leaves no file.

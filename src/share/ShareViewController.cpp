@@ -112,14 +112,14 @@ void ShareViewController::saveBtn() {
 }
 
 bool ShareViewController::saveImage() {
-    const QString error = MediaLibrary::saveImage(finalImage);
-    imageDidFinishSavingWithError(error);
-    return error.isEmpty();
+    const Done saved = MediaLibrary::saveImage(finalImage);
+    imageDidFinishSavingWithError(saved);
+    return saved.ok();
 }
 
-void ShareViewController::imageDidFinishSavingWithError(const QString& error) {
-    if (!error.isEmpty())
-        presentAlert("Error while saving !", error, {"Okay"}, {{}});
+void ShareViewController::imageDidFinishSavingWithError(const Done& saved) {
+    if (!saved)
+        presentAlert("Error while saving !", saved.error(), {"Okay"}, {{}});
     else
         presentAlert(QString(""), "Photo saved to gallery.", {"Okay"}, {{}});
 }

@@ -2,6 +2,7 @@
 // The last screen of both roads: loops the finished movie (or shows a still
 // image), saves it to the library, hands it to the share sheet or to social
 // applications, and paces the rating prompt.
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/ViewController.h"
 
@@ -43,7 +44,7 @@ class ShareViewController : public ViewController {
     void backBtn();
     void mediabuttonTapped(int tag);
     // Result of an image save: an empty error means it was saved.
-    void imageDidFinishSavingWithError(const QString& error);
+    void imageDidFinishSavingWithError(const Done& saved);
 
     // Shows an alert with one button per title; handlers[i] (may be empty) runs after button i.
     // An alert that comes while another is up follows it.

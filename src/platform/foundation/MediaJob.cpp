@@ -88,8 +88,9 @@ void MediaJob::start() {
     }
     registerRunning(state_);
     QThreadPool::globalInstance()->start([this, state = state_, work = work_] {
+        const bool cancelledBeforeStart = state->cancelled;
         Done outcome;
-        if (!state->cancelled) {
+        if (!cancelledBeforeStart) {
             Context context(state);
             try {
                 outcome = work(context);
@@ -99,12 +100,13 @@ void MediaJob::start() {
             }
         }
         std::lock_guard lock(state->mutex);
-        if (state->cancelled) {
-            state->status = Status::Cancelled;
-            state->error = "Cancelled";
-        } else if (outcome.ok()) {
+        // Work that finished before it saw a late cancel has made its result: the job completed.
+        if (!cancelledBeforeStart && outcome.ok()) {
             state->status = Status::Completed;
             state->progress = 1.0;
+        } else if (state->cancelled) {
+            state->status = Status::Cancelled;
+            state->error = "Cancelled";
         } else {
             state->status = Status::Failed;
             state->error = outcome.error();

@@ -43,7 +43,8 @@ class MediaJob {
         std::shared_ptr<State> state_;
     };
 
-    // The work: done, or the reason it failed. Runs once, on a pool thread.
+    // The work: done, or the reason it failed (a work that stops because it was
+    // cancelled returns a failure). Runs once, on a pool thread.
     using Work = std::function<Done(Context&)>;
 
     // `title` names the job in progress displays and log lines ("Rendering the slideshow").
@@ -54,7 +55,8 @@ class MediaJob {
 
     // Runs the work on the pool; a job starts once.
     void start();
-    // Asks the work to stop; the job ends Cancelled. Harmless when finished.
+    // Asks the work to stop; the job ends Cancelled unless its work had already
+    // finished with a result. Harmless when finished.
     void cancel();
     // cancel() as a function that stays safe to call after the job is gone
     // (for buttons that may outlive it).

@@ -12,7 +12,10 @@ namespace {
 MediaJob::Work steps(int count, std::atomic<bool>* returned = nullptr) {
     return [count, returned](MediaJob::Context& context) -> Done {
         for (int i = 1; i <= count; ++i) {
-            if (context.isCancelled()) break;
+            if (context.isCancelled()) {
+                if (returned) *returned = true;
+                return failure("Stopped");
+            }
             QThread::msleep(2);
             context.setProgress(double(i) / count);
         }
@@ -76,6 +79,17 @@ TEST(MediaJob, CancelEndsCancelledAndDestructionWaitsForTheWork) {
         job.cancel();
         EXPECT_EQ(job.waitForFinished(), MediaJob::Status::Cancelled);
         EXPECT_EQ(job.error(), "Cancelled");
+    }
+    // Cancelled too late for the work to see it: the work's result stands.
+    {
+        std::function<void()> cancel;
+        MediaJob job("Test", [&](MediaJob::Context&) -> Done {
+            cancel();
+            return {};
+        });
+        cancel = job.canceller();
+        job.start();
+        EXPECT_EQ(job.waitForFinished(), MediaJob::Status::Completed);
     }
     // Cancelled before it starts: the work never runs.
     {

@@ -287,7 +287,7 @@ TEST_F(PlayerTest, PictureThatCannotBeDrawnKeepsTheLastGoodOne) {
     const QSize shown = view.latestImage().size();
     Log::setSink(keepDrawingFailures);
     player->videoRenderer()->setTarget(QSize(1 << 30, 1), VideoGravity::Resize);
-    const bool failed = waitUntil(drawingFailed);
+    const bool failed = QTest::qWaitFor(drawingFailed);
     Log::setSink(nullptr);
     EXPECT_TRUE(failed);
     QCoreApplication::processEvents();
