@@ -1,9 +1,9 @@
 #include "ShareFixture.h"
 
+#include "MediaFixtures.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/media/MovieFileWriter.h"
 #include "share/RatingPrompt.h"
 #include "share/SchemeHandlers.h"
 #include "share/ShareViewController.h"
@@ -94,19 +94,18 @@ QImage ShareFixture::samplePicture() {
 
 Url ShareFixture::sampleMovie() {
     static const Url movie = [] {
-        const Url url = Url::fileURLWithPath(privateHome().path() + "/sample.mp4");
-        MovieFileWriter::Options options;
-        options.url = url;
-        options.width = 240;
-        options.height = 240;
-        options.frameDuration = MediaTime(1, 10);
-        MovieFileWriter writer(options);
-        for (int i = 0; i < 10; ++i) {
+        fixtures::MovieSpec spec;
+        spec.frames = 10;
+        spec.width = 240;
+        spec.height = 240;
+        spec.frameDuration = MediaTime(1, 10);
+        spec.tone = false;
+        spec.picture = [](int n) {
             QImage frame = samplePicture();
-            QPainter(&frame).fillRect(QRect(0, 200, 24 * (i + 1), 40), Qt::white);
-            writer.appendFrame(frame.constBits(), int(frame.bytesPerLine()));
-        }
-        return writer.finish() ? url : Url();
+            QPainter(&frame).fillRect(QRect(0, 200, 24 * (n + 1), 40), Qt::white);
+            return frame;
+        };
+        return fixtures::makeMovie(privateHome().path() + "/sample.mp4", spec);
     }();
     return movie;
 }

@@ -3,8 +3,13 @@
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MovieFileWriter.h"
 
+extern "C" {
+#include <libavutil/opt.h>
+}
+
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -30,26 +35,179 @@ QColor colourOfFrame(int n) {
     return QColor((n % 10) * 25, (n / 10 % 10) * 25, 128);
 }
 
+namespace {
+
+// Encodes one stream into a `muxer` file with FFmpeg's encoder `encoder`, which
+// `setUp` configures before it opens. `fill` paints frame `index` into buffers of
+// the encoder's format (a sound frame holds up to frame-size samples and may be cut
+// shorter) and returns false once the stream has ended. Fails the test on error.
+bool encodeStream(const QString& path, const char* muxer, const char* encoder,
+                  const std::function<void(AVCodecContext*)>& setUp,
+                  const std::function<bool(AVFrame*, int64_t index)>& fill) {
+    const QByteArray file = path.toUtf8();
+    AVFormatContext* rawOutput = nullptr;
+    avformat_alloc_output_context2(&rawOutput, nullptr, muxer, file.constData());
+    const ffmpeg::OutputPtr output(rawOutput);
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
+    if (!output || !codec) {
+        ADD_FAILURE() << "FFmpeg cannot write " << encoder << " into " << muxer;
+        return false;
+    }
+    const ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
+    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
+    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
+    if (!context || !frame || !packet) {
+        ADD_FAILURE() << "Out of memory";
+        return false;
+    }
+    setUp(context.get());
+    if (output->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    if (avcodec_open2(context.get(), codec, nullptr) < 0 || !stream ||
+        avcodec_parameters_from_context(stream->codecpar, context.get()) < 0) {
+        ADD_FAILURE() << "Cannot start the " << encoder << " encoder";
+        return false;
+    }
+    stream->time_base = context->time_base; // the muxer may choose another
+    if (avio_open(&output->pb, file.constData(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(output.get(), nullptr) < 0) {
+        ADD_FAILURE() << "Cannot start " << path.toStdString();
+        return false;
+    }
+    const bool video = context->codec_type == AVMEDIA_TYPE_VIDEO;
+    auto send = [&](const AVFrame* sent) {
+        bool ok = avcodec_send_frame(context.get(), sent) >= 0;
+        while (ok && avcodec_receive_packet(context.get(), packet.get()) >= 0) {
+            if (video) packet->duration = 1; // one frame, so the file's length counts the last picture too
+            av_packet_rescale_ts(packet.get(), context->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            ok = av_interleaved_write_frame(output.get(), packet.get()) >= 0;
+        }
+        return ok;
+    };
+    const int frameSize = video ? 0 : context->frame_size > 0 ? context->frame_size : 1024;
+    for (int64_t index = 0;; ++index) {
+        av_frame_unref(frame.get());
+        frame->format = video ? int(context->pix_fmt) : int(context->sample_fmt);
+        frame->width = context->width;
+        frame->height = context->height;
+        frame->sample_rate = context->sample_rate;
+        frame->nb_samples = frameSize;
+        frame->pts = video ? index : index * frameSize;
+        if (av_channel_layout_copy(&frame->ch_layout, &context->ch_layout) < 0 ||
+            av_frame_get_buffer(frame.get(), 0) < 0) {
+            ADD_FAILURE() << "Out of memory";
+            return false;
+        }
+        if (!fill(frame.get(), index)) break;
+        if (!send(frame.get())) {
+            ADD_FAILURE() << "Cannot encode " << path.toStdString();
+            return false;
+        }
+    }
+    if (!send(nullptr) || av_write_trailer(output.get()) != 0) {
+        ADD_FAILURE() << "Cannot finish " << path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// Frame n of the movie `spec` describes.
+QImage pictureOf(const MovieSpec& spec, int n) {
+    if (spec.picture) return spec.picture(n).convertToFormat(QImage::Format_RGBA8888);
+    QImage image(spec.width, spec.height, QImage::Format_RGBA8888);
+    image.fill(colourOfFrame(n));
+    return image;
+}
+
+// Paints a picture into a YUV 4:2:0 frame in BT.601 limited range, as decoders read
+// it back; each 2 × 2 block takes the colour difference of its top-left pixel.
+void paintYuv(AVFrame* frame, const QImage& picture) {
+    for (int y = 0; y < frame->height; ++y)
+        for (int x = 0; x < frame->width; ++x) {
+            const QColor colour = picture.pixelColor(x, y);
+            const double r = colour.red(), g = colour.green(), b = colour.blue();
+            frame->data[0][y * frame->linesize[0] + x] =
+                uint8_t(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
+            if (x % 2 == 0 && y % 2 == 0) {
+                frame->data[1][y / 2 * frame->linesize[1] + x / 2] =
+                    uint8_t(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
+                frame->data[2][y / 2 * frame->linesize[2] + x / 2] =
+                    uint8_t(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
+            }
+        }
+}
+
+// The engine's writer leaves the keyframes to the encoder, so a movie that needs
+// them at a set interval drives the H.264 encoder itself, with the engine's
+// settings otherwise. It holds pictures only, stored upright.
+Url makeKeyframedMovie(const QString& path, const MovieSpec& spec) {
+    if (spec.tone || spec.indexAtFront || !spec.displayTransform.isIdentity()) {
+        ADD_FAILURE() << "A movie with a set keyframe interval holds upright pictures only";
+        return {};
+    }
+    const EncoderSettings settings;
+    const bool written = encodeStream(
+        path, "mp4", "libx264",
+        [&](AVCodecContext* context) {
+            context->width = spec.width;
+            context->height = spec.height;
+            context->pix_fmt = AV_PIX_FMT_YUV420P;
+            av_reduce(&context->time_base.num, &context->time_base.den, spec.frameDuration.value(),
+                      spec.frameDuration.timescale(), INT32_MAX);
+            context->framerate = av_inv_q(context->time_base);
+            context->gop_size = context->keyint_min = spec.keyframeInterval; // exactly, not at scene cuts
+            context->color_range = AVCOL_RANGE_MPEG;
+            context->colorspace = AVCOL_SPC_SMPTE170M;
+            av_opt_set(context->priv_data, "preset", settings.x264Preset, 0);
+            av_opt_set(context->priv_data, "profile", settings.profile, 0);
+            av_opt_set_int(context->priv_data, "crf", settings.crf, 0);
+            av_opt_set_int(context->priv_data, "sc_threshold", 0, 0);
+        },
+        [&](AVFrame* frame, int64_t n) {
+            if (n >= spec.frames) return false;
+            paintYuv(frame, pictureOf(spec, int(n)));
+            return true;
+        });
+    return written ? Url::fileURLWithPath(path) : Url();
+}
+
+} // namespace
+
 Url makeMovie(const QString& path, const MovieSpec& spec) {
+    if (spec.keyframeInterval > 0) return makeKeyframedMovie(path, spec);
     MovieFileWriter::Options options;
     options.url = Url::fileURLWithPath(path);
     options.width = spec.width;
     options.height = spec.height;
+    options.frameDuration = spec.frameDuration;
     options.displayTransform = spec.displayTransform;
     options.indexAtFront = spec.indexAtFront;
     MovieFileWriter writer(options);
-    if (spec.tone) writer.setAudioSource(std::make_unique<Tone>(440.0, MediaTime(spec.frames, 30)));
-    for (int n = 0; n < spec.frames; ++n) {
-        QImage image(spec.width, spec.height, QImage::Format_RGBA8888);
-        if (spec.picture)
-            image = spec.picture(n).convertToFormat(QImage::Format_RGBA8888);
-        else
-            image.fill(colourOfFrame(n));
-        EXPECT_TRUE(writer.appendFrame(image.constBits(), int(image.bytesPerLine())))
-            << writer.error().toStdString();
+    if (spec.tone) writer.setAudioSource(std::make_unique<Tone>(440.0, spec.frameDuration * spec.frames));
+    bool written = true;
+    for (int n = 0; written && n < spec.frames; ++n) {
+        const QImage image = pictureOf(spec, n);
+        written = writer.appendFrame(image.constBits(), int(image.bytesPerLine()));
     }
-    EXPECT_TRUE(writer.finish()) << writer.error().toStdString();
-    return options.url;
+    if (written && writer.finish()) return options.url;
+    ADD_FAILURE() << "Cannot write " << path.toStdString() << ": " << writer.error().toStdString();
+    return {};
+}
+
+MovieSpec frameCountingMovie(const std::vector<QColor>& colourPerSecond) {
+    MovieSpec spec;
+    spec.frames = int(colourPerSecond.size()) * framesPerSecond;
+    spec.tone = false;
+    spec.keyframeInterval = 12;
+    spec.picture = [colourPerSecond, width = spec.width, height = spec.height](int n) {
+        const int grey = std::min(4 * n, 255);
+        QImage image(width, height, QImage::Format_RGBA8888);
+        image.fill(QColor(grey, grey, grey));
+        QPainter(&image).fillRect(0, 0, width / 2, height, colourPerSecond[size_t(n / framesPerSecond)]);
+        return image;
+    };
+    return spec;
 }
 
 Url makeTone(const QString& path, double seconds) {
@@ -84,79 +242,43 @@ Url makeWav(const QString& path, double seconds, int sampleRate, int channels) {
 }
 
 Url makeSound(const QString& path, const char* muxer, const char* encoder, int channels, double seconds) {
-    const QByteArray file = path.toUtf8();
-    AVFormatContext* rawOutput = nullptr;
-    EXPECT_GE(avformat_alloc_output_context2(&rawOutput, nullptr, muxer, file.constData()), 0) << muxer;
-    const ffmpeg::OutputPtr output(rawOutput);
-    const AVCodec* codec = avcodec_find_encoder_by_name(encoder);
-    if (!output || !codec) {
-        ADD_FAILURE() << "FFmpeg cannot write " << encoder << " into " << muxer;
-        return {};
-    }
-    const ffmpeg::CodecPtr context(avcodec_alloc_context3(codec));
-    const ffmpeg::FramePtr frame = ffmpeg::makeFrame();
-    const ffmpeg::PacketPtr packet = ffmpeg::makePacket();
-    if (!context || !frame || !packet) {
-        ADD_FAILURE() << "Out of memory";
-        return {};
-    }
-    // The tone is written as float or 16-bit planes, or as interleaved 16-bit samples.
-    for (const AVSampleFormat* format = codec->sample_fmts; format && *format != AV_SAMPLE_FMT_NONE; ++format)
-        if (*format == AV_SAMPLE_FMT_FLTP || *format == AV_SAMPLE_FMT_S16P || *format == AV_SAMPLE_FMT_S16) {
-            context->sample_fmt = *format;
-            break;
-        }
-    context->sample_rate = 48000;
-    context->time_base = {1, 48000};
-    av_channel_layout_default(&context->ch_layout, channels);
-    if (output->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    AVStream* stream = avformat_new_stream(output.get(), nullptr);
-    if (avcodec_open2(context.get(), codec, nullptr) < 0 || !stream ||
-        avcodec_parameters_from_context(stream->codecpar, context.get()) < 0 ||
-        avio_open(&output->pb, file.constData(), AVIO_FLAG_WRITE) < 0 ||
-        avformat_write_header(output.get(), nullptr) < 0) {
-        ADD_FAILURE() << "Cannot start " << path.toStdString();
-        return {};
-    }
-    stream->time_base = context->time_base;
-    auto send = [&](const AVFrame* sent) {
-        bool ok = avcodec_send_frame(context.get(), sent) >= 0;
-        while (ok && avcodec_receive_packet(context.get(), packet.get()) >= 0) {
-            av_packet_rescale_ts(packet.get(), context->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            ok = av_interleaved_write_frame(output.get(), packet.get()) >= 0;
-        }
-        return ok;
-    };
     const int total = int(seconds * 48000);
-    const int frameSize = context->frame_size > 0 ? context->frame_size : 1024;
-    const bool planar = av_sample_fmt_is_planar(context->sample_fmt);
-    for (int start = 0; start < total; start += frameSize) {
-        av_frame_unref(frame.get());
-        frame->nb_samples = std::min(frameSize, total - start);
-        frame->format = context->sample_fmt;
-        frame->sample_rate = 48000;
-        frame->pts = start;
-        if (av_channel_layout_copy(&frame->ch_layout, &context->ch_layout) < 0 ||
-            av_frame_get_buffer(frame.get(), 0) < 0) {
-            ADD_FAILURE() << "Out of memory";
-            return {};
-        }
-        for (int i = 0; i < frame->nb_samples; ++i) {
-            const double value = 0.5 * std::sin(2 * M_PI * 440.0 * (start + i) / 48000);
-            for (int c = 0; c < channels; ++c) {
-                const int plane = planar ? c : 0, index = planar ? i : i * channels + c;
-                if (context->sample_fmt == AV_SAMPLE_FMT_FLTP)
-                    reinterpret_cast<float*>(frame->extended_data[plane])[index] = float(value);
-                else
-                    reinterpret_cast<int16_t*>(frame->extended_data[plane])[index] = int16_t(value * 32767);
+    int start = 0;
+    const bool written = encodeStream(
+        path, muxer, encoder,
+        [&](AVCodecContext* context) {
+            // The tone is written as float or 16-bit planes, or as interleaved 16-bit samples.
+            for (const AVSampleFormat* format = context->codec->sample_fmts;
+                 format && *format != AV_SAMPLE_FMT_NONE; ++format)
+                if (*format == AV_SAMPLE_FMT_FLTP || *format == AV_SAMPLE_FMT_S16P ||
+                    *format == AV_SAMPLE_FMT_S16) {
+                    context->sample_fmt = *format;
+                    break;
+                }
+            context->sample_rate = 48000;
+            context->time_base = {1, 48000};
+            av_channel_layout_default(&context->ch_layout, channels);
+        },
+        [&](AVFrame* frame, int64_t) {
+            frame->nb_samples = std::min(frame->nb_samples, total - start);
+            if (frame->nb_samples <= 0) return false;
+            const auto format = AVSampleFormat(frame->format);
+            const bool planar = av_sample_fmt_is_planar(format);
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                const double value = 0.5 * std::sin(2 * M_PI * 440.0 * (start + i) / 48000);
+                for (int c = 0; c < channels; ++c) {
+                    const int plane = planar ? c : 0, index = planar ? i : i * channels + c;
+                    if (format == AV_SAMPLE_FMT_FLTP)
+                        reinterpret_cast<float*>(frame->extended_data[plane])[index] = float(value);
+                    else
+                        reinterpret_cast<int16_t*>(frame->extended_data[plane])[index] =
+                            int16_t(value * 32767);
+                }
             }
-        }
-        EXPECT_TRUE(send(frame.get())) << path.toStdString();
-    }
-    EXPECT_TRUE(send(nullptr));
-    EXPECT_EQ(av_write_trailer(output.get()), 0);
-    return Url::fileURLWithPath(path);
+            start += frame->nb_samples;
+            return true;
+        });
+    return written ? Url::fileURLWithPath(path) : Url();
 }
 
 SoundFormat soundFormat(const Url& url) {

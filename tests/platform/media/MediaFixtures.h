@@ -1,6 +1,8 @@
 #pragma once
-// Small movies and sounds made at test time with the engine's own writer, and
-// independent FFmpeg readers that count what a file really holds.
+// The one place tests make their media: small movies made at test time with the
+// engine's own writer (or FFmpeg's encoders, where a test needs what that writer
+// does not offer), WAV files and sounds in other formats, and independent FFmpeg
+// readers that count what a file really holds.
 #include "platform/foundation/AffineTransform.h"
 #include "platform/foundation/MediaTime.h"
 #include "platform/foundation/Url.h"
@@ -29,15 +31,28 @@ class Tone : public AudioSource {
 // The flat colour of frame n of a colour movie: each frame differs from its neighbours.
 QColor colourOfFrame(int n);
 
+// The frame rate of a movie unless its MovieSpec says otherwise.
+constexpr int framesPerSecond = 30;
+
 struct MovieSpec {
     int frames = 90; // 3 s at 30 fps
     int width = 64;
     int height = 48;
+    MediaTime frameDuration{1, framesPerSecond};
     bool tone = true; // 440 Hz under the whole movie
     bool indexAtFront = false;
     AffineTransform displayTransform;
-    std::function<QImage(int)> picture; // default: colourOfFrame(n) everywhere
+    std::function<QImage(int)> picture; // frame n; default: colourOfFrame(n) everywhere
+    // Frames from one keyframe to the next; 0 leaves them to the engine's writer.
+    // A set interval is for silent, upright movies without the index at the front.
+    int keyframeInterval = 0;
 };
+
+// A silent 64 × 48 movie at 30 fps with a keyframe every 12 frames, one second
+// per colour: the left half shows that second's colour, the right half a grey
+// level of 4 × n on frame n (white from frame 64 on), so a picture tells which
+// frame it is.
+MovieSpec frameCountingMovie(const std::vector<QColor>& colourPerSecond);
 
 // A 16-bit PCM WAV file of a 440 Hz tone.
 Url makeWav(const QString& path, double seconds, int sampleRate, int channels);
@@ -54,7 +69,8 @@ struct SoundFormat {
 };
 SoundFormat soundFormat(const Url& url);
 
-// Writes a movie as the fixture description says and returns its location; fails the test on error.
+// Writes the movie `spec` describes and returns its location; on error fails the
+// test and returns an empty location.
 Url makeMovie(const QString& path, const MovieSpec& spec = {});
 // An M4A holding `seconds` of a 440 Hz tone.
 Url makeTone(const QString& path, double seconds);

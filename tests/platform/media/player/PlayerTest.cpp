@@ -83,7 +83,7 @@ TEST_F(PlayerTest, ZeroToleranceSeekShowsTheExactFrame) {
     auto player = playerFor(fixtures.redGreen);
     for (int frame : {45, 17, 31, 1, 59}) {
         SCOPED_TRACE(frame);
-        const MediaTime target(frame, kFixtureFps);
+        const MediaTime target(frame, fixtures::framesPerSecond);
         bool done = false;
         player->seekToTime(target, MediaTime::zero(), MediaTime::zero(), [&] { done = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
@@ -100,7 +100,7 @@ TEST_F(PlayerTest, KeyframeSeekCompletesNearTheTarget) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
     // The fixture has a keyframe every 12 frames.
     EXPECT_LE(player->currentTime(), MediaTime(3, 2));
-    EXPECT_GE(player->currentTime(), MediaTime(3, 2) - MediaTime(12, kFixtureFps));
+    EXPECT_GE(player->currentTime(), MediaTime(3, 2) - MediaTime(12, fixtures::framesPerSecond));
 }
 
 TEST_F(PlayerTest, PauseStopsTime) {
@@ -143,11 +143,12 @@ TEST_F(PlayerTest, ReplaceCurrentItemSwitchesThePicture) {
 TEST_F(PlayerTest, ReloadingAPathPlaysTheFileRenamedOverIt) {
     const QString path = fixtures.folder.filePath("replaced.mp4");
     const QString fresh = fixtures.folder.filePath("replaced.tmp.mp4");
-    ASSERT_TRUE(writeFixtureMovie(path, {Qt::red, Qt::red}));
+    ASSERT_FALSE(fixtures::makeMovie(path, fixtures::frameCountingMovie({Qt::red, Qt::red})).isEmpty());
     auto player = playerFor(path);
     ASSERT_TRUE(waitForColour(Qt::red));
 
-    ASSERT_TRUE(writeFixtureMovie(fresh, {Qt::magenta, Qt::magenta}));
+    ASSERT_FALSE(
+        fixtures::makeMovie(fresh, fixtures::frameCountingMovie({Qt::magenta, Qt::magenta})).isEmpty());
     ASSERT_EQ(std::rename(fresh.toUtf8().constData(), path.toUtf8().constData()), 0);
     player->replaceCurrentItem(PlayerItem::create(Url::fileURLWithPath(path)));
     EXPECT_TRUE(waitForColour(Qt::magenta));
@@ -231,7 +232,7 @@ TEST_F(PlayerTest, HandlerMayReleaseThePlayer) {
         view.setPlayer(nullptr);
         player.reset();
     });
-    player->seekToTime(MediaTime(58, kFixtureFps));
+    player->seekToTime(MediaTime(58, fixtures::framesPerSecond));
     player->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }));
     QTest::qWait(200); // the released player's late events must find nothing to call

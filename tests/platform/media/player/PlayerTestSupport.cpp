@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 Fixtures::Fixtures() {
-    EXPECT_TRUE(writeFixtureMovie(redGreen, {Qt::red, Qt::green}));
-    EXPECT_TRUE(writeFixtureMovie(blueYellow, {Qt::blue, Qt::yellow}));
+    fixtures::makeMovie(redGreen, fixtures::frameCountingMovie({Qt::red, Qt::green}));
+    fixtures::makeMovie(blueYellow, fixtures::frameCountingMovie({Qt::blue, Qt::yellow}));
     QFile notes(notAMovie);
     EXPECT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("shopping list: candles, cake, balloons\n");

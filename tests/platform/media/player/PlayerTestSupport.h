@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the player tests: fixture movies in a temporary folder and reading
 // colours off rendered pictures.
-#include "FixtureMovie.h"
+#include "MediaFixtures.h"
 
 #include <QColor>
 #include <QImage>

@@ -37,7 +37,7 @@ TEST_F(PlayerViewControllerTest, PlayPauseButtonTogglesPlaybackAndNamesItsAction
     EXPECT_EQ(button()->accessibleName(), "Play");
 
     // A pause from elsewhere (here the end of the movie) shows on the button too.
-    player->seekToTime(MediaTime(55, kFixtureFps));
+    player->seekToTime(MediaTime(55, fixtures::framesPerSecond));
     button()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return player->rate() == 0; }));
     EXPECT_EQ(button()->accessibleName(), "Play");

@@ -1,11 +1,11 @@
 #include "platform/media/slideshow/MovieMaker.h"
+#include "MediaFixtures.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/media/Asset.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/media/AudioFileDecoder.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,26 +18,6 @@ Image solid(QColor c, int w = 160, int h = 160) {
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(c);
     return Image{img, QImageIOHandler::TransformationNone, img.size()};
-}
-
-// A mono 16-bit WAV file with a 440 Hz tone.
-Url writeTone(const QString& path, double seconds) {
-    const int rate = 44100;
-    const int n = int(seconds * rate);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    QDataStream s(&f);
-    s.setByteOrder(QDataStream::LittleEndian);
-    f.write("RIFF");
-    s << quint32(36 + n * 2);
-    f.write("WAVEfmt ");
-    s << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
-      << quint16(16);
-    f.write("data");
-    s << quint32(n * 2);
-    for (int i = 0; i < n; ++i)
-        s << qint16(12000 * std::sin(2 * M_PI * 440 * i / rate));
-    return Url::fileURLWithPath(path);
 }
 
 struct Outcome {
@@ -128,7 +108,8 @@ TEST_F(MovieMakerTest, RefusesBadArgumentsAtOnce) {
 
 TEST_F(MovieMakerTest, ThreePhotosMakeAnEightSecondMovieWithTheSong) {
     MovieMaker maker(out());
-    Url song = writeTone(dir.filePath("short.wav"), 3.0); // shorter than the movie: repeated
+    Url song =
+        fixtures::makeWav(dir.filePath("short.wav"), 3.0, 44100, 1); // shorter than the movie: repeated
     Outcome o = render(maker, {solid(Qt::red), solid(Qt::green, 300, 200), solid(Qt::blue)}, {8, 8}, song);
     ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
     EXPECT_EQ(o.calls, 1);
@@ -177,7 +158,7 @@ TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSecondsTurnedUpright) {
 
 TEST_F(MovieMakerTest, LongerSongIsCutAtTheEnd) {
     MovieMaker maker(out());
-    Url song = writeTone(dir.filePath("long.wav"), 12.0);
+    Url song = fixtures::makeWav(dir.filePath("long.wav"), 12.0, 44100, 1);
     Outcome o = render(maker, {solid(Qt::red), solid(Qt::blue)}, {0}, song);
     ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
     auto audio = UrlAsset::assetWithURL(o.url)->tracksWithMediaType(MediaType::Audio);
