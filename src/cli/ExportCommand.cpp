@@ -1,95 +1,70 @@
 // export IN -o OUT: runs an export session on a file, as the screens do.
+#include "CommandLine.h"
 #include "Commands.h"
-#include "ProgressBar.h"
+#include "MediaInput.h"
+#include "RunJob.h"
 #include "platform/media/AssetExportSession.h"
 
 #include <QFileInfo>
-#include <optional>
-#include <variant>
-
-namespace {
-
-struct ExportRequest {
-    QString input;
-    QString output;
-    std::optional<double> from;
-    std::optional<double> to;
-    ExportPreset preset = ExportPreset::HighestQuality;
-    bool network = false;
-    bool upright = false;
-};
-
-// The request, or the reason it cannot be read.
-std::variant<ExportRequest, QString> parse(const QStringList& arguments) {
-    ExportRequest request;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        auto value = [&]() -> std::optional<QString> {
-            return i + 1 < arguments.size() ? std::optional(arguments[++i]) : std::nullopt;
-        };
-        auto seconds = [&](std::optional<double>& into) -> bool {
-            const auto text = value();
-            bool ok = false;
-            const double s = text ? text->toDouble(&ok) : 0;
-            into = s;
-            return ok && s >= 0;
-        };
-        if (a == "-o") {
-            const auto text = value();
-            if (!text) return QString("-o needs a file");
-            request.output = *text;
-        } else if (a == "--from" || a == "--to") {
-            if (!seconds(a == "--from" ? request.from : request.to)) return a + " needs a time in seconds";
-        } else if (a == "--preset") {
-            const auto text = value();
-            if (text == "highest")
-                request.preset = ExportPreset::HighestQuality;
-            else if (text == "m4a")
-                request.preset = ExportPreset::AppleM4A;
-            else
-                return QString("--preset is highest or m4a");
-        } else if (a == "--network") {
-            request.network = true;
-        } else if (a == "--upright") {
-            request.upright = true;
-        } else if (request.input.isEmpty() && !a.startsWith("-")) {
-            request.input = a;
-        } else {
-            return "unknown argument " + a;
-        }
-    }
-    if (request.input.isEmpty() || request.output.isEmpty()) return QString("export needs IN and -o OUT");
-    return request;
-}
-
-} // namespace
 
 int cli::exportMovie(const QStringList& arguments) {
-    const auto parsed = parse(arguments);
-    if (const QString* reason = std::get_if<QString>(&parsed)) return fail(*reason);
-    const ExportRequest& request = std::get<ExportRequest>(parsed);
+    CommandLine line(
+        "export", "IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network] [--upright] [--json]",
+        "Exports a movie or a part of it, as the screens do; the output's extension chooses the file "
+        "type (.mp4, .m4v, .mov, .m4a).");
+    const QCommandLineOption output(QStringList{"o", "output"}, "The file to write; it must not exist yet.",
+                                    "OUT");
+    const QCommandLineOption from("from", "Start of the part to export, in seconds (default: the start).",
+                                  "S");
+    const QCommandLineOption to("to", "End of the part to export, in seconds (default: the end).", "E");
+    const QCommandLineOption preset("preset",
+                                    "highest: a movie at the highest quality (default); m4a: the sound only.",
+                                    "highest|m4a", "highest");
+    const QCommandLineOption network("network",
+                                     "Puts the file's index in front, for playing while it downloads.");
+    const QCommandLineOption upright("upright", "Turns the pictures upright, as the movie is shown.");
+    const QCommandLineOption json("json", "Describes the file written as JSON on standard output.");
+    line.parser.addOptions({output, from, to, preset, network, upright, json});
+    line.parser.addPositionalArgument("IN", "The movie or sound file.");
+    if (const auto exit = line.parse(arguments)) return *exit;
+    const QStringList inputs = line.parser.positionalArguments();
+    if (inputs.size() != 1 || !line.parser.isSet(output)) return fail("export needs one IN and -o OUT");
+    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), inputs);
+    if (!path) return fail(path.error());
+    if (QFileInfo::exists(*path)) return fail(line.parser.value(output) + " already exists");
+    const QString presetName = line.parser.value(preset);
+    if (presetName != "highest" && presetName != "m4a") return fail("--preset is highest or m4a");
+    const Result<std::optional<double>> start = line.seconds(from), end = line.seconds(to);
+    if (!start) return fail(start.error());
+    if (!end) return fail(end.error());
 
-    const auto asset = UrlAsset::assetWithURL(Url::fileURLWithPath(request.input));
-    if (asset->tracks().empty()) return fail(asset->error());
-    const auto session = AssetExportSession::exportSessionWithAsset(asset, request.preset);
-    if (!session) return fail("this preset cannot export " + request.input);
-    const Url output = Url::fileURLWithPath(QFileInfo(request.output).absoluteFilePath());
-    if (output.fileExists()) return fail(request.output + " already exists");
-    session->setOutputURL(output);
-    session->setShouldOptimizeForNetworkUse(request.network);
-    if (request.from || request.to) {
-        const MediaTime start = MediaTime::fromSeconds(request.from.value_or(0), 1000);
-        const MediaTime end = request.to ? MediaTime::fromSeconds(*request.to, 1000) : asset->duration();
-        if (!(end > start)) return fail("--to must come after --from");
-        session->setTimeRange({start, end - start});
+    const Result<std::shared_ptr<UrlAsset>> opened = openMedia(inputs.first());
+    if (!opened) return fail(opened.error());
+    const std::shared_ptr<UrlAsset>& asset = *opened;
+    const auto session = AssetExportSession::exportSessionWithAsset(
+        asset, presetName == "m4a" ? ExportPreset::AppleM4A : ExportPreset::HighestQuality);
+    if (!session) return fail("the preset " + presetName + " cannot export " + inputs.first());
+    session->setOutputURL(Url::fileURLWithPath(*path));
+    session->setShouldOptimizeForNetworkUse(line.parser.isSet(network));
+    if (*start || *end) {
+        const MediaTime first = MediaTime::fromSeconds(start->value_or(0), 1000);
+        const MediaTime last = *end ? MediaTime::fromSeconds(**end, 1000) : asset->duration();
+        if (!(last > first)) return fail("--to must come after --from");
+        if (!(first < asset->duration()))
+            return fail(QString("--from lies past the end of %1 (%2 s)")
+                            .arg(inputs.first())
+                            .arg(asset->duration().seconds()));
+        session->setTimeRange({first, last - first});
     }
-    if (request.upright)
+    if (line.parser.isSet(upright))
         session->setVideoComposition(VideoComposition::videoCompositionWithPropertiesOfAsset(*asset));
 
-    session->exportAsynchronously({});
-    session->job()->onProgress = [](double fraction) { showProgress(fraction); };
-    session->job()->waitForFinished();
-    endProgress();
-    if (session->status() != AssetExportSessionStatus::Completed) return fail(session->error(), kExitFailed);
-    return kExitOk;
+    const int code = runJob([&session]() -> Result<MediaJob*> {
+        session->exportAsynchronously({});
+        return session->job();
+    });
+    if (code == kExitOk && line.parser.isSet(json))
+        printJson({{"output", *path},
+                   {"seconds", UrlAsset::assetWithURL(Url::fileURLWithPath(*path))->duration().seconds()}});
+    return code;
 }

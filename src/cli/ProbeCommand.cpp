@@ -1,11 +1,10 @@
 // probe FILE: an asset's duration and tracks as JSON on standard output.
+#include "CommandLine.h"
 #include "Commands.h"
+#include "MediaInput.h"
 #include "platform/media/Asset.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <cstdio>
 
 namespace {
 
@@ -29,17 +28,23 @@ QJsonObject describe(const AssetTrack& track) {
 } // namespace
 
 int cli::probe(const QStringList& arguments) {
-    if (arguments.size() != 1) return fail("probe takes one file");
-    const auto asset = UrlAsset::assetWithURL(Url::fileURLWithPath(arguments.first()));
-    if (asset->tracks().empty()) return fail(asset->error());
+    CommandLine line("probe", "FILE", "Describes a movie or sound file's duration and tracks as JSON.");
+    line.parser.addPositionalArgument("FILE", "The movie or sound file.");
+    if (const auto exit = line.parse(arguments)) return *exit;
+    const QStringList files = line.parser.positionalArguments();
+    if (files.size() != 1) return fail("probe takes one FILE");
+
+    // Reading a file's headers is quick: no job needed.
+    const Result<std::shared_ptr<UrlAsset>> opened = openMedia(files.first());
+    if (!opened) return fail(opened.error());
+    const std::shared_ptr<UrlAsset>& asset = *opened;
     QJsonArray tracks;
     for (const auto& track : asset->tracks())
         tracks.append(describe(*track));
-    const QJsonObject json{
-        {"file", arguments.first()},
+    printJson({
+        {"file", files.first()},
         {"duration", asset->duration().seconds()},
         {"tracks", tracks},
-    };
-    std::fputs(QJsonDocument(json).toJson(QJsonDocument::Indented).constData(), stdout);
+    });
     return kExitOk;
 }

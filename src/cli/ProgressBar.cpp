@@ -7,6 +7,7 @@
 namespace cli {
 
 namespace {
+// The percentage on screen; -1 while no bar is shown.
 int shownPercent = -1;
 } // namespace
 
@@ -25,6 +26,7 @@ void showProgress(double fraction) {
 }
 
 void endProgress() {
+    if (shownPercent < 0) return;
     shownPercent = -1;
     std::fputc('\n', stderr);
 }

@@ -1,118 +1,126 @@
 // render PHOTO… -o OUT.mp4: makes a slideshow movie from photos, as the editor does.
+#include "CommandLine.h"
 #include "Commands.h"
-#include "ProgressBar.h"
-#include "editor/EditorCatalogues.h"
+#include "MediaInput.h"
+#include "RunJob.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/slideshow/MovieMaker.h"
+#include "platform/media/transitions/TransitionCatalogue.h"
 #include "platform/ui/PhotoLoader.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
 #include <numeric>
-#include <optional>
-#include <variant>
 
 namespace {
 
-struct RenderRequest {
-    QStringList photos;
-    QString transition = "Circle";
-    QString song = "Ravello Happy Birthday";
-    QString output;
-    bool json = false;
-};
+// As many photos as the photo picker lets a person choose for one slideshow.
+constexpr int maxPhotos = 15;
 
-std::variant<RenderRequest, QString> parse(const QStringList& arguments) {
-    RenderRequest request;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        auto value = [&]() -> std::optional<QString> {
-            return i + 1 < arguments.size() ? std::optional(arguments[++i]) : std::nullopt;
-        };
-        if (a == "-o" || a == "--transition" || a == "--song") {
-            const auto text = value();
-            if (!text) return a + " needs a value";
-            (a == "-o" ? request.output : a == "--song" ? request.song : request.transition) = *text;
-        } else if (a == "--json") {
-            request.json = true;
-        } else if (!a.startsWith("-")) {
-            request.photos << a;
-        } else {
-            return "unknown argument " + a;
-        }
-    }
-    if (request.photos.isEmpty()) return QString("no photos given");
-    if (request.photos.size() > 15) return QString("at most 15 photos make a slideshow");
-    if (request.output.isEmpty()) return QString("-o needs the movie file to write");
-    return request;
-}
-
-// A transition by catalogue index (0–40) or display name; its effect code.
-std::optional<int> effectCode(const QString& transition) {
-    const EditorCatalogues catalogues = EditorCatalogues::make();
+// A transition by catalogue index or display name (the first entry of that name).
+const transitions::CatalogueEntry* findTransition(const QString& transition) {
     bool isNumber = false;
     const int index = transition.toInt(&isNumber);
-    if (isNumber) {
-        if (index < 0 || index >= int(catalogues.effectss.size())) return std::nullopt;
-        return catalogues.effectss[size_t(index)];
-    }
-    for (int i = 0; i < catalogues.transitions.size(); ++i)
-        if (catalogues.transitions[i].compare(transition, Qt::CaseInsensitive) == 0)
-            return catalogues.effectss[size_t(i)];
-    return std::nullopt;
+    if (isNumber) return transitions::catalogueEntry(index);
+    const std::optional<int> found = transitions::catalogueIndexOf(transition);
+    return found ? transitions::catalogueEntry(*found) : nullptr;
 }
 
-// "none", a catalogue song name or a sound file.
-std::variant<Url, QString> songUrl(const QString& song) {
+// "none" (no sound: an empty URL), a sound file or a catalogue song.
+Result<Url> songUrl(const QString& song) {
     if (song.compare("none", Qt::CaseInsensitive) == 0) return Url();
-    if (QFileInfo(song).isFile()) return Url::fileURLWithPath(QFileInfo(song).absoluteFilePath());
-    Url resource = Bundle::urlForResource(song, "mp3");
-    if (resource.isEmpty()) return "no song named \"" + song + "\" and no such file";
-    return resource;
+    const QFileInfo file(song);
+    const Url url =
+        file.isFile() ? Url::fileURLWithPath(file.absoluteFilePath()) : Bundle::urlForResource(song, "mp3");
+    if (url.isEmpty()) return failure("no song named \"" + song + "\" and no such file");
+    const Result<std::shared_ptr<UrlAsset>> opened = cli::openMedia(url.path());
+    if (!opened) return failure(opened.error());
+    if ((*opened)->tracksWithMediaType(MediaType::Audio).empty()) return failure(song + " holds no sound");
+    return url;
+}
+
+// The photos as the editor gets them: centred squares. Decoded on all cores at once.
+Result<QList<Image>> loadPhotos(const QStringList& paths) {
+    std::vector<int> indices(size_t(paths.size()));
+    std::iota(indices.begin(), indices.end(), 0);
+    std::vector<Result<Image>> loaded(indices.size(), failure({}));
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        Result<Image> photo = PhotoLoader::load(paths[i]);
+        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
+    });
+    QList<Image> pictures;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i]) return failure(paths[int(i)] + ": " + loaded[i].error());
+        pictures << *loaded[i];
+    }
+    return pictures;
 }
 
 } // namespace
 
 int cli::render(const QStringList& arguments) {
-    const auto parsed = parse(arguments);
-    if (const QString* reason = std::get_if<QString>(&parsed)) return fail(*reason);
-    const RenderRequest& request = std::get<RenderRequest>(parsed);
+    CommandLine line(
+        "render", "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--json]",
+        QString("Makes a slideshow movie of 1 to %1 photos, as the editor does: each photo is cut to "
+                "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
+                "movie at %5 frames per second.")
+            .arg(maxPhotos)
+            .arg(MovieMaker::photoSeconds)
+            .arg(MovieMaker::transitionSeconds)
+            .arg(MovieMaker::movieSide)
+            .arg(MovieMaker::framesPerSecond));
+    const QCommandLineOption output(QStringList{"o", "output"},
+                                    "The movie file to write (replaced if it exists).", "OUT.mp4");
+    const QCommandLineOption transition(
+        "transition",
+        QString("The transition between the photos: a display name or a catalogue "
+                "index 0-%1 (default Circle).")
+            .arg(transitions::kCatalogueSize - 1),
+        "NAME|INDEX", "Circle");
+    const QCommandLineOption song(
+        "song",
+        "The song: a catalogue song's name, a sound file or none (default Ravello Happy "
+        "Birthday).",
+        "NAME|FILE|none", "Ravello Happy Birthday");
+    const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
+    line.parser.addOptions({output, transition, song, json});
+    line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
+    if (const auto exit = line.parse(arguments)) return *exit;
+    const QStringList photos = line.parser.positionalArguments();
+    if (photos.isEmpty()) return fail("no photos given");
+    if (photos.size() > maxPhotos) return fail(QString("at most %1 photos make a slideshow").arg(maxPhotos));
+    if (!line.parser.isSet(output)) return fail("-o needs the movie file to write");
+    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), photos);
+    if (!path) return fail(path.error());
+    const transitions::CatalogueEntry* effect = findTransition(line.parser.value(transition));
+    if (!effect)
+        return fail(QString("unknown transition \"%1\" (a name or an index 0-%2)")
+                        .arg(line.parser.value(transition))
+                        .arg(transitions::kCatalogueSize - 1));
+    const Result<Url> songURL = songUrl(line.parser.value(song));
+    if (!songURL) return fail(songURL.error());
+    const Result<QList<Image>> pictures = loadPhotos(photos);
+    if (!pictures) return fail(pictures.error());
 
-    const std::optional<int> code = effectCode(request.transition);
-    if (!code) return fail("unknown transition \"" + request.transition + "\" (a name or an index 0-40)");
-    const auto song = songUrl(request.song);
-    if (const QString* reason = std::get_if<QString>(&song)) return fail(*reason);
-
-    // Photos are decoded on all cores at once.
-    std::vector<int> indices(size_t(request.photos.size()));
-    std::iota(indices.begin(), indices.end(), 0);
-    std::vector<Result<Image>> loaded(indices.size(), failure({}));
-    QtConcurrent::blockingMap(indices, [&](int i) {
-        Result<Image> photo = PhotoLoader::load(request.photos[i]);
-        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
+    MovieMaker maker(Url::fileURLWithPath(*path));
+    const int code = runJob([&]() -> Result<MediaJob*> {
+        const Done started =
+            maker.createVideo(*pictures, std::vector<int>(size_t(pictures->size() - 1), effect->code),
+                              *songURL, MovieMaker::photoSeconds, MovieMaker::transitionSeconds, {});
+        if (!started) return failure(started.error());
+        return maker.job();
     });
-    QList<Image> pictures;
-    for (size_t i = 0; i < loaded.size(); ++i) {
-        if (!loaded[i]) return fail(request.photos[int(i)] + ": " + loaded[i].error());
-        pictures << *loaded[i];
-    }
-
-    const QString output = QFileInfo(request.output).absoluteFilePath();
-    MovieMaker maker(Url::fileURLWithPath(output));
-    const Done started = maker.createVideo(pictures, std::vector<int>(size_t(pictures.size() - 1), *code),
-                                           std::get<Url>(song), 2.0, 1.0, {});
-    if (!started) return fail(started.error());
-    maker.job()->onProgress = [](double fraction) { showProgress(fraction); };
-    const MediaJob::Status status = maker.job()->waitForFinished();
-    endProgress();
-    if (status != MediaJob::Status::Completed)
-        return fail("render failed: " + maker.job()->error(), kExitFailed);
-    if (request.json)
-        std::printf("{\"output\": \"%s\", \"photos\": %lld, \"seconds\": %.3f}\n",
-                    QString(output).replace('\\', "\\\\").replace('"', "\\\"").toUtf8().constData(),
-                    static_cast<long long>(pictures.size()), 3.0 * pictures.size() - 1.0);
+    if (code != kExitOk) return code;
+    const qsizetype count = pictures->size();
+    if (line.parser.isSet(json))
+        printJson({{"output", *path},
+                   {"photos", count},
+                   {"seconds", double(count) * MovieMaker::photoSeconds +
+                                   double(count - 1) * MovieMaker::transitionSeconds},
+                   {"width", MovieMaker::movieSide},
+                   {"height", MovieMaker::movieSide}});
     else
-        std::printf("%s\n", output.toUtf8().constData());
+        std::fputs((*path + "\n").toUtf8().constData(), stdout);
     return kExitOk;
 }

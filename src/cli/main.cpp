@@ -1,22 +1,36 @@
 // wishreel-cli: the media engine from the command line.
 #include "Commands.h"
+#include "platform/media/FFmpeg.h"
 #include "platform/ui/PhotoLoader.h"
 
 #include <QCoreApplication>
 #include <clocale>
 #include <cstdio>
 #include <functional>
-#include <map>
 
 namespace {
 
-const char* usage =
-    "usage: wishreel-cli probe FILE\n"
-    "       wishreel-cli export IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network]\n"
-    "                                     [--upright]\n"
-    "       wishreel-cli frame IN --at S [--upright] -o OUT.png\n"
-    "       wishreel-cli render PHOTO... [--transition NAME|INDEX] [--song NAME|FILE|none] -o OUT.mp4 "
-    "[--json]\n";
+struct Command {
+    const char* name;
+    const char* summary;
+    std::function<int(const QStringList&)> run;
+};
+
+const Command commands[] = {
+    {"probe", "describes a movie or sound file as JSON", cli::probe},
+    {"export", "exports a movie or a part of it", cli::exportMovie},
+    {"frame", "writes the picture a movie shows at a time", cli::frame},
+    {"render", "makes a slideshow movie from photos", cli::render},
+};
+
+void printHelp() {
+    std::fputs("Usage: wishreel-cli COMMAND [options]\n\nCommands:\n", stdout);
+    for (const Command& command : commands)
+        std::printf("  %-8s %s\n", command.name, command.summary);
+    std::fputs("\nwishreel-cli COMMAND --help describes a command's options.\n"
+               "Exit codes: 0 done, 1 failed or cancelled while working, 2 unusable arguments or input.\n",
+               stdout);
+}
 
 } // namespace
 
@@ -24,23 +38,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     PhotoLoader::setUpDecoders();
-    const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"probe", cli::probe},
-        {"export", cli::exportMovie},
-        {"frame", cli::frame},
-        {"render", cli::render},
-    };
+    // Standard error carries our own one-line reasons only: FFmpeg logs some
+    // recoverable decode problems (a file that is not the picture its name says)
+    // at its fatal level, which the engine lets through.
+    ffmpeg::quietLogs();
+    av_log_set_level(AV_LOG_QUIET);
     QStringList arguments = app.arguments().mid(1);
-    const auto command = arguments.isEmpty() ? commands.end() : commands.find(arguments.first());
-    if (command == commands.end()) {
-        std::fputs(usage, stderr);
-        return cli::kExitBadInput;
+    if (arguments.isEmpty()) return cli::fail("no command given (wishreel-cli --help lists the commands)");
+    const QString name = arguments.takeFirst();
+    if (name == "-h" || name == "--help") {
+        printHelp();
+        return cli::kExitOk;
     }
-    arguments.removeFirst();
-    return command->second(arguments);
-}
-
-int cli::fail(const QString& reason, int code) {
-    std::fprintf(stderr, "wishreel-cli: %s\n", reason.simplified().toUtf8().constData());
-    return code;
+    for (const Command& command : commands)
+        if (name == command.name) return command.run(arguments);
+    return cli::fail("unknown command \"" + name + "\" (wishreel-cli --help lists the commands)");
 }

@@ -1,6 +1,7 @@
 #include "EditorCatalogues.h"
 
 #include "NumberedNames.h"
+#include "platform/media/transitions/TransitionCatalogue.h"
 
 EditorCatalogues EditorCatalogues::make() {
     EditorCatalogues c;
@@ -16,18 +17,11 @@ EditorCatalogues EditorCatalogues::make() {
     c.themeThumbs = {"None", "Rain1", "Confetti1", "Comic1", "Cracker1", "polly1", "Snowfall1"};
     c.themeText = {"None", "Rain", "Confetti", "Comic", "Crackers", "Polly", "Snowfall"};
 
-    c.transitions = {
-        "None",           "Angular",    "Bounce",    "BowTie H",     "BowTie V",    "Burn",
-        "Butterfly",      "Leaf",       "Circle",    "Circle Crop",  "Circle Open", "Distance",
-        "Parametric",     "Hatch",      "Warp",      "Zoom",         "Cube",        "Directional",
-        "Easing",         "Warp",       "Wipe",      "Displacement", "Doom Screen", "Doorway",
-        "Dreamy",         "FadeColor",  "Fade Gray", "Fade",         "Flyeye",      "Glitch Displace",
-        "GlitchMemories", "GridFlip",   "Heart",     "Hexagonal",    "Inverted",    "Kaleido",
-        "LeftRight",      "LinearBlur", "Luma",      "Melt",         "Morph"};
-    c.transImgs = QStringList{"None"} + numberedNames("trans", 40);
-    // Code 11 does not exist: from index 11 on the code is the index plus one.
-    for (int i = 0; i < c.transitions.size(); ++i)
-        c.effectss.push_back(i < 11 ? i : i + 1);
+    for (const transitions::CatalogueEntry& entry : transitions::catalogue()) {
+        c.transitions << QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size()));
+        c.transImgs << entry.thumbnail;
+        c.effectss.push_back(entry.code);
+    }
 
     c.stickCatArr = {"bdayThumbs", "cardThumb", "crackerThumb", "loveThumb", "quoteThumb", "summerThumb"};
     c.sticker2DArray = {numberedNames("Bday", 26), numberedNames("Cards", 13),  numberedNames("crackers", 29),

@@ -12,7 +12,8 @@ struct EditorCatalogues {
     QStringList frameArray, frameThumbs;
     // Themes: animation resources, thumbnails, labels.
     QStringList themeArray, themeThumbs, themeText;
-    // Transitions: display names, thumbnails, effect codes (0…41 without 11).
+    // Transitions: display names, thumbnails, effect codes (0…41 without 11), as the
+    // transition catalogue lists them.
     QStringList transitions, transImgs;
     std::vector<int> effectss;
     // Stickers: category thumbnails and one list of sticker images per category.

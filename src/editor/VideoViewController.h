@@ -177,8 +177,6 @@ class VideoViewController : public ViewController,
     void textviewcrossBtn();
 
     // Slideshow rendering.
-    static constexpr double photoSeconds = 2.0;
-    static constexpr double transitionSeconds = 1.0;
     static constexpr qint64 firstTransitionIndex = 8;
     void createVideoFromImages(qint64 index);   // first render: builds the player
     void recreateVideoFromImages(qint64 index); // later renders: swaps the movie in the player

@@ -42,7 +42,7 @@ void VideoViewController::renderSlideshow(qint64 index, bool first) {
     movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     const Done started = movieMaker->createVideo(
-        imgArray, effects, audioUrl, photoSeconds, transitionSeconds,
+        imgArray, effects, audioUrl, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
         [weakSelf, first](const Url& movie, const MediaJob& job) {
             if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
                 self->finishRender(movie, job, first);

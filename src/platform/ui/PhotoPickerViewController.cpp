@@ -177,6 +177,11 @@ void PhotoPickerViewController::loadView() {
     showFolder(Paths::picturesDirectory());
 }
 
+void PhotoPickerViewController::viewDidAppear(bool) {
+    // The keyboard starts on the photos, not on Cancel.
+    grid_->setFocus(Qt::OtherFocusReason);
+}
+
 void PhotoPickerViewController::showFolder(const QString& folder) {
     view();
     loader_.cancel();
@@ -197,6 +202,7 @@ void PhotoPickerViewController::showPhotos(const QStringList& paths) {
         item->setData(Qt::AccessibleTextRole, spokenName(path, 0));
         items_.insert(path, item);
     }
+    if (!grid_->currentItem() && grid_->count() > 0) grid_->setCurrentRow(0);
     loadVisibleThumbnails();
 }
 

@@ -42,6 +42,7 @@ class PhotoPickerViewController : public ViewController {
     void cancel();
 
     void loadView() override;
+    void viewDidAppear(bool animated) override;
 
   private:
     void showPhotos(const QStringList& paths);

@@ -1,6 +1,7 @@
 #include "platform/ui/PhotoPickerViewController.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QScrollBar>
@@ -140,7 +141,12 @@ TEST(PhotoPicker, TheKeyboardAlonePicksPhotosThatAScreenReaderNames) {
     EXPECT_EQ(spoken(), QStringList({"p00.png, not selected", "p01.png, not selected",
                                      "p02.png, not selected", "p03.png, not selected"}));
 
-    grid->setCurrentRow(0);
+    // The keyboard starts on the first photo once the picker has appeared.
+    picker.viewDidAppear(false);
+    picker.view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker.view()));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentRow(), 0);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_TRUE(added.isEmpty()) << "nothing to add yet";
     QTest::keyClick(grid, Qt::Key_Right);

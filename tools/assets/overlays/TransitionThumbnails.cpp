@@ -3,6 +3,7 @@
 #include "Backdrops.h"
 #include "Jobs.h"
 
+#include "platform/media/transitions/TransitionCatalogue.h"
 #include "platform/media/transitions/Transitions.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr int sceneSize = 300;
-
-// Catalogue entry i (1...40) uses effect code i up to 10 and i + 1 after that.
-int effectCode(int catalogueIndex) {
-    return catalogueIndex <= 10 ? catalogueIndex : catalogueIndex + 1;
-}
 
 // Mean and spread of the luminance: a frame that passes through black or a
 // flat colour has little of either.
@@ -54,13 +50,13 @@ QImage middleFrame(int code, const QImage& from, const QImage& to) {
 
 std::vector<Job> transitionThumbnailJobs(const QString& outputDir) {
     std::vector<Job> jobs;
-    for (int i = 1; i <= 40; ++i) {
-        QString name = QString("trans%1").arg(i);
-        jobs.push_back({name, [outputDir, i, name] {
+    for (const transitions::CatalogueEntry& entry : transitions::catalogue()) {
+        if (entry.code == 0) continue; // "None" has its own card
+        jobs.push_back({entry.thumbnail, [outputDir, code = entry.code, name = entry.thumbnail] {
                             static const QImage from = backdrops::sunsetBeach(sceneSize);
                             static const QImage to = backdrops::birthdayCake(sceneSize);
-                            return savePng(thumbnail(middleFrame(effectCode(i), from, to), thumbnailSize),
-                                           outputDir, name);
+                            return savePng(thumbnail(middleFrame(code, from, to), thumbnailSize), outputDir,
+                                           name);
                         }});
     }
     return jobs;

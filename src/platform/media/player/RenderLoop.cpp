@@ -89,6 +89,13 @@ QImage RenderLoop::render(QSize size) {
     // A picture mpv could not draw holds whatever the memory held: the views keep the last good one.
     if (const int error = mpv_render_context_render(context_, params); error < 0)
         return failed(QString::fromUtf8(mpv_error_string(error)));
+    // mpv leaves the fourth byte of "bgr0" undefined (zero); the picture is opaque. A window
+    // whose surface keeps alpha would otherwise show the video as transparent.
+    for (int y = 0; y < frame.height(); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(frame.scanLine(y));
+        for (int x = 0; x < frame.width(); ++x)
+            row[x] |= 0xff000000u;
+    }
     failing_ = false;
     return frame;
 }

@@ -24,6 +24,9 @@ class MovieMaker {
     static constexpr int movieSide = 1080;
     static constexpr int framesPerSecond = 30;
     static constexpr double fadeOutSeconds = 1.0;
+    // How long each photo holds and each transition takes in the app's slideshows.
+    static constexpr double photoSeconds = 2.0;
+    static constexpr double transitionSeconds = 1.0;
 
     // Called once on the owning thread when the render has finished: the
     // movie's URL, or an empty URL and the reason (the job's status tells a

@@ -1,6 +1,7 @@
 #include "platform/media/transitions/Transitions.h"
 
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/TransitionCatalogue.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,56 +15,52 @@ namespace {
 
 constexpr int kCodeCount = 42;
 
-struct Effect {
-    Kernel kernel;
-    const char* name;
+// Kernels indexed by effect code; code 11 has none. Names and order of the offer are
+// the catalogue's.
+constexpr std::array<Kernel, kCodeCount> kKernels = {
+    kernels::none,
+    kernels::angular,
+    kernels::bounce,
+    kernels::bowTieHorizontal,
+    kernels::bowTieVertical,
+    kernels::burn,
+    kernels::butterfly,
+    kernels::leaf,
+    kernels::circle,
+    kernels::circleCrop,
+    kernels::circleOpen,
+    nullptr, // 11: no effect
+    kernels::distance,
+    kernels::parametric,
+    kernels::hatch,
+    kernels::warpHorizontal,
+    kernels::zoom,
+    kernels::cube,
+    kernels::directional,
+    kernels::easing,
+    kernels::warpDiagonal,
+    kernels::wipe,
+    kernels::displacement,
+    kernels::doomScreen,
+    kernels::doorway,
+    kernels::dreamy,
+    kernels::fadeColor,
+    kernels::fadeGray,
+    kernels::fade,
+    kernels::flyeye,
+    kernels::glitchDisplace,
+    kernels::glitchMemories,
+    kernels::gridFlip,
+    kernels::heart,
+    kernels::hexagonal,
+    kernels::inverted,
+    kernels::kaleido,
+    kernels::leftRight,
+    kernels::linearBlur,
+    kernels::luma,
+    kernels::melt,
+    kernels::morph,
 };
-
-// Kernels indexed by effect code; code 11 is unused.
-constexpr std::array<Effect, kCodeCount> kEffects = {{
-    {kernels::none, "None"},
-    {kernels::angular, "Angular"},
-    {kernels::bounce, "Bounce"},
-    {kernels::bowTieHorizontal, "BowTie H"},
-    {kernels::bowTieVertical, "BowTie V"},
-    {kernels::burn, "Burn"},
-    {kernels::butterfly, "Butterfly"},
-    {kernels::leaf, "Leaf"},
-    {kernels::circle, "Circle"},
-    {kernels::circleCrop, "Circle Crop"},
-    {kernels::circleOpen, "Circle Open"},
-    {nullptr, ""},
-    {kernels::distance, "Distance"},
-    {kernels::parametric, "Parametric"},
-    {kernels::hatch, "Hatch"},
-    {kernels::warpHorizontal, "Warp"},
-    {kernels::zoom, "Zoom"},
-    {kernels::cube, "Cube"},
-    {kernels::directional, "Directional"},
-    {kernels::easing, "Easing"},
-    {kernels::warpDiagonal, "Warp"},
-    {kernels::wipe, "Wipe"},
-    {kernels::displacement, "Displacement"},
-    {kernels::doomScreen, "Doom Screen"},
-    {kernels::doorway, "Doorway"},
-    {kernels::dreamy, "Dreamy"},
-    {kernels::fadeColor, "FadeColor"},
-    {kernels::fadeGray, "Fade Gray"},
-    {kernels::fade, "Fade"},
-    {kernels::flyeye, "Flyeye"},
-    {kernels::glitchDisplace, "Glitch Displace"},
-    {kernels::glitchMemories, "GlitchMemories"},
-    {kernels::gridFlip, "GridFlip"},
-    {kernels::heart, "Heart"},
-    {kernels::hexagonal, "Hexagonal"},
-    {kernels::inverted, "Inverted"},
-    {kernels::kaleido, "Kaleido"},
-    {kernels::leftRight, "LeftRight"},
-    {kernels::linearBlur, "LinearBlur"},
-    {kernels::luma, "Luma"},
-    {kernels::melt, "Melt"},
-    {kernels::morph, "Morph"},
-}};
 
 void copyPicture(ImageView source, MutableImageView out) {
     parallelRows(out.height, [&](int begin, int end) {
@@ -102,23 +99,24 @@ void checkSeparate(const char* name, ImageView picture, MutableImageView out) {
 
 } // namespace
 
-const std::array<int, 41>& allEffectCodes() {
-    static const std::array<int, 41> codes = [] {
-        std::array<int, 41> list{};
-        std::size_t n = 0;
-        for (int code = 0; code < kCodeCount; ++code)
-            if (kEffects[std::size_t(code)].kernel) list[n++] = code;
+const std::array<int, kCatalogueSize>& allEffectCodes() {
+    static const std::array<int, kCatalogueSize> codes = [] {
+        std::array<int, kCatalogueSize> list{};
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i] = catalogue()[i].code;
         return list;
     }();
     return codes;
 }
 
 bool isKnownEffect(int code) {
-    return code >= 0 && code < kCodeCount && kEffects[std::size_t(code)].kernel;
+    return code >= 0 && code < kCodeCount && kKernels[std::size_t(code)];
 }
 
 std::string_view effectName(int code) {
-    return isKnownEffect(code) ? kEffects[std::size_t(code)].name : "";
+    for (const CatalogueEntry& entry : catalogue())
+        if (entry.code == code) return entry.name;
+    return {};
 }
 
 void render(int code, ImageView from, ImageView to, double progress, MutableImageView out) {
@@ -134,7 +132,7 @@ void render(int code, ImageView from, ImageView to, double progress, MutableImag
     if (progress <= 0) return copyPicture(from, out);
     if (progress >= 1) return copyPicture(to, out);
     const Frame frame{Picture(from), Picture(to), out, float(progress), out.width, out.height};
-    kEffects[std::size_t(code)].kernel(frame);
+    kKernels[std::size_t(code)](frame);
 }
 
 QImage renderImage(int code, const QImage& from, const QImage& to, double progress) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media/transitions/TransitionCatalogue.h"
+
 #include <QImage>
 #include <array>
 #include <cstdint>
@@ -20,12 +22,12 @@ struct MutableImageView {
     int width, height, stride;
 };
 
-// Every effect code in ascending order (0–41, 11 is unused).
-const std::array<int, 41>& allEffectCodes();
+// Every effect code in ascending order: the catalogue's codes (0–41, 11 is unused).
+const std::array<int, kCatalogueSize>& allEffectCodes();
 
 bool isKnownEffect(int code);
 
-// The effect's display name ("Circle", "Fade Gray", …); empty for an unknown code.
+// The effect's display name in the catalogue ("Circle", "Fade Gray", …); empty for an unknown code.
 std::string_view effectName(int code);
 
 // Writes the frame of effect `code` at `progress` into `out`; from, to and out have the same

@@ -53,8 +53,17 @@ TEST_F(PlayerTest, PlaysToTheEndAndNotifiesOnlyThatItemsObservers) {
     EXPECT_EQ(player->currentItem()->status(), PlayerItem::Status::ReadyToPlay);
     EXPECT_EQ(player->currentItem()->duration(), MediaTime(2, 1));
     EXPECT_GE(player->currentTime(), MediaTime(59, 30));
-    // The last picture stays.
-    EXPECT_TRUE(isNear(leftColour(view.latestImage()), Qt::green));
+    // The last picture stays, opaque everywhere (windows that keep alpha show it as drawn).
+    const QImage last = view.latestImage();
+    EXPECT_TRUE(isNear(leftColour(last), Qt::green));
+    int transparent = 0;
+    for (int y = 0; y < last.height(); ++y) {
+        // The stored bytes: QImage::pixel() would report RGB32 as opaque whatever they hold.
+        const auto* row = reinterpret_cast<const uint32_t*>(last.constScanLine(y));
+        for (int x = 0; x < last.width(); ++x)
+            transparent += (row[x] >> 24) != 0xff;
+    }
+    EXPECT_EQ(transparent, 0);
 }
 
 TEST_F(PlayerTest, RemovedObserverIsNotCalled) {

@@ -1,29 +1,19 @@
+#include "CliRunner.h"
 #include "MediaFixtures.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ProbeResult {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProbeResult probe(const QString& file) {
-    QProcess process;
-    process.start(WISHREEL_CLI, {"probe", file});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+using clitest::runCli;
 
 TEST(ProbeCommand, DescribesTheTracksAsJson) {
-    const ProbeResult run = probe(fixtures::sharedFixture("rotated.mp4").path());
+    const auto run = runCli({"probe", fixtures::sharedFixture("rotated.mp4").path()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(run.out).object();
     EXPECT_DOUBLE_EQ(json["duration"].toDouble(), 1.0);
@@ -45,7 +35,7 @@ TEST(ProbeCommand, BadFilesExitWithTwoAndOneLineReason) {
     text.write("not a movie\n");
     text.close();
     for (const QString& file : {text.fileName(), dir.filePath("missing.mov")}) {
-        const ProbeResult run = probe(file);
+        const auto run = runCli({"probe", file});
         EXPECT_EQ(run.exitCode, 2) << file.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("wishreel-cli: "));
