@@ -28,6 +28,37 @@ TEST(ProbeCommand, DescribesTheTracksAsJson) {
     EXPECT_EQ(tracks[1].toObject()["type"].toString(), "audio");
 }
 
+TEST(ProbeCommand, ReportsWhatAWebPlayerNeeds) {
+    QTemporaryDir dir;
+    fixtures::MovieSpec indexFirst;
+    indexFirst.indexAtFront = true;
+    const QString streamable = fixtures::makeMovie(dir.filePath("streamable.mp4"), indexFirst).path();
+    const QString indexLast = fixtures::sharedFixture("colour.mp4").path();
+    for (const QString& file : {streamable, indexLast}) {
+        SCOPED_TRACE(file.toStdString());
+        const auto run = runCli({"probe", file});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+        EXPECT_EQ(json["indexAtFront"].toBool(), file == streamable);
+        const QJsonArray tracks = json["tracks"].toArray();
+        ASSERT_EQ(tracks.size(), 2);
+        const QJsonObject video = tracks[0].toObject(), sound = tracks[1].toObject();
+        EXPECT_EQ(video["codec"].toString(), "h264");
+        EXPECT_EQ(video["profile"].toString(), "High");
+        EXPECT_GT(video["level"].toDouble(), 0);
+        EXPECT_LE(video["level"].toDouble(), 4.2);
+        EXPECT_EQ(video["pixelFormat"].toString(), "yuv420p");
+        EXPECT_EQ(video["colorPrimaries"].toString(), "bt709");
+        EXPECT_EQ(video["colorTransfer"].toString(), "bt709");
+        EXPECT_EQ(video["colorMatrix"].toString(), "bt709");
+        EXPECT_EQ(video["colorRange"].toString(), "tv");
+        EXPECT_EQ(sound["codec"].toString(), "aac");
+        EXPECT_EQ(sound["profile"].toString(), "LC");
+        EXPECT_EQ(sound["sampleRate"].toInt(), 48000);
+        EXPECT_EQ(sound["channels"].toInt(), 2);
+    }
+}
+
 TEST(ProbeCommand, BadFilesExitWithTwoAndOneLineReason) {
     QTemporaryDir dir;
     QFile text(dir.filePath("notes.mp4"));

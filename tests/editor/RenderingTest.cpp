@@ -4,8 +4,10 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/media/player/Player.h"
+#include "platform/media/player/PlayerItem.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoLoader.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ThumbnailButton.h"
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <unistd.h>
 
 namespace {
 Image square(QColor c) {
@@ -265,4 +269,56 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
         EXPECT_FALSE(ProgressHud::isVisible());
         EXPECT_EQ(editor->videoURL, kept);
     }
+}
+
+namespace {
+// Resident memory of this process, in MB.
+double residentMegabytes() {
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The soak's photos: small squares, or the files named by WISHREEL_SOAK_PHOTOS
+// (separated by ':', loaded as the home screen loads picks) for the benchmark.
+QList<Image> soakPhotos() {
+    const QString paths = qEnvironmentVariable("WISHREEL_SOAK_PHOTOS");
+    if (paths.isEmpty()) return photos(2);
+    QList<Image> list;
+    for (const QString& path : paths.split(':')) {
+        const Result<Image> photo = PhotoLoader::load(path);
+        if (photo) list << centredSquare(*photo);
+    }
+    return list;
+}
+} // namespace
+
+// A session that keeps trying transitions must not grow: the memory after the
+// last re-render stays within a bound of the memory after the second.
+// WISHREEL_SOAK_RENDERS and WISHREEL_SOAK_PHOTOS make it the benchmark's run.
+TEST_F(EditorRendering, RepeatedRerendersKeepMemoryFlat) {
+    const int renders = qEnvironmentVariableIsSet("WISHREEL_SOAK_RENDERS")
+                            ? qEnvironmentVariableIntValue("WISHREEL_SOAK_RENDERS")
+                            : 15;
+    constexpr double allowedGrowthMegabytes = 40;
+    const QList<Image> pictures = soakPhotos();
+    ASSERT_FALSE(pictures.isEmpty());
+    auto editor = openEditor(pictures);
+    auto ready = [&] {
+        return editor->player && !ProgressHud::isVisible() &&
+               editor->player->currentItem()->status() == PlayerItem::Status::ReadyToPlay;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(ready, 120000));
+    std::vector<double> curve;
+    for (int i = 1; i <= renders; ++i) {
+        editor->recreateVideoFromImages(i % 41);
+        ASSERT_TRUE(QTest::qWaitFor(ready, 120000)) << "re-render " << i;
+        curve.push_back(residentMegabytes());
+        std::cout << "re-render " << i << ": " << qRound(curve.back()) << " MB" << std::endl;
+    }
+    ASSERT_GE(curve.size(), 2u);
+    const double growth = curve.back() - curve[1];
+    std::cout << "growth from re-render 2 to " << renders << ": " << qRound(growth) << " MB" << std::endl;
+    EXPECT_LE(growth, allowedGrowthMegabytes);
 }

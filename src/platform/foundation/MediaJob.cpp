@@ -10,6 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <malloc.h>
 #include <mutex>
 #include <vector>
 
@@ -47,6 +48,27 @@ void registerRunning(const std::shared_ptr<MediaJob::Context::State>& state) {
 
 // Progress moves the owner's display only by visible steps.
 constexpr double kProgressStep = 0.001;
+
+// A render or an export allocates and frees hundreds of megabytes of picture
+// buffers on the pool's threads. The allocator keeps freed memory in the arena
+// of the thread that used it, for reuse by that thread, so every job would leave
+// the process larger. Blocks of a megabyte and more (pictures) are therefore
+// mapped on their own and unmapped when freed, and each finished job hands the
+// rest of the free pages back: long sessions stay flat.
+std::once_flag largeBlocksMapped;
+constexpr int kLargeBlockBytes = 1 << 20;
+
+void mapLargeBlocksOnTheirOwn() {
+#ifdef __GLIBC__
+    std::call_once(largeBlocksMapped, [] { mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes); });
+#endif
+}
+
+void returnFreedMemoryToTheSystem() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 } // namespace
 
 bool MediaJob::Context::isCancelled() const {
@@ -87,7 +109,10 @@ void MediaJob::start() {
         state_->status = Status::Running;
     }
     registerRunning(state_);
-    QThreadPool::globalInstance()->start([this, state = state_, work = work_] {
+    mapLargeBlocksOnTheirOwn();
+    // The work goes with the task: what it holds (photos, movies, buffers) is let
+    // go as soon as it returns, not when the job is destroyed.
+    QThreadPool::globalInstance()->start([this, state = state_, work = std::move(work_)]() mutable {
         const bool cancelledBeforeStart = state->cancelled;
         Done outcome;
         if (!cancelledBeforeStart) {
@@ -99,6 +124,8 @@ void MediaJob::start() {
                 outcome = failure(QString("Internal error: %1").arg(e.what()));
             }
         }
+        work = nullptr;
+        returnFreedMemoryToTheSystem();
         std::lock_guard lock(state->mutex);
         // Work that finished before it saw a late cancel has made its result: the job completed.
         if (!cancelledBeforeStart && outcome.ok()) {

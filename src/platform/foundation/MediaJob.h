@@ -86,7 +86,7 @@ class MediaJob {
     void deliverFinished();
 
     QString title_;
-    Work work_;
+    Work work_; // until start() hands it to the pool
     std::shared_ptr<Context::State> state_;
     // Lives on the owning thread; queued deliveries die with it.
     std::unique_ptr<QObject> receiver_;

@@ -44,7 +44,8 @@ class AssetExportSession {
     // Without a range (or with an invalid one) the whole asset is exported.
     void setTimeRange(const MediaTimeRange& range) { timeRange_ = range; }
     void setVideoComposition(const VideoComposition& composition) { videoComposition_ = composition; }
-    // The network-use flag: puts the file's index in front of the media.
+    // The network-use flag: puts the file's index in front of the media (the
+    // default, so the movie starts playing before it has fully loaded).
     void setShouldOptimizeForNetworkUse(bool optimize) { indexAtFront_ = optimize; }
 
     // Starts the export; a session exports once.
@@ -75,7 +76,7 @@ class AssetExportSession {
     std::optional<FileType> outputFileType_;
     MediaTimeRange timeRange_;
     std::optional<VideoComposition> videoComposition_;
-    bool indexAtFront_ = false;
+    bool indexAtFront_ = true;
     bool cancelledEarly_ = false;
     std::unique_ptr<MediaJob> job_;
 };

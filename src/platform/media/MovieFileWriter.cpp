@@ -94,8 +94,13 @@ Result<ffmpeg::CodecPtr> openVideoEncoder(const MovieFileWriter::Options& option
     av_reduce(&v->time_base.num, &v->time_base.den, options.frameDuration.value(),
               options.frameDuration.timescale(), INT32_MAX);
     v->framerate = av_inv_q(v->time_base);
+    // Fully tagged, so that no player has to guess the colours.
     v->color_range = AVCOL_RANGE_MPEG;
-    v->colorspace = options.height > 576 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    v->color_primaries = AVCOL_PRI_BT709;
+    v->color_trc = AVCOL_TRC_BT709;
+    v->colorspace = AVCOL_SPC_BT709;
+    v->rc_max_rate = options.encoder.maxVideoBitRate;
+    v->rc_buffer_size = options.encoder.videoBufferSize;
     if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ffmpeg::Dictionary x264Options;
     if (x264Options.set("preset", options.encoder.x264Preset) < 0 ||
@@ -112,6 +117,7 @@ Result<ffmpeg::CodecPtr> openAudioEncoder(const EncoderSettings& settings, bool 
     Result<ffmpeg::CodecPtr> encoder = allocateEncoder(codec, "AAC");
     if (!encoder) return encoder;
     AVCodecContext* a = encoder->get();
+    a->profile = FF_PROFILE_AAC_LOW;
     a->sample_fmt = AV_SAMPLE_FMT_FLTP;
     a->sample_rate = settings.audioSampleRate;
     a->ch_layout = AV_CHANNEL_LAYOUT_STEREO;

@@ -35,7 +35,7 @@ class MovieFileWriter : public Fallible {
         int height = 0;
         MediaTime frameDuration{1, 30};   // 1/30 s: 30 frames per second
         AffineTransform displayTransform; // stored for players, e.g. a quarter turn
-        bool indexAtFront = false;        // the network-use flag: index (moov) before the media
+        bool indexAtFront = true;         // the network-use flag: index (moov) before the media
         bool replaceExisting = true;      // false: an existing file at url fails finish()
     };
 

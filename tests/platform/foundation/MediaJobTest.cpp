@@ -70,6 +70,14 @@ TEST(MediaJob, FinishedStatusAndProgressArriveOnTheOwningThread) {
     }
 }
 
+TEST(MediaJob, FinishedJobKeepsNothingOfItsWork) {
+    auto held = std::make_shared<int>(0); // stands for the photos and buffers a render holds
+    MediaJob job("Test", [held](MediaJob::Context&) -> Done { return {}; });
+    job.start();
+    EXPECT_EQ(job.waitForFinished(), MediaJob::Status::Completed);
+    EXPECT_EQ(held.use_count(), 1);
+}
+
 TEST(MediaJob, CancelEndsCancelledAndDestructionWaitsForTheWork) {
     // Cancelled while running.
     {

@@ -89,14 +89,17 @@ TEST_F(AssetExportSessionTest, SongLoopedByInsertionsEndsWithTheMovie) {
     EXPECT_TRUE(fixtures::indexBeforeMedia(merged));
 }
 
-TEST_F(AssetExportSessionTest, NetworkUseFlagPutsTheIndexFirst) {
-    for (bool network : {false, true}) {
-        const Url to = output(network ? "front.mp4" : "back.mp4");
-        auto session = movieExport(UrlAsset::assetWithURL(sharedFixture("colour.mp4")), to);
-        session->setShouldOptimizeForNetworkUse(network);
-        ASSERT_EQ(fixtures::runExport(*session), AssetExportSessionStatus::Completed);
-        EXPECT_EQ(fixtures::indexBeforeMedia(to), network);
-    }
+TEST_F(AssetExportSessionTest, ExportsAreWebReadyUnlessTheNetworkUseFlagIsCleared) {
+    const Url ready = output("ready.mp4");
+    auto session = movieExport(UrlAsset::assetWithURL(sharedFixture("colour.mp4")), ready);
+    ASSERT_EQ(fixtures::runExport(*session), AssetExportSessionStatus::Completed);
+    fixtures::expectWebReady(ready, true);
+
+    const Url back = output("back.mp4");
+    auto cleared = movieExport(UrlAsset::assetWithURL(sharedFixture("colour.mp4")), back);
+    cleared->setShouldOptimizeForNetworkUse(false);
+    ASSERT_EQ(fixtures::runExport(*cleared), AssetExportSessionStatus::Completed);
+    EXPECT_FALSE(fixtures::indexBeforeMedia(back));
 }
 
 TEST_F(AssetExportSessionTest, QuarterTurnMovieThroughAVideoCompositionComesOutUpright) {

@@ -414,6 +414,33 @@ bool indexBeforeMedia(const Url& url) {
     return false;
 }
 
+void expectWebReady(const Url& url, bool withSound, int maxLevel) {
+    SCOPED_TRACE(url.path().toStdString());
+    EXPECT_TRUE(indexBeforeMedia(url));
+    const Result<ffmpeg::InputPtr> input = ffmpeg::openInput(url.path());
+    ASSERT_TRUE(input) << input.error().toStdString();
+    const int videoIndex = av_find_best_stream(input->get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    ASSERT_GE(videoIndex, 0);
+    const AVCodecParameters* video = (*input)->streams[videoIndex]->codecpar;
+    EXPECT_EQ(video->codec_id, AV_CODEC_ID_H264);
+    EXPECT_EQ(video->profile, FF_PROFILE_H264_HIGH);
+    EXPECT_GT(video->level, 0);
+    EXPECT_LE(video->level, maxLevel);
+    EXPECT_EQ(video->format, AV_PIX_FMT_YUV420P);
+    EXPECT_EQ(video->color_primaries, AVCOL_PRI_BT709);
+    EXPECT_EQ(video->color_trc, AVCOL_TRC_BT709);
+    EXPECT_EQ(video->color_space, AVCOL_SPC_BT709);
+    EXPECT_EQ(video->color_range, AVCOL_RANGE_MPEG);
+    const int audioIndex = av_find_best_stream(input->get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    ASSERT_EQ(audioIndex >= 0, withSound);
+    if (!withSound) return;
+    const AVCodecParameters* audio = (*input)->streams[audioIndex]->codecpar;
+    EXPECT_EQ(audio->codec_id, AV_CODEC_ID_AAC);
+    EXPECT_EQ(audio->profile, FF_PROFILE_AAC_LOW);
+    EXPECT_EQ(audio->sample_rate, 48000);
+    EXPECT_EQ(audio->ch_layout.nb_channels, 2);
+}
+
 QColor pixel(const QImage& image, int x, int y) {
     return image.pixelColor(x, y);
 }

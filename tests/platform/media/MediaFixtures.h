@@ -107,6 +107,12 @@ AssetExportSessionStatus runExport(AssetExportSession& session);
 // Whether the file's top-level "moov" box comes before its "mdat" box.
 bool indexBeforeMedia(const Url& url);
 
+// What a browser or a phone needs to start playing a movie while it loads: the
+// index first, H.264 High at level `maxLevel` (× 10) or below, BT.709 primaries,
+// transfer and matrix in limited range, and AAC-LC sound at 48 kHz stereo when
+// `withSound`. Fails the test for every property that falls short.
+void expectWebReady(const Url& url, bool withSound, int maxLevel = 42);
+
 // True when the two colours differ by at most `tolerance` in every channel.
 bool near(QColor a, QColor b, int tolerance = 12);
 

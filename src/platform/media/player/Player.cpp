@@ -182,6 +182,8 @@ MediaTime Player::currentTime() const {
 }
 
 int Player::observeEndOfItem(const std::shared_ptr<PlayerItem>& item, std::function<void()> handler) {
+    // An item nobody holds any more can never play again: its observers go.
+    std::erase_if(endObservers_, [](const auto& entry) { return entry.second.item.expired(); });
     const int handle = nextObserverHandle_++;
     endObservers_[handle] = {item, std::move(handler)};
     return handle;

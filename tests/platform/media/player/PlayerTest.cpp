@@ -125,7 +125,9 @@ TEST_F(PlayerTest, ReplaceCurrentItemSwitchesThePicture) {
     auto player = playerFor(fixtures.redGreen);
     ASSERT_TRUE(waitForColour(Qt::red));
     int oldItemEnds = 0;
-    player->observeEndOfItem(player->currentItem(), [&] { ++oldItemEnds; });
+    // Stands for whatever an observer's handler holds.
+    auto heldByOldHandler = std::make_shared<int>(0);
+    player->observeEndOfItem(player->currentItem(), [&, heldByOldHandler] { ++oldItemEnds; });
 
     auto next = PlayerItem::create(Url::fileURLWithPath(fixtures.blueYellow));
     player->replaceCurrentItem(next);
@@ -134,6 +136,7 @@ TEST_F(PlayerTest, ReplaceCurrentItemSwitchesThePicture) {
 
     int newItemEnds = 0;
     player->observeEndOfItem(next, [&] { ++newItemEnds; });
+    EXPECT_EQ(heldByOldHandler.use_count(), 1) << "the observer of an item that is gone is let go";
     player->play();
     ASSERT_TRUE(QTest::qWaitFor([&] { return newItemEnds == 1; }, 6000));
     EXPECT_EQ(oldItemEnds, 0);

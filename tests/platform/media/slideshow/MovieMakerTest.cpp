@@ -131,6 +131,8 @@ TEST_F(MovieMakerTest, ThreePhotosMakeAnEightSecondMovieWithTheSong) {
     EXPECT_GT(levelBetween(o.url, 3.5, 6.5), 0.1);
     EXPECT_LT(levelBetween(o.url, 7.9, 8.0), levelBetween(o.url, 6.0, 6.5) * 0.3);
     EXPECT_DOUBLE_EQ(maker.job()->progress(), 1.0);
+    // 1080 × 1080 at 30 fps: a level phones accept.
+    fixtures::expectWebReady(o.url, true, 42);
 }
 
 TEST_F(MovieMakerTest, OnePhotoWithoutSongIsTwoSilentSecondsTurnedUpright) {
