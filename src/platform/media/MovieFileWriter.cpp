@@ -107,6 +107,12 @@ Result<ffmpeg::CodecPtr> openVideoEncoder(const MovieFileWriter::Options& option
         x264Options.set("profile", options.encoder.profile) < 0 ||
         x264Options.set("crf", options.encoder.crf) < 0)
         return failure("Out of memory for the H.264 encoder");
+    if (options.keyframeInterval > 0) {
+        // Keyframes at exactly this interval, none added at scene cuts.
+        v->gop_size = v->keyint_min = options.keyframeInterval;
+        if (x264Options.set("sc_threshold", int64_t{0}) < 0)
+            return failure("Out of memory for the H.264 encoder");
+    }
     const int rc = avcodec_open2(v, codec, x264Options.address());
     if (rc < 0) return failure(ffmpeg::errorText("Cannot start the H.264 encoder", rc));
     return encoder;

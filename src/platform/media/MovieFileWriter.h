@@ -37,6 +37,7 @@ class MovieFileWriter : public Fallible {
         AffineTransform displayTransform; // stored for players, e.g. a quarter turn
         bool indexAtFront = true;         // the network-use flag: index (moov) before the media
         bool replaceExisting = true;      // false: an existing file at url fails finish()
+        int keyframeInterval = 0;         // frames between keyframes, exactly; 0: the encoder decides
     };
 
     explicit MovieFileWriter(Options options);

@@ -3,10 +3,6 @@
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MovieFileWriter.h"
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -37,13 +33,13 @@ QColor colourOfFrame(int n) {
 
 namespace {
 
-// Encodes one stream into a `muxer` file with FFmpeg's encoder `encoder`, which
-// `setUp` configures before it opens. `fill` paints frame `index` into buffers of
-// the encoder's format (a sound frame holds up to frame-size samples and may be cut
-// shorter) and returns false once the stream has ended. Fails the test on error.
-bool encodeStream(const QString& path, const char* muxer, const char* encoder,
-                  const std::function<void(AVCodecContext*)>& setUp,
-                  const std::function<bool(AVFrame*, int64_t index)>& fill) {
+// Encodes one sound stream into a `muxer` file with FFmpeg's encoder `encoder`,
+// which `setUp` configures before it opens. `fill` writes frame `index` into buffers
+// of the encoder's format (up to frame-size samples; it may cut the frame shorter)
+// and returns false once the sound has ended. Fails the test on error.
+bool encodeSound(const QString& path, const char* muxer, const char* encoder,
+                 const std::function<void(AVCodecContext*)>& setUp,
+                 const std::function<bool(AVFrame*, int64_t index)>& fill) {
     const QByteArray file = path.toUtf8();
     AVFormatContext* rawOutput = nullptr;
     avformat_alloc_output_context2(&rawOutput, nullptr, muxer, file.constData());
@@ -74,26 +70,22 @@ bool encodeStream(const QString& path, const char* muxer, const char* encoder,
         ADD_FAILURE() << "Cannot start " << path.toStdString();
         return false;
     }
-    const bool video = context->codec_type == AVMEDIA_TYPE_VIDEO;
     auto send = [&](const AVFrame* sent) {
         bool ok = avcodec_send_frame(context.get(), sent) >= 0;
         while (ok && avcodec_receive_packet(context.get(), packet.get()) >= 0) {
-            if (video) packet->duration = 1; // one frame, so the file's length counts the last picture too
             av_packet_rescale_ts(packet.get(), context->time_base, stream->time_base);
             packet->stream_index = stream->index;
             ok = av_interleaved_write_frame(output.get(), packet.get()) >= 0;
         }
         return ok;
     };
-    const int frameSize = video ? 0 : context->frame_size > 0 ? context->frame_size : 1024;
+    const int frameSize = context->frame_size > 0 ? context->frame_size : 1024;
     for (int64_t index = 0;; ++index) {
         av_frame_unref(frame.get());
-        frame->format = video ? int(context->pix_fmt) : int(context->sample_fmt);
-        frame->width = context->width;
-        frame->height = context->height;
+        frame->format = int(context->sample_fmt);
         frame->sample_rate = context->sample_rate;
         frame->nb_samples = frameSize;
-        frame->pts = video ? index : index * frameSize;
+        frame->pts = index * frameSize;
         if (av_channel_layout_copy(&frame->ch_layout, &context->ch_layout) < 0 ||
             av_frame_get_buffer(frame.get(), 0) < 0) {
             ADD_FAILURE() << "Out of memory";
@@ -120,62 +112,9 @@ QImage pictureOf(const MovieSpec& spec, int n) {
     return image;
 }
 
-// Paints a picture into a YUV 4:2:0 frame in BT.601 limited range, as decoders read
-// it back; each 2 × 2 block takes the colour difference of its top-left pixel.
-void paintYuv(AVFrame* frame, const QImage& picture) {
-    for (int y = 0; y < frame->height; ++y)
-        for (int x = 0; x < frame->width; ++x) {
-            const QColor colour = picture.pixelColor(x, y);
-            const double r = colour.red(), g = colour.green(), b = colour.blue();
-            frame->data[0][y * frame->linesize[0] + x] =
-                uint8_t(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
-            if (x % 2 == 0 && y % 2 == 0) {
-                frame->data[1][y / 2 * frame->linesize[1] + x / 2] =
-                    uint8_t(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
-                frame->data[2][y / 2 * frame->linesize[2] + x / 2] =
-                    uint8_t(128 + (112.439 * r - 94.154 * g - 18.285 * b) / 256);
-            }
-        }
-}
-
-// The engine's writer leaves the keyframes to the encoder, so a movie that needs
-// them at a set interval drives the H.264 encoder itself, with the engine's
-// settings otherwise. It holds pictures only, stored upright.
-Url makeKeyframedMovie(const QString& path, const MovieSpec& spec) {
-    if (spec.tone || spec.indexAtFront || !spec.displayTransform.isIdentity()) {
-        ADD_FAILURE() << "A movie with a set keyframe interval holds upright pictures only";
-        return {};
-    }
-    const EncoderSettings settings;
-    const bool written = encodeStream(
-        path, "mp4", "libx264",
-        [&](AVCodecContext* context) {
-            context->width = spec.width;
-            context->height = spec.height;
-            context->pix_fmt = AV_PIX_FMT_YUV420P;
-            av_reduce(&context->time_base.num, &context->time_base.den, spec.frameDuration.value(),
-                      spec.frameDuration.timescale(), INT32_MAX);
-            context->framerate = av_inv_q(context->time_base);
-            context->gop_size = context->keyint_min = spec.keyframeInterval; // exactly, not at scene cuts
-            context->color_range = AVCOL_RANGE_MPEG;
-            context->colorspace = AVCOL_SPC_SMPTE170M;
-            av_opt_set(context->priv_data, "preset", settings.x264Preset, 0);
-            av_opt_set(context->priv_data, "profile", settings.profile, 0);
-            av_opt_set_int(context->priv_data, "crf", settings.crf, 0);
-            av_opt_set_int(context->priv_data, "sc_threshold", 0, 0);
-        },
-        [&](AVFrame* frame, int64_t n) {
-            if (n >= spec.frames) return false;
-            paintYuv(frame, pictureOf(spec, int(n)));
-            return true;
-        });
-    return written ? Url::fileURLWithPath(path) : Url();
-}
-
 } // namespace
 
 Url makeMovie(const QString& path, const MovieSpec& spec) {
-    if (spec.keyframeInterval > 0) return makeKeyframedMovie(path, spec);
     MovieFileWriter::Options options;
     options.url = Url::fileURLWithPath(path);
     options.width = spec.width;
@@ -183,6 +122,7 @@ Url makeMovie(const QString& path, const MovieSpec& spec) {
     options.frameDuration = spec.frameDuration;
     options.displayTransform = spec.displayTransform;
     options.indexAtFront = spec.indexAtFront;
+    options.keyframeInterval = spec.keyframeInterval;
     MovieFileWriter writer(options);
     if (spec.tone) writer.setAudioSource(std::make_unique<Tone>(440.0, spec.frameDuration * spec.frames));
     bool written = true;
@@ -244,7 +184,7 @@ Url makeWav(const QString& path, double seconds, int sampleRate, int channels) {
 Url makeSound(const QString& path, const char* muxer, const char* encoder, int channels, double seconds) {
     const int total = int(seconds * 48000);
     int start = 0;
-    const bool written = encodeStream(
+    const bool written = encodeSound(
         path, muxer, encoder,
         [&](AVCodecContext* context) {
             // The tone is written as float or 16-bit planes, or as interleaved 16-bit samples.

@@ -43,8 +43,7 @@ struct MovieSpec {
     bool indexAtFront = false;
     AffineTransform displayTransform;
     std::function<QImage(int)> picture; // frame n; default: colourOfFrame(n) everywhere
-    // Frames from one keyframe to the next; 0 leaves them to the engine's writer.
-    // A set interval is for silent, upright movies without the index at the front.
+    // Frames from one keyframe to the next; 0 leaves them to the encoder.
     int keyframeInterval = 0;
 };
 
