@@ -23,13 +23,18 @@ class Screen : public ViewController {
     QStringList* journal_;
     QString name_;
 };
+// A window showing a navigation stack whose root is "home".
+class Navigation : public ::testing::Test {
+  protected:
+    void SetUp() override { window.show(); }
+    QStringList journal;
+    std::shared_ptr<NavigationController> nav =
+        std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
+    Window window{nav};
+};
 } // namespace
 
-TEST(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
-    QStringList journal;
-    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
-    Window window(nav);
-    window.show();
+TEST_F(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
     journal.clear();
     nav->pushViewController(std::make_shared<Screen>(&journal, "editor"), true);
     QTest::qWait(500); // the slide ends
@@ -46,11 +51,7 @@ TEST(Navigation, PushAndPopRunTheLifeCycleAndReleaseThePoppedScreen) {
     EXPECT_TRUE(nav->topViewController()->view()->isVisible());
 }
 
-TEST(Navigation, TapsWaitForTheSlideAndAPopTakesOnlyTheScreenItNames) {
-    QStringList journal;
-    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
-    Window window(nav);
-    window.show();
+TEST_F(Navigation, TapsWaitForTheSlideAndAPopTakesOnlyTheScreenItNames) {
     ViewController* home = nav->topViewController();
     auto editor = std::make_shared<Screen>(&journal, "editor");
     auto* button = new QPushButton("Done", editor->view());
@@ -77,11 +78,7 @@ TEST(Navigation, TapsWaitForTheSlideAndAPopTakesOnlyTheScreenItNames) {
     EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
-TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
-    QStringList journal;
-    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
-    Window window(nav);
-    window.show();
+TEST_F(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
     ViewController* home = nav->topViewController();
     auto alert = Alert::alertWithTitle("Saved !", "Video saved to gallery.");
     bool tapped = false;
@@ -99,11 +96,7 @@ TEST(Navigation, AlertPresentsOverTheScreenAndRunsItsHandlerAfterDismissal) {
     EXPECT_EQ(home->presentedViewController(), nullptr);
 }
 
-TEST(Navigation, AnAlertComingWhileOneIsUpWaitsForItOverWhatIsPresented) {
-    QStringList journal;
-    auto nav = std::make_shared<NavigationController>(std::make_shared<Screen>(&journal, "home"));
-    Window window(nav);
-    window.show();
+TEST_F(Navigation, AnAlertComingWhileOneIsUpWaitsForItOverWhatIsPresented) {
     ViewController* home = nav->topViewController();
     auto sheet = std::make_shared<Screen>(&journal, "sheet");
     home->presentViewController(sheet, false);
