@@ -208,19 +208,3 @@ void MediaJob::cancelAll(int milliseconds) {
         state->returned.wait_until(lock, deadline, [&] { return state->workReturned; });
     }
 }
-
-QString toString(MediaJob::Status status) {
-    switch (status) {
-    case MediaJob::Status::Ready:
-        return "Ready";
-    case MediaJob::Status::Running:
-        return "Running";
-    case MediaJob::Status::Completed:
-        return "Completed";
-    case MediaJob::Status::Failed:
-        return "Failed";
-    case MediaJob::Status::Cancelled:
-        return "Cancelled";
-    }
-    return {};
-}

@@ -92,5 +92,3 @@ class MediaJob {
     std::unique_ptr<QObject> receiver_;
     bool finishedDelivered_ = false;
 };
-
-QString toString(MediaJob::Status status);

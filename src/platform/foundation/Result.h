@@ -66,7 +66,6 @@ class Fallible {
         if (error_.isEmpty()) error_ = message;
         return false;
     }
-    void clearError() { error_.clear(); }
 
   private:
     QString error_;
