@@ -28,53 +28,55 @@ Result<YuvOverlay> YuvOverlay::fromImage(const QImage& picture, AVColorSpace spa
     YuvOverlay overlay;
     overlay.width_ = w;
     overlay.height_ = h;
-    Plane& luma = overlay.luma_;
-    luma.width = w;
-    luma.height = h;
-    luma.alpha.resize(size_t(w) * h);
-    luma.weighted.resize(size_t(w) * h);
+    std::vector<uint8_t> alpha(size_t(w) * h);
+    std::vector<uint16_t> luma(size_t(w) * h);
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = rgba.constScanLine(y);
         const uint8_t* values = yuv->data[0] + ptrdiff_t(y) * yuv->linesize[0];
         for (int x = 0; x < w; ++x) {
             const uint8_t a = row[x * 4 + 3];
-            luma.alpha[size_t(y) * w + x] = a;
-            luma.weighted[size_t(y) * w + x] = uint16_t(a * values[x]);
+            alpha[size_t(y) * w + x] = a;
+            luma[size_t(y) * w + x] = uint16_t(a * values[x]);
         }
     }
     // Chroma: each sample covers 2 × 2 pixels; coverage and weighted colour are their means.
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    for (Plane* plane : {&overlay.blue_, &overlay.red_}) {
-        plane->width = cw;
-        plane->height = ch;
-        plane->alpha.resize(size_t(cw) * ch);
-        plane->weighted.resize(size_t(cw) * ch);
-    }
+    std::vector<uint8_t> chromaAlpha(size_t(cw) * ch);
+    std::vector<uint16_t> blue(size_t(cw) * ch), red(size_t(cw) * ch);
     for (int cy = 0; cy < ch; ++cy)
         for (int cx = 0; cx < cw; ++cx) {
-            int alpha = 0, blue = 0, red = 0, count = 0;
+            int sumAlpha = 0, sumBlue = 0, sumRed = 0, count = 0;
             for (int y = 2 * cy; y < std::min(h, 2 * cy + 2); ++y)
                 for (int x = 2 * cx; x < std::min(w, 2 * cx + 2); ++x) {
-                    const int a = luma.alpha[size_t(y) * w + x];
-                    alpha += a;
-                    blue += a * yuv->data[1][ptrdiff_t(y) * yuv->linesize[1] + x];
-                    red += a * yuv->data[2][ptrdiff_t(y) * yuv->linesize[2] + x];
+                    const int a = alpha[size_t(y) * w + x];
+                    sumAlpha += a;
+                    sumBlue += a * yuv->data[1][ptrdiff_t(y) * yuv->linesize[1] + x];
+                    sumRed += a * yuv->data[2][ptrdiff_t(y) * yuv->linesize[2] + x];
                     ++count;
                 }
             const size_t i = size_t(cy) * cw + cx;
-            overlay.blue_.alpha[i] = overlay.red_.alpha[i] = uint8_t((alpha + count / 2) / count);
-            overlay.blue_.weighted[i] = uint16_t((blue + count / 2) / count);
-            overlay.red_.weighted[i] = uint16_t((red + count / 2) / count);
+            chromaAlpha[i] = uint8_t((sumAlpha + count / 2) / count);
+            blue[i] = uint16_t((sumBlue + count / 2) / count);
+            red[i] = uint16_t((sumRed + count / 2) / count);
         }
-    for (Plane* plane : {&overlay.luma_, &overlay.blue_, &overlay.red_})
-        plane->findSpans();
-    overlay.empty_ = std::all_of(luma.spans.begin(), luma.spans.end(),
-                                 [](const auto& span) { return span.first >= span.second; });
+    overlay.luma_ = Plane::fromRows(alpha, luma, w, h);
+    overlay.blue_ = Plane::fromRows(chromaAlpha, blue, cw, ch);
+    overlay.red_ = Plane::fromRows(chromaAlpha, red, cw, ch);
+    overlay.empty_ = overlay.luma_.alpha.empty();
     return overlay;
 }
 
-void YuvOverlay::Plane::findSpans() {
-    spans.assign(size_t(height), {0, 0});
+size_t YuvOverlay::byteSize() const {
+    size_t bytes = sizeof(YuvOverlay);
+    for (const Plane* plane : {&luma_, &blue_, &red_})
+        bytes += plane->spans.size() * sizeof(Plane::Span) + plane->alpha.size() * 3;
+    return bytes;
+}
+
+YuvOverlay::Plane YuvOverlay::Plane::fromRows(const std::vector<uint8_t>& alpha,
+                                              const std::vector<uint16_t>& weighted, int width, int height) {
+    Plane plane;
+    plane.spans.resize(size_t(height));
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = alpha.data() + ptrdiff_t(y) * width;
         int first = 0, end = width;
@@ -82,19 +84,24 @@ void YuvOverlay::Plane::findSpans() {
             ++first;
         while (end > first && row[end - 1] == 0)
             --end;
-        spans[size_t(y)] = {first, end};
+        plane.spans[size_t(y)] = {first, end, plane.alpha.size()};
+        plane.alpha.insert(plane.alpha.end(), row + first, row + end);
+        const uint16_t* values = weighted.data() + ptrdiff_t(y) * width;
+        plane.weighted.insert(plane.weighted.end(), values + first, values + end);
     }
+    return plane;
 }
 
 void YuvOverlay::Plane::blendOnto(uint8_t* pixels, int stride) const {
-    for (int y = 0; y < height; ++y) {
-        const auto [first, end] = spans[size_t(y)];
-        uint8_t* out = pixels + ptrdiff_t(y) * stride;
-        const uint8_t* a = alpha.data() + ptrdiff_t(y) * width;
-        const uint16_t* weightedRow = weighted.data() + ptrdiff_t(y) * width;
-        for (int x = first; x < end; ++x) {
+    for (size_t y = 0; y < spans.size(); ++y) {
+        const Span& span = spans[y];
+        uint8_t* out = pixels + ptrdiff_t(y) * stride + span.first;
+        const uint8_t* a = alpha.data() + span.offset;
+        const uint16_t* w = weighted.data() + span.offset;
+        const int count = span.end - span.first;
+        for (int x = 0; x < count; ++x) {
             // (source × (255 − a) + a × overlay) / 255, rounded.
-            const uint32_t sum = uint32_t(out[x]) * uint32_t(255 - a[x]) + weightedRow[x] + 128;
+            const uint32_t sum = uint32_t(out[x]) * uint32_t(255 - a[x]) + w[x] + 128;
             out[x] = uint8_t((sum + (sum >> 8)) >> 8);
         }
     }

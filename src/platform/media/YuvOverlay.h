@@ -20,20 +20,27 @@ class YuvOverlay {
     int height() const { return height_; }
     // True when no pixel is covered.
     bool isEmpty() const { return empty_; }
+    // The memory the overlay holds.
+    size_t byteSize() const;
 
     // Lays the overlay over `frame` in place: a writable YUV420P picture of the overlay's size.
     void blendOnto(AVFrame* frame) const;
 
   private:
-    // One plane of the overlay: coverage (0…255) and coverage × value, per pixel,
-    // and per row the first and one past the last covered pixel.
+    // One plane of the overlay, kept only where it covers something: per row the
+    // first and one past the last covered pixel, and for the pixels between them,
+    // row after row, the coverage (0…255) and coverage × value.
     struct Plane {
-        int width = 0;
-        int height = 0;
+        struct Span {
+            int first = 0, end = 0;
+            size_t offset = 0; // of the span's first pixel in alpha and weighted
+        };
+        std::vector<Span> spans;
         std::vector<uint8_t> alpha;
         std::vector<uint16_t> weighted;
-        std::vector<std::pair<int, int>> spans;
-        void findSpans();
+        // From whole rows of coverage and weighted values, `width` pixels a row.
+        static Plane fromRows(const std::vector<uint8_t>& alpha, const std::vector<uint16_t>& weighted,
+                              int width, int height);
         void blendOnto(uint8_t* pixels, int stride) const;
     };
 
