@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "share/ShareViewController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -461,4 +462,38 @@ TEST_F(DecoratedMovie, AThemeThatCannotBeMadeLeavesTheMovieAndClearsThePreview) 
     EXPECT_TRUE(editor->selectedGif.isEmpty());
     ASSERT_NE(alertShown(), nullptr);
     EXPECT_EQ(alertShown()->title(), "The theme could not be added");
+}
+
+TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
+    QDir().mkpath("/tmp/wishreel-shots");
+    auto shoot = [&](const QString& name) {
+        QTest::qWait(700); // panels slide for half a second
+        EXPECT_TRUE(window->grab().toImage().save("/tmp/wishreel-shots/decor-" + name + ".png"));
+    };
+    openMenu(1);
+    items(editor->frameScrollView)[1]->click();
+    shoot("frames");
+    button("frameCloseBtn")->click();
+    openMenu(2);
+    items(editor->themeScrollView)[2]->click();
+    shoot("themes");
+    button("themeCancel")->click();
+    openMenu(5);
+    items(editor->stickerScrollView)[3]->click();
+    shoot("stickers");
+    button("stickerCross")->click();
+
+    openMenu(2);
+    items(editor->themeScrollView)[6]->click();
+    const QString stickers[] = {"Bday3", "Love2", "summer5"};
+    for (const QString& name : stickers)
+        editor->addSticker(Bundle::imageNamed(name));
+    auto* turned = dynamic_cast<StickerView*>(editor->allStickerView[0].data());
+    turned->setCentre({110, 110});
+    turned->setAngle(-25);
+    turned->setScale(1.3);
+    auto* mirrored = dynamic_cast<StickerView*>(editor->allStickerView[1].data());
+    mirrored->setCentre({280, 290});
+    mirrored->flip();
+    shoot("preview");
 }
