@@ -278,7 +278,16 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
 }
 
 TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    // Every strip filled, and a sticker with its handles on screen.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return editor->transScrollView->subviews().size() == 82 &&
+                   editor->frameScrollView->subviews().size() == 33 &&
+                   editor->themeScrollView->subviews().size() == 14 &&
+                   editor->stickerScrollView->subviews().size() == 6;
+        },
+        5000));
+    editor->addSticker(Bundle::imageNamed("Bday1"));
     QList<QWidget*> controls;
     for (QAbstractButton* b : editor->view()->findChildren<QAbstractButton*>())
         controls << b;
@@ -286,7 +295,8 @@ TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
         controls << a;
     for (QSlider* s : editor->view()->findChildren<QSlider*>())
         controls << s;
-    EXPECT_GT(controls.size(), 41 + 7 + 13);
+    EXPECT_GT(controls.size(),
+              41 + 33 + 7 + 6 + 4 + 7 + 13); // strips, the sticker and its handles, menu, panels
     for (QWidget* control : controls)
         EXPECT_FALSE(control->accessibleName().isEmpty())
             << control->metaObject()->className() << " " << control->objectName().toStdString();
