@@ -170,7 +170,6 @@ class VideoViewController : public ViewController,
     // Tells the user that an edit could not be made; the editor keeps what it had.
     void alertUser(const QString& title, const QString& message);
 
-  public:
   private:
     // A sliding panel and the constraint that places it.
     using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;

@@ -28,10 +28,12 @@ void VideoViewController::buildThemeStrip() {
                 index == 0 ? Bundle::imageNamed(catalogues.themeThumbs.at(index)) : QImage(),
                 PanelStrips::thumbnailCornerRadius, "Theme " + label);
             button->setObjectName("theme" + QString::number(index));
-            if (index > 0)
-                (new LoopingGif(button, [button](const QImage& picture) {
+            if (index > 0) {
+                auto* animation = new LoopingGif(button, [button](const QImage& picture) {
                     button->setImage(picture);
-                }))->play(catalogues.themeThumbs.at(index));
+                }); // owned by the button
+                animation->play(catalogues.themeThumbs.at(index));
+            }
             QObject::connect(button, &QAbstractButton::clicked, themeScrollView,
                              [this, button] { themebuttonTapped(button); });
             PanelStrip::addCaption(themeScrollView, label, PanelStrips::captionFrame(frame.x()), index);
