@@ -369,6 +369,8 @@ TEST_F(DecoratedMovie, DoneFlattensTheFrameAndStickersIntoTheMovieOnce) {
 
     const QImage picture = frameAt(composed, 0.2);
     ASSERT_EQ(picture.size(), QSize(movieSide, movieSide));
+    QDir().mkpath("/tmp/wishreel-shots");
+    picture.save("/tmp/wishreel-shots/decor-composed-frame.png");
     // The frame, stretched from 1080 to 540 pixels.
     EXPECT_LT(distance(meanAround(picture, balloon / 2, 1), meanAround(frame, balloon, 2)), 40);
     // The red sticker: 100 points square around (100, 250); the closed one is gone.
