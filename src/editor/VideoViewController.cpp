@@ -32,6 +32,9 @@ void VideoViewController::viewDidLoad() {
         stickerCollection->reloadData();
     }
     buildTransitionStrip();
+    buildFrameStrip();
+    buildThemeStrip();
+    buildStickerCategoryStrip();
     catBtnTag = 0;
 }
 
