@@ -2,15 +2,9 @@
 
 #include <QPainter>
 
-CaptionLabel::CaptionLabel(QWidget* parent) : QWidget(parent) {
+CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAccessibleName("Caption");
-}
-
-void CaptionLabel::setText(const QString& text) {
-    text_ = text;
-    setAccessibleDescription(text);
-    update();
+    setTextFormat(Qt::PlainText);
 }
 
 void CaptionLabel::setStyle(const CaptionStyle& style) {
@@ -20,5 +14,5 @@ void CaptionLabel::setStyle(const CaptionStyle& style) {
 
 void CaptionLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    CaptionDrawing::draw(painter, textBox(), text_, style_);
+    CaptionDrawing::draw(painter, textBox(), text(), style_);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// A caption on the movie preview: its text drawn in its caption style, wrapped
+// A caption on the movie preview, a label whose text is what a screen reader
+// says: its text drawn in its caption style, wrapped
 // to the label's width and shrunk to fit inside it. Styling a caption means
 // changing one part of its style; the others stay as they are. The text's box
 // sits inside a margin, so outline and shadow are not cut off at its edges.
 #include "platform/ui/CaptionDrawing.h"
 
-#include <QWidget>
+#include <QLabel>
 
-class CaptionLabel : public QWidget {
+class CaptionLabel : public QLabel {
   public:
     explicit CaptionLabel(QWidget* parent = nullptr);
 
@@ -19,8 +20,6 @@ class CaptionLabel : public QWidget {
         setGeometry(box.marginsAdded(QMargins(margin, margin, margin, margin)));
     }
 
-    QString text() const { return text_; }
-    void setText(const QString& text);
     const CaptionStyle& style() const { return style_; }
     void setStyle(const CaptionStyle& style);
 
@@ -28,6 +27,5 @@ class CaptionLabel : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QString text_;
     CaptionStyle style_;
 };
