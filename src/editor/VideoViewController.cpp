@@ -1,13 +1,13 @@
 #include "VideoViewController.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/media/AssetExportSession.h"
+#include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/media/slideshow/MovieMaker.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Storyboard.h"
-#include "share/ShareViewController.h"
 
 VideoViewController::VideoViewController() : catalogues(EditorCatalogues::make()) {}
 
@@ -53,15 +53,4 @@ void VideoViewController::viewWillAppear(bool) {
 
 void VideoViewController::backBtn() {
     if (auto* nav = navigationController()) nav->popViewController(this, true);
-}
-
-void VideoViewController::doneBtnTapped() {
-    containerViewCenterConstraint.setConstant(0);
-    // Nothing to share until a movie exists.
-    if (videoURL.isEmpty()) return;
-    auto share = Storyboard::instantiateAs<ShareViewController>("ShareViewController");
-    share->modalPresentationStyle = ModalPresentationCurrentContext;
-    share->isVideo = true;
-    share->videoURL = videoURL;
-    if (auto* nav = navigationController()) nav->pushViewController(share, true);
 }

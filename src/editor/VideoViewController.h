@@ -22,8 +22,10 @@
 #include <memory>
 #include <optional>
 
+class AssetExportSession;
 class MediaJob;
 class MovieMaker;
+class OverlayProcessor;
 class Player;
 class PlayerViewController;
 
@@ -172,6 +174,14 @@ class VideoViewController : public ViewController,
     bool frameChangedWhenOpened = false;
     QString confirmedGif; // the theme last burnt into the movie
     QPointer<StickerView> selectedSticker_;
+    std::shared_ptr<AssetExportSession> themeExport; // the last theme bake
+    std::unique_ptr<OverlayProcessor> overlayProcessor;
+    void finishThemeExport(const Url& exported, const MediaJob& job);
+    void finishComposition(const Url& composed, const MediaJob& job, bool frameWasChanged,
+                           bool stickersWereChanged);
+    void pushShareScreen();
+    // Tells the user that an edit could not be made; the editor keeps what it had.
+    void alertUser(const QString& title, const QString& message);
 
   public:
   private:
@@ -208,7 +218,7 @@ class VideoViewController : public ViewController,
     void viewWillDisappear(bool animated) override;
 
     void backBtn();
-    // Opens the share screen with the current movie.
+    // Flattens a pending frame and stickers into the movie, then opens the share screen with it.
     void doneBtnTapped();
 
     // Main menu and sticker grid.

@@ -131,11 +131,3 @@ void VideoViewController::stickCancelBtn() {
 void VideoViewController::stickerCross() {
     animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
 }
-
-void VideoViewController::sendOverlayBackUnlessDecorated() {
-    if (!overlayView) return; // not set up yet
-    bool decorated = shownFrame >= 0 || !gifImgView->gifName().isEmpty();
-    for (const QPointer<QWidget>& sticker : allStickerView)
-        decorated = decorated || (sticker && !sticker->isHidden());
-    if (!decorated) ViewTags::sendSubviewToBack(overlayView);
-}

@@ -1,14 +1,22 @@
+#include "MediaFixtures.h"
 #include "editor/EditorFlags.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/AssetImageGenerator.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 #include "platform/ui/Window.h"
+#include "share/ShareViewController.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,4 +261,204 @@ TEST_F(Decorations, TheGridAddsStickersOfTheTappedCategory) {
     auto* picture = dynamic_cast<ImageView*>(editor->selectedStickerView()->contentView());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(rgb(picture->image()), rgb(Bundle::imageNamed(editor->catalogues.sticker2DArray[2][3])));
+}
+
+namespace {
+constexpr int movieSide = 540;
+const QColor grey(128, 128, 128);
+
+// Mean colour of a small square of `image` around `centre` (pixels).
+QColor meanAround(const QImage& image, QPoint centre, int radius = 3) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = centre.y() - radius; y <= centre.y() + radius; ++y)
+        for (int x = centre.x() - radius; x <= centre.x() + radius; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red(), g += c.green(), b += c.blue(), ++n;
+        }
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+int distance(QColor a, QColor b) {
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+}
+
+QImage frameAt(const Url& movie, double seconds) {
+    AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture ? picture->convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
+QImage solid(QColor colour) {
+    QImage image(300, 300, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// The editor over a plain grey movie of its own (no player: only files are checked).
+class DecoratedMovie : public Decorations {
+  protected:
+    void SetUp() override {
+        Decorations::SetUp();
+        Storyboard::registerScreen("ShareViewController",
+                                   [] { return std::make_shared<ShareViewController>(); });
+        fixtures::MovieSpec spec;
+        spec.frames = 15;
+        spec.width = spec.height = movieSide;
+        spec.picture = [](int) {
+            QImage picture(movieSide, movieSide, QImage::Format_RGB32);
+            picture.fill(grey);
+            return picture;
+        };
+        source = fixtures::makeMovie(tmp.filePath("grey.mp4"), spec);
+        ASSERT_FALSE(source.isEmpty());
+        editor->videoURL = source;
+    }
+    ShareViewController* shareOnTop() const {
+        return dynamic_cast<ShareViewController*>(nav->topViewController());
+    }
+    Alert* alertShown() const { return dynamic_cast<Alert*>(editor->presentedViewController()); }
+    // The point of the movie's picture where an overlay point (in points) lands.
+    static QPoint inMovie(QPointF overlayPoint) { return (overlayPoint * movieSide / 390.0).toPoint(); }
+
+    Url source;
+};
+} // namespace
+
+TEST_F(DecoratedMovie, DoneFlattensTheFrameAndStickersIntoTheMovieOnce) {
+    const QImage frame = Bundle::imageNamed("frame1");
+    const QPoint balloon(96, 150); // a balloon near the top left corner of the frame picture
+    ASSERT_EQ(frame.pixelColor(balloon).alpha(), 255);
+    ASSERT_EQ(frame.pixelColor(540, 540).alpha(), 0) << "clear in the middle";
+    openMenu(1);
+    items(editor->frameScrollView)[0]->click();
+    button("frameCloseBtn")->click();
+    StickerView* red = nullptr;
+    editor->addSticker(solid(Qt::red));
+    red = editor->selectedStickerView();
+    red->setCentre({100, 250});
+    editor->addSticker(solid(Qt::blue));
+    StickerView* closed = editor->selectedStickerView();
+    closed->setCentre({290, 120});
+    closed->handle(StickerView::CloseHandle)->click();
+    editor->setSelectedStickerView(red); // its handles and outline must stay out of the movie
+
+    const QImage selectedShot = editor->overlaySnapshot();
+    EXPECT_EQ(selectedShot.size(), QSize(1170, 1170)) << "three pixels per point";
+    EXPECT_EQ(editor->selectedStickerView(), red);
+    EXPECT_TRUE(red->showsEditingHandles()) << "still selected on screen";
+    editor->setSelectedStickerView(nullptr);
+    EXPECT_EQ(editor->overlaySnapshot(), selectedShot) << "no handle or outline in the picture";
+    editor->setSelectedStickerView(red);
+
+    editor->doneBtnTapped();
+    EXPECT_FALSE(editorFlags.frameChanged);
+    EXPECT_FALSE(editorFlags.stickersChanged);
+    EXPECT_TRUE(ProgressHud::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shareOnTop() != nullptr; }, 60000));
+    EXPECT_FALSE(ProgressHud::isVisible());
+    const Url composed = editor->videoURL;
+    EXPECT_NE(composed, source);
+    EXPECT_EQ(shareOnTop()->videoURL, composed);
+    EXPECT_TRUE(shareOnTop()->isVideo);
+    EXPECT_TRUE(editor->frameImgView->image().isNull());
+    EXPECT_TRUE(red->isHidden());
+    EXPECT_FALSE(overlayInFront());
+
+    const QImage picture = frameAt(composed, 0.2);
+    ASSERT_EQ(picture.size(), QSize(movieSide, movieSide));
+    // The frame, stretched from 1080 to 540 pixels.
+    EXPECT_LT(distance(meanAround(picture, balloon / 2, 1), meanAround(frame, balloon, 2)), 40);
+    // The red sticker: 100 points square around (100, 250); the closed one is gone.
+    for (QPointF inside : {QPointF(100, 250), QPointF(60, 210), QPointF(140, 290)})
+        EXPECT_LT(distance(meanAround(picture, inMovie(inside)), Qt::red), 40)
+            << inside.x() << "," << inside.y();
+    for (QPointF outside : {QPointF(100, 330), QPointF(165, 250), QPointF(290, 120), QPointF(195, 195)})
+        EXPECT_LT(distance(meanAround(picture, inMovie(outside)), grey), 12)
+            << outside.x() << "," << outside.y();
+    // Where the rotate handle was drawn on screen (the sticker's bottom right corner).
+    EXPECT_LT(distance(meanAround(picture, inMovie({154, 304}), 2), grey), 12);
+
+    // Back from the share screen, Done again composes nothing and opens the same movie.
+    nav->popViewController(nav->topViewController(), false);
+    editor->doneBtnTapped();
+    EXPECT_FALSE(ProgressHud::isVisible());
+    ASSERT_NE(shareOnTop(), nullptr);
+    EXPECT_EQ(shareOnTop()->videoURL, composed);
+}
+
+TEST_F(DecoratedMovie, AFailedCompositionKeepsEverythingAndTellsTheUser) {
+    QFile notAMovie(tmp.filePath("notes.mp4"));
+    ASSERT_TRUE(notAMovie.open(QIODevice::WriteOnly));
+    notAMovie.write("not a movie");
+    notAMovie.close();
+    editor->videoURL = Url::fileURLWithPath(notAMovie.fileName());
+    editor->addSticker(solid(Qt::red));
+    StickerView* sticker = editor->selectedStickerView();
+
+    editor->doneBtnTapped();
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_TRUE(editorFlags.stickersChanged) << "still pending";
+    EXPECT_FALSE(editorFlags.frameChanged);
+    EXPECT_EQ(editor->videoURL.path(), notAMovie.fileName());
+    EXPECT_FALSE(sticker->isHidden());
+    EXPECT_EQ(nav->topViewController(), editor.get());
+    ASSERT_NE(alertShown(), nullptr);
+    EXPECT_EQ(alertShown()->title(), "The movie could not be finished");
+}
+
+TEST_F(DecoratedMovie, ThemeDoneBurnsTheThemeInOnlyAfterATap) {
+    const QList<ThumbnailButton*> themes = items(editor->themeScrollView);
+    openMenu(2);
+    button("themeDone")->click();
+    EXPECT_FALSE(ProgressHud::isVisible()) << "no tap, no export";
+    EXPECT_EQ(editor->videoURL, source);
+
+    // "None" burns nothing in.
+    openMenu(2);
+    themes[0]->click();
+    button("themeDone")->click();
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_EQ(editor->videoURL, source);
+
+    openMenu(2);
+    themes[6]->click(); // Snowfall
+    EXPECT_FALSE(editor->gifImgView->image().isNull());
+    button("themeDone")->click();
+    EXPECT_EQ(ProgressHud::status(), "Please Wait");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ProgressHud::isVisible(); }, 60000));
+    EXPECT_NE(editor->videoURL, source);
+    EXPECT_EQ(editor->videoURL.pathExtension(), "mov");
+    EXPECT_TRUE(editor->gifImgView->image().isNull()) << "the theme is in the movie now";
+    EXPECT_FALSE(overlayInFront());
+    EXPECT_EQ(editor->selectedGif, "Snowfall");
+    EXPECT_EQ(alertShown(), nullptr);
+    // The animation shows somewhere in the picture.
+    const QImage picture = frameAt(editor->videoURL, 0.3);
+    ASSERT_FALSE(picture.isNull());
+    int changed = 0;
+    for (int y = 0; y < picture.height(); y += 6)
+        for (int x = 0; x < picture.width(); x += 6)
+            changed += distance(picture.pixelColor(x, y), grey) > 40;
+    EXPECT_GT(changed, 20);
+
+    // A cancelled preview afterwards goes back to the theme in the movie.
+    openMenu(2);
+    themes[1]->click();
+    button("themeCancel")->click();
+    EXPECT_EQ(editor->selectedGif, "Snowfall");
+}
+
+TEST_F(DecoratedMovie, AThemeThatCannotBeMadeLeavesTheMovieAndClearsThePreview) {
+    editor->videoURL = Url::fileURLWithPath(tmp.filePath("missing.mp4"));
+    openMenu(2);
+    items(editor->themeScrollView)[1]->click();
+    button("themeDone")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ProgressHud::isVisible(); }, 30000));
+    EXPECT_EQ(editor->videoURL.path(), tmp.filePath("missing.mp4"));
+    EXPECT_TRUE(editor->gifImgView->image().isNull());
+    EXPECT_TRUE(editor->selectedGif.isEmpty());
+    ASSERT_NE(alertShown(), nullptr);
+    EXPECT_EQ(alertShown()->title(), "The theme could not be added");
 }

@@ -188,11 +188,16 @@ Done AssetExportSession::writeMovie(MovieFileWriter& writer, const MovieFileWrit
         const MediaTime time = range.start + frameDuration * k;
         bool ok;
         if (compositor) {
-            const QImage& picture = compositor->render(time, [&](int trackID) -> const AVFrame* {
+            const auto frameForTrack = [&](int trackID) -> const AVFrame* {
                 TrackFrameSource* source = sourceFor(trackID);
                 return source ? source->frameAt(time) : nullptr;
-            });
-            ok = writer.appendFrame(picture.constBits(), int(picture.bytesPerLine()));
+            };
+            if (const AVFrame* covered = compositor->coverDecodedFrame(time, frameForTrack)) {
+                ok = writer.appendDecodedFrame(covered);
+            } else {
+                const QImage& picture = compositor->render(time, frameForTrack);
+                ok = writer.appendFrame(picture.constBits(), int(picture.bytesPerLine()));
+            }
         } else if (const AVFrame* frame = sourceFor(video.trackID())->frameAt(time)) {
             ok = writer.appendDecodedFrame(frame);
         } else {

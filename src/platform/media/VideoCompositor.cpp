@@ -7,12 +7,92 @@ namespace {
 int even(double v) {
     return std::max(2, int(std::lround(v / 2)) * 2);
 }
+
+// What the caches may hold before they start again; an animation with more
+// pictures than fit is scaled (or made into an overlay) again on each pass.
+constexpr size_t kContentsCacheBytes = 96u << 20;
+constexpr size_t kOverlayCacheBytes = 128u << 20;
+
+// The layers from `layer` down to `target`, both included; empty when `target` is not below it.
+bool pathTo(const Layer& layer, const Layer* target, std::vector<const Layer*>& path) {
+    path.push_back(&layer);
+    if (&layer == target) return true;
+    for (const auto& sublayer : layer.sublayers())
+        if (pathTo(*sublayer, target, path)) return true;
+    path.pop_back();
+    return false;
+}
+
+void collectContents(const Layer& layer, double seconds, std::vector<qint64>& keys) {
+    keys.push_back(layer.contentsAt(seconds).cacheKey());
+    for (const auto& sublayer : layer.sublayers())
+        collectContents(*sublayer, seconds, keys);
+}
 } // namespace
 
 VideoCompositor::VideoCompositor(VideoComposition composition) : composition_(std::move(composition)) {
     const int w = even(composition_.renderSize.width()), h = even(composition_.renderSize.height());
     video_ = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
     if (composition_.animationTool) output_ = QImage(w, h, QImage::Format_RGBA8888_Premultiplied);
+    videoFillsOutput_ = videoFillsOutput();
+}
+
+bool VideoCompositor::videoFillsOutput() const {
+    if (!composition_.animationTool) return true;
+    const AnimationTool& tool = *composition_.animationTool;
+    std::vector<const Layer*> path;
+    if (!tool.parentLayer || !pathTo(*tool.parentLayer, tool.videoLayer.get(), path)) return false;
+    const QRectF whole(0, 0, width(), height());
+    return std::all_of(path.begin(), path.end(), [&](const Layer* layer) {
+        return layer->frame == whole && layer->opacity >= 1 && !layer->hidden;
+    });
+}
+
+const AVFrame* VideoCompositor::coverDecodedFrame(const MediaTime& time, const FrameSource& frameForTrack) {
+    if (!videoFillsOutput_) return nullptr;
+    const VideoCompositionInstruction* instruction = instructionAt(time);
+    if (!instruction || instruction->layerInstructions.size() != 1 ||
+        !instruction->layerInstructions.front().transform.isIdentity())
+        return nullptr;
+    const AVFrame* frame = frameForTrack(instruction->layerInstructions.front().trackID);
+    if (!frame || frame->width != width() || frame->height != height()) return nullptr;
+    if (!covered_) covered_.emplace(width(), height());
+    AVFrame* picture = covered_->copy(frame);
+    if (!picture) return nullptr;
+    if (composition_.animationTool) {
+        const YuvOverlay* overlay = overlayAt(time.seconds(), AVColorSpace(frame->colorspace));
+        if (!overlay) return nullptr;
+        overlay->blendOnto(picture);
+    }
+    return picture;
+}
+
+const YuvOverlay* VideoCompositor::overlayAt(double seconds, AVColorSpace space) {
+    std::vector<qint64> key{qint64(space)};
+    if (composition_.animationTool->parentLayer)
+        collectContents(*composition_.animationTool->parentLayer, seconds, key);
+    if (auto found = overlays_.find(key); found != overlays_.end()) return &found->second;
+
+    QImage above(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    if (above.isNull()) return nullptr;
+    above.fill(Qt::transparent);
+    {
+        QPainter painter(&above);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        aboveVideoOnly_ = true;
+        videoDrawn_ = false;
+        if (composition_.animationTool->parentLayer)
+            drawLayer(painter, *composition_.animationTool->parentLayer, height(), seconds);
+        aboveVideoOnly_ = false;
+    }
+    Result<YuvOverlay> overlay = YuvOverlay::fromImage(above, space);
+    if (!overlay) return nullptr;
+    if (overlayBytes_ + overlay->byteSize() > kOverlayCacheBytes) {
+        overlays_.clear();
+        overlayBytes_ = 0;
+    }
+    overlayBytes_ += overlay->byteSize();
+    return &overlays_.emplace(std::move(key), std::move(overlay).value()).first->second;
 }
 
 const VideoCompositionInstruction* VideoCompositor::instructionAt(const MediaTime& time) const {
@@ -77,10 +157,12 @@ void VideoCompositor::drawLayer(QPainter& painter, const Layer& layer, double su
     painter.setOpacity(painter.opacity() * layer.opacity);
     painter.setClipRect(QRectF(0, 0, f.width(), f.height()), Qt::IntersectClip);
     const QSize size(int(std::lround(f.width())), int(std::lround(f.height())));
-    if (composition_.animationTool && &layer == composition_.animationTool->videoLayer.get())
-        painter.drawImage(QRectF(0, 0, f.width(), f.height()), video_);
+    if (composition_.animationTool && &layer == composition_.animationTool->videoLayer.get()) {
+        if (!aboveVideoOnly_) painter.drawImage(QRectF(0, 0, f.width(), f.height()), video_);
+        videoDrawn_ = true;
+    }
     const QImage& contents = layer.contentsAt(seconds);
-    if (!contents.isNull() && !size.isEmpty()) {
+    if (!contents.isNull() && !size.isEmpty() && (!aboveVideoOnly_ || videoDrawn_)) {
         const QImage& scaled = scaledContents(contents, size, layer.contentsGravity);
         painter.drawImage(
             QPointF((size.width() - scaled.width()) / 2.0, (size.height() - scaled.height()) / 2.0), scaled);
@@ -100,5 +182,11 @@ const QImage& VideoCompositor::scaledContents(const QImage& image, QSize size, C
                                          : Qt::KeepAspectRatioByExpanding;
     QImage scaled = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
                         .scaled(size, mode, Qt::SmoothTransformation);
+    const size_t bytes = size_t(scaled.sizeInBytes());
+    if (contentsCacheBytes_ + bytes > kContentsCacheBytes) {
+        contentsCache_.clear();
+        contentsCacheBytes_ = 0;
+    }
+    contentsCacheBytes_ += bytes;
     return contentsCache_.emplace(key, std::move(scaled)).first->second;
 }

@@ -1,0 +1,69 @@
+#pragma once
+// A transparent picture made ready to lay over decoded YUV 4:2:0 pictures
+// without converting them to RGB: its colours are converted once, multiplied
+// by their coverage, and kept per plane with the rows' visible spans, so that
+// laying it over a picture touches only the pixels it covers.
+#include "platform/foundation/Result.h"
+#include "platform/media/FFmpeg.h"
+
+#include <QImage>
+#include <cstdint>
+#include <vector>
+
+class YuvOverlay {
+  public:
+    // From a picture at the frame size, in any format with alpha; the colours
+    // are converted with the YUV matrix for frames of colour space `space`.
+    static Result<YuvOverlay> fromImage(const QImage& picture, AVColorSpace space);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // True when no pixel is covered.
+    bool isEmpty() const { return empty_; }
+    // The memory the overlay holds.
+    size_t byteSize() const;
+
+    // Lays the overlay over `frame` in place: a writable YUV420P picture of the overlay's size.
+    void blendOnto(AVFrame* frame) const;
+
+  private:
+    // One plane of the overlay, kept only where it covers something: per row the
+    // first and one past the last covered pixel, and for the pixels between them,
+    // row after row, the coverage (0…255) and coverage × value.
+    struct Plane {
+        struct Span {
+            int first = 0, end = 0;
+            size_t offset = 0; // of the span's first pixel in alpha and weighted
+        };
+        std::vector<Span> spans;
+        std::vector<uint8_t> alpha;
+        std::vector<uint16_t> weighted;
+        // From whole rows of coverage and weighted values, `width` pixels a row.
+        static Plane fromRows(const std::vector<uint8_t>& alpha, const std::vector<uint16_t>& weighted,
+                              int width, int height);
+        void blendOnto(uint8_t* pixels, int stride) const;
+    };
+
+    int width_ = 0;
+    int height_ = 0;
+    bool empty_ = true;
+    Plane luma_;
+    Plane blue_; // U
+    Plane red_;  // V (shares the chroma coverage of U)
+};
+
+// Copies decoded pictures into one writable YUV420P frame of a fixed size (the
+// decoder keeps its own pictures as references), converting and scaling only
+// the pictures that need it.
+class WritablePicture {
+  public:
+    WritablePicture(int width, int height) : width_(width), height_(height) {}
+    // The copy of `decoded`, valid until the next call; null when memory runs out.
+    AVFrame* copy(const AVFrame* decoded);
+
+  private:
+    int width_;
+    int height_;
+    ffmpeg::FramePtr frame_;
+    ffmpeg::SwsPtr scaler_;
+};
