@@ -6,7 +6,6 @@
 #include "VideoViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MediaJob.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Fonts.h"
@@ -33,19 +32,11 @@ constexpr double captionFontSize = 30;
 constexpr double captionSideInset = 40;
 constexpr double captionTop = 30;
 constexpr double textAdjustPanelOpen = 0;
+const QString burnInFailedTitle = "The text could not be added to the movie";
 QFont defaultFont(double pointSize) {
     QFont fallback;
     fallback.setPointSizeF(pointSize);
     return Fonts::fontWithName("Helvetica Neue", pointSize).value_or(fallback);
-}
-
-// A burn-in that did not happen: one line on the log, and the user is told.
-void reportBurnInFailure(VideoViewController& editor, const QString& reason) {
-    Log::line("Text burn-in failed: " + reason);
-    auto alert =
-        Alert::alertWithTitle("Text not added", "The text could not be added to the movie: " + reason);
-    alert->addAction({"OK", Alert::Style::Default, {}});
-    Alert::present(editor, alert);
 }
 
 // Double clicks on a caption's sticker view.
@@ -332,13 +323,18 @@ void VideoViewController::txtAdjustDone() {
         txtAdjustCross();
         return;
     }
-    const Done started = composeOverlaySnapshot(
-        [this](const Url& composed, const MediaJob& job) { finishTextBurnIn(composed, job); });
+    ProgressHud::show("Please wait..");
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    const Done started = composeOverlaySnapshot([weakSelf](const Url& composed, const MediaJob& job) {
+        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+            self->finishTextBurnIn(composed, job);
+    });
     slideTextAdjustPanel(false);
     editorFlags.textChanged = !started;
     if (!started) {
         ProgressHud::dismiss();
-        reportBurnInFailure(*this, started.error());
+        Log::line("Text burn-in could not start: " + started.error());
+        alertUser(burnInFailedTitle, started.error());
     }
 }
 
@@ -348,7 +344,8 @@ void VideoViewController::finishTextBurnIn(const Url& composed, const MediaJob& 
         // The captions stay on screen and the movie as it was; Done may try again.
         editorFlags.textChanged = true;
         if (job.status() == MediaJob::Status::Cancelled) return;
-        reportBurnInFailure(*this, job.error());
+        Log::line("Text burn-in failed: " + job.error());
+        alertUser(burnInFailedTitle, job.error());
         return;
     }
     videoURL = composed;

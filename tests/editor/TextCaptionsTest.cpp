@@ -366,7 +366,7 @@ TEST_F(TextCaptions, DoneWithNothingConfirmedOnlyClosesThePanel) {
 // Write, style and burn: the movie shows the caption where it was on the
 // preview, in its colours, and nothing of it elsewhere.
 TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
-    constexpr int side = 540;
+    constexpr int side = 1080;
     fixtures::MovieSpec spec;
     spec.width = spec.height = side;
     spec.frames = 15;
@@ -386,9 +386,9 @@ TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
     tab(TextCategories::Text);
     pick("Red");
     tab(TextCategories::Stroke);
-    editor->mainSlider->setRealValue(-6);
+    editor->mainSlider->setRealValue(-4);
     pick("Sunflower");
-    button("font4")->click(); // a heavy face: thick strokes to measure
+    button("font9")->click(); // a heavy face: thick strokes to measure
     ASSERT_EQ(label->style().textColor, red());
 
     // The caption's text box on the overlay, in movie pixels.
@@ -423,8 +423,8 @@ TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
                 colouredOutside += coloured ? 1 : 0;
             }
         }
-    EXPECT_GT(redInside, 300) << "the letters' fill";
-    EXPECT_GT(yellowInside, 100) << "their outline";
+    EXPECT_GT(redInside, 2000) << "the letters' fill";
+    EXPECT_GT(yellowInside, 1000) << "their outline";
     EXPECT_EQ(colouredOutside, 0);
     EXPECT_TRUE(fixtures::near(frame->pixelColor(10, 10), QColor(128, 128, 128)));
 
@@ -452,7 +452,7 @@ TEST_F(TextCaptions, AFailedBurnInKeepsCaptionsAndMovieAndTellsTheUser) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->presentedViewController() != nullptr; }, 10000));
     auto* alert = dynamic_cast<Alert*>(editor->presentedViewController());
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), "Text not added");
+    EXPECT_EQ(alert->title(), "The text could not be added to the movie");
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_EQ(editor->videoURL, notAMovie);
     EXPECT_FALSE(editor->allTxtStickerView[0]->isHidden());
