@@ -185,7 +185,7 @@ int decorate(const Url& movie, const Decorations& decorations, const QString& ou
         current = themed;
         made.push_back(themed);
     }
-    if (!decorations.frame.isNull() || !decorations.stickers.empty()) {
+    if (!decorations.frame.isNull() || !decorations.stickers.empty() || !decorations.captions.empty()) {
         const auto item = OverlayMediaItem::fromUrl(current);
         if (!item) {
             cleanUp();
@@ -196,6 +196,8 @@ int decorate(const Url& movie, const Decorations& decorations, const QString& ou
         if (!decorations.frame.isNull()) elements.push_back({decorations.frame, QRectF(QPointF(0, 0), size)});
         for (const StickerPlacement& sticker : decorations.stickers)
             elements.push_back(stickerElement(sticker, size));
+        if (!decorations.captions.empty())
+            elements.push_back({drawCaptions(decorations.captions, size), QRectF(QPointF(0, 0), size)});
         item->addElements(std::move(elements));
         OverlayProcessor processor;
         Url composed;

@@ -1,7 +1,8 @@
 #pragma once
 // The decorations `render` lays over a slideshow, as the editor's panels place
-// them: a frame from the frame strip, a theme from the theme strip and picture
-// stickers at chosen places.
+// them: a frame from the frame strip, a theme from the theme strip, picture
+// stickers at chosen places and captions.
+#include "Captions.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 
@@ -23,8 +24,9 @@ struct Decorations {
     QImage frame; // null: none
     Url theme;    // the theme's GIF; empty: none
     std::vector<StickerPlacement> stickers;
+    std::vector<CaptionRequest> captions; // over the stickers
 
-    bool isEmpty() const { return frame.isNull() && theme.isEmpty() && stickers.empty(); }
+    bool isEmpty() const { return frame.isNull() && theme.isEmpty() && stickers.empty() && captions.empty(); }
 };
 
 // The --frame, --theme and --sticker options of a command.

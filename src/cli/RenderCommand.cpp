@@ -1,4 +1,5 @@
 // render PHOTO… -o OUT.mp4: makes a slideshow movie from photos, as the editor does.
+#include "Captions.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Decorations.h"
@@ -66,7 +67,7 @@ int cli::render(const QStringList& arguments) {
     CommandLine line(
         "render",
         "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--frame N] [--theme NAME] "
-        "[--sticker NAME@X,Y[,ANGLE]]... [--json]",
+        "[--sticker NAME@X,Y[,ANGLE]]... [--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--json]",
         QString("Makes a slideshow movie of 1 to %1 photos, as the editor does: each photo is cut to "
                 "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
                 "movie at %5 frames per second.")
@@ -91,6 +92,7 @@ int cli::render(const QStringList& arguments) {
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
     line.parser.addOptions({output, transition, song, json});
     const DecorationOptions decorationOptions(line.parser);
+    const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList photos = line.parser.positionalArguments();
@@ -106,8 +108,11 @@ int cli::render(const QStringList& arguments) {
                         .arg(transitions::kCatalogueSize - 1));
     const Result<Url> songURL = songUrl(line.parser.value(song));
     if (!songURL) return fail(songURL.error());
-    const Result<Decorations> decorations = decorationOptions.read(line.parser);
+    Result<Decorations> decorations = decorationOptions.read(line.parser);
     if (!decorations) return fail(decorations.error());
+    const Result<std::vector<CaptionRequest>> captions = captionOptions.read(line.parser, arguments);
+    if (!captions) return fail(captions.error());
+    decorations.value().captions = *captions;
     const Result<QList<Image>> pictures = loadPhotos(photos);
     if (!pictures) return fail(pictures.error());
 
