@@ -9,7 +9,8 @@ TEST(ColorPickerView, OffersNamedDistinctColoursAndReportsTheChosenOne) {
     const QList<QColor> colours = picker.colors();
     ASSERT_GE(colours.size(), 24);
     QSet<QRgb> distinct;
-    for (const QColor& c : colours) distinct.insert(c.rgb());
+    for (const QColor& c : colours)
+        distinct.insert(c.rgb());
     EXPECT_EQ(distinct.size(), colours.size());
 
     qint64 chosen = -1;
@@ -21,7 +22,8 @@ TEST(ColorPickerView, OffersNamedDistinctColoursAndReportsTheChosenOne) {
     for (QWidget* item : picker.subviews())
         if (auto* button = qobject_cast<QAbstractButton*>(item)) buttons << button;
     ASSERT_EQ(buttons.size(), colours.size() + 1) << "a swatch per colour and More…";
-    for (QAbstractButton* button : buttons) EXPECT_FALSE(button->accessibleName().isEmpty());
+    for (QAbstractButton* button : buttons)
+        EXPECT_FALSE(button->accessibleName().isEmpty());
 
     auto* fifth = picker.findChild<QAbstractButton*>("colour4");
     ASSERT_NE(fifth, nullptr);
