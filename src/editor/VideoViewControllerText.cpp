@@ -9,18 +9,14 @@
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/LayoutView.h"
 #include "platform/ui/ProgressHud.h"
-#include "platform/ui/ScrollStrip.h"
 #include "platform/ui/StickerView.h"
 #include "platform/ui/ValueSlider.h"
-#include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewTags.h"
 
 #include <QColorDialog>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QLabel>
 #include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -33,6 +29,7 @@ constexpr double captionSideInset = 40;
 constexpr double captionTop = 30;
 constexpr double textAdjustPanelOpen = 0;
 const QString burnInFailedTitle = "The text could not be added to the movie";
+
 QFont defaultFont(double pointSize) {
     QFont fallback;
     fallback.setPointSizeF(pointSize);
