@@ -1,9 +1,13 @@
 // render PHOTO… -o OUT.mp4: makes a slideshow movie from photos, as the editor does.
+#include "Captions.h"
 #include "CommandLine.h"
 #include "Commands.h"
+#include "Decorations.h"
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Uuid.h"
 #include "platform/media/slideshow/MovieMaker.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
 #include "platform/ui/PhotoLoader.h"
@@ -61,7 +65,9 @@ Result<QList<Image>> loadPhotos(const QStringList& paths) {
 
 int cli::render(const QStringList& arguments) {
     CommandLine line(
-        "render", "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--json]",
+        "render",
+        "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--frame N] [--theme NAME] "
+        "[--sticker NAME@X,Y[,ANGLE]]... [--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--json]",
         QString("Makes a slideshow movie of 1 to %1 photos, as the editor does: each photo is cut to "
                 "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
                 "movie at %5 frames per second.")
@@ -85,6 +91,8 @@ int cli::render(const QStringList& arguments) {
         "NAME|FILE|none", "Ravello Happy Birthday");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
     line.parser.addOptions({output, transition, song, json});
+    const DecorationOptions decorationOptions(line.parser);
+    const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList photos = line.parser.positionalArguments();
@@ -100,10 +108,19 @@ int cli::render(const QStringList& arguments) {
                         .arg(transitions::kCatalogueSize - 1));
     const Result<Url> songURL = songUrl(line.parser.value(song));
     if (!songURL) return fail(songURL.error());
+    Result<Decorations> decorations = decorationOptions.read(line.parser);
+    if (!decorations) return fail(decorations.error());
+    const Result<std::vector<CaptionRequest>> captions = captionOptions.read(line.parser, arguments);
+    if (!captions) return fail(captions.error());
+    decorations.value().captions = *captions;
     const Result<QList<Image>> pictures = loadPhotos(photos);
     if (!pictures) return fail(pictures.error());
 
-    MovieMaker maker(Url::fileURLWithPath(*path));
+    // A decorated slideshow is rendered in the temporary folder and decorated from there.
+    const Url rendered = decorations->isEmpty()
+                             ? Url::fileURLWithPath(*path)
+                             : Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
+    MovieMaker maker(rendered);
     const int code = runJob([&]() -> Result<MediaJob*> {
         const Done started =
             maker.createVideo(*pictures, std::vector<int>(size_t(pictures->size() - 1), effect->code),
@@ -112,6 +129,9 @@ int cli::render(const QStringList& arguments) {
         return maker.job();
     });
     if (code != kExitOk) return code;
+    if (!decorations->isEmpty())
+        if (const int decorated = decorate(rendered, *decorations, *path); decorated != kExitOk)
+            return decorated;
     const qsizetype count = pictures->size();
     if (line.parser.isSet(json))
         printJson({{"output", *path},

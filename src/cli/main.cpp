@@ -3,7 +3,7 @@
 #include "platform/media/FFmpeg.h"
 #include "platform/ui/PhotoLoader.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
 #include <functional>
@@ -35,7 +35,13 @@ void printHelp() {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Standard error carries our own one-line reasons only, not Qt's notes about its environment.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg) std::fprintf(stderr, "wishreel-cli: %s\n", qPrintable(message));
+    });
+    // Captions need fonts, which need a GUI application; no window is ever shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     PhotoLoader::setUpDecoders();
     // Standard error carries our own one-line reasons only: FFmpeg logs some

@@ -6,6 +6,7 @@
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/media/slideshow/MovieMaker.h"
+#include "platform/ui/ColorPickerView.h"
 #include "platform/ui/NavigationController.h"
 
 VideoViewController::VideoViewController() : catalogues(EditorCatalogues::make()) {}
@@ -15,6 +16,7 @@ VideoViewController::~VideoViewController() = default;
 void VideoViewController::viewDidLoad() {
     currentSlideIndex = firstTransitionIndex;
     if (btnTag == 1) createVideoFromImages(firstTransitionIndex);
+    setupTextBox();
     textView->hide();
     // The overlay layers are set up once the screen has finished loading.
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
@@ -35,7 +37,14 @@ void VideoViewController::viewDidLoad() {
     buildFrameStrip();
     buildThemeStrip();
     buildStickerCategoryStrip();
+    buildTextStrips();
     catBtnTag = 0;
+    colorPickerView = new ColorPickerView(colorView);
+    colorPickerView->setGeometry(colorView->rect());
+    colorPickerView->show();
+    colorPickerView->showsSelection = true;
+    colorPickerView->didSelectItemAt = [this](qint64 index) { colorPickerViewDidSelectItemAt(index); };
+    colorPickerView->moreTapped = [this] { colorPickerButton(); };
 }
 
 void VideoViewController::viewWillAppear(bool) {

@@ -29,7 +29,11 @@ class OverlayProcessor;
 class Player;
 class PlayerViewController;
 
+class CaptionLabel;
+class ColorPickerView;
+class QLabel;
 class QTextEdit;
+class ValueSlider;
 
 class VideoViewController : public ViewController,
                             public CollectionViewDataSource,
@@ -109,6 +113,15 @@ class VideoViewController : public ViewController,
     QFont selectedFont;
     qint64 txtCatScrollViewCount = 0;
     qint64 fontScrollViewCount = 0;
+    // Text captions: the adjust panel's views (built with the screen) and the
+    // caption sticker views, in the order they were added.
+    QPointer<QWidget> textCatView, colorOpacityView, colorView, alignView, spacingView, fontView;
+    QPointer<ScrollStrip> txtCatScrollView, fontScrollView;
+    QPointer<ColorPickerView> colorPickerView;
+    QPointer<ValueSlider> mainSlider, characterSpacingSlider, lineSpacingSlider;
+    QPointer<QLabel> sliderLbl;
+    QPointer<QAbstractButton> leftAlignBtn, centerAlignBtn, rightAlignBtn;
+    QList<QPointer<QWidget>> allTxtStickerView;
 
     // Stickers and captions on the overlay, in the order they were added, and
     // the tag of the next one (never reused).
@@ -187,6 +200,12 @@ class VideoViewController : public ViewController,
     void finishRender(const Url& movie, const MediaJob& job, bool first);
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
+    // Text captions: the adjust panel's views, its strips, and the styling steps shared by its controls.
+    void buildTextAdjustViews();
+    void buildTextStrips();
+    void applyColorChoice(const QColor& color);
+    void syncMainSliderToCaption();
+    void slideTextAdjustPanel(bool open);
 
   public:
     // Constant catalogues.
@@ -231,7 +250,29 @@ class VideoViewController : public ViewController,
     void filterCancel();
     void glitterDone();
     void glitterCancel();
+
+    // Text captions.
+    void setupTextBox();
+    void textviewdoneBtn();
     void textviewcrossBtn();
+    void addTextSticker(const QString& text);
+    // The height `text` takes in `font`, wrapped at word boundaries to `width`.
+    static double measureTextHeight(const QString& text, const QFont& font, double width);
+    void doubleTapped(QWidget* caption);
+    void txtCatbuttonTapped(QAbstractButton* sender);
+    void fontbuttonTapped(QAbstractButton* sender);
+    void mainSliderChanged();
+    void characterSPSlider();
+    void lineSPSlider();
+    void alignButtonTapped(QAbstractButton* sender);
+    void colorPickerButton();
+    void colorPickerViewDidSelectItemAt(qint64 index);
+    void colorPickerViewControllerDidFinish(const QColor& color);
+    void txtAdjustDone();
+    void txtAdjustCross();
+    void finishTextBurnIn(const Url& composed, const MediaJob& job);
+    // The label of the selected caption; none when the selected sticker holds a picture.
+    CaptionLabel* selectedCaptionLabel() const;
 
     // Slideshow rendering.
     static constexpr qint64 firstTransitionIndex = 8;

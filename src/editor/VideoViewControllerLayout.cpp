@@ -109,23 +109,24 @@ void VideoViewController::loadView() {
                                                         QRect(0, 12, width, 72));
 
     panelCards = buildPanels(root);
+    buildTextAdjustViews();
 
     // The text entry screen covers the editor while a caption is typed.
     textView = new QWidget(root);
     textView->setObjectName("textView");
     textView->setAttribute(Qt::WA_StyledBackground);
-    textView->setStyleSheet("#textView { background: rgba(10, 6, 24, 220); }");
+    textView->setStyleSheet("#textView { background: rgba(10, 6, 24, 240); }");
     textView->setGeometry(root->rect());
     textBox = new QTextEdit(textView);
     textBox->setObjectName("textBox");
     textBox->setAccessibleName("Caption text");
-    textBox->setGeometry(30, 120, width - 60, root->height() / 2);
-    textBox->setStyleSheet("QTextEdit { color: white; background: transparent; border: none; }");
-    textBox->setAlignment(Qt::AlignCenter);
     textBox->setPlaceholderText("Type your wish");
     textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] {
         textviewcrossBtn();
     })->setGeometry(8, 10, 90, 36);
+    textButton(textView, "textviewdoneBtn", "Done", Qt::white, [this] {
+        textviewdoneBtn();
+    })->setGeometry(width - 98, 10, 90, 36);
 
     // Frames follow the constraints; each change lays the screen out again.
     for (LayoutConstraint* c :
@@ -165,7 +166,8 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
          [this] { filterDoneBtn(); }},
         {"glitterPanel", "Glitter", 140, "glitterCancel", "glitterDone", [this] { glitterCancel(); },
          [this] { glitterDone(); }},
-        {"textAdjustPanel", "Text style", 200, {}, {}, {}, {}},
+        {"textAdjustPanel", "Text style", 200, "txtAdjustCross", "txtAdjustDone",
+         [this] { txtAdjustCross(); }, [this] { txtAdjustDone(); }},
     };
     const std::vector<std::pair<QPointer<QWidget>*, LayoutConstraint*>> outlets = {
         {&transitionView, &transitionViewBottomConstraint}, {&frameView, &frameViewBottomConstraint},

@@ -185,10 +185,3 @@ void VideoViewController::glitterDone() {
 void VideoViewController::glitterCancel() {
     closePanel(glitterViewBottomConstraint, toolPanelHidden, true);
 }
-
-void VideoViewController::textviewcrossBtn() {
-    textBox->clearFocus();
-    textBox->clear();
-    textView->hide();
-    doneBtn->show();
-}

@@ -1,0 +1,461 @@
+#include "MediaFixtures.h"
+#include "editor/EditorFlags.h"
+#include "editor/TextCategories.h"
+#include "editor/VideoViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/media/Asset.h"
+#include "platform/media/AssetImageGenerator.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/CaptionLabel.h"
+#include "platform/ui/ColorPickerView.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/StickerView.h"
+#include "platform/ui/ValueSlider.h"
+#include "platform/ui/ViewAnimation.h"
+#include "platform/ui/ViewTags.h"
+#include "platform/ui/Window.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+// An editor on screen with its strips built (no render: the movie is set by hand where needed).
+class TextCaptions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        editorFlags.reset();
+        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        window = std::make_unique<Window>(nav);
+        window->show();
+        ProgressHud::setHost(window.get());
+        editor = std::make_shared<VideoViewController>();
+        editor->isFirst = true;
+        nav->pushViewController(editor, false);
+        const qint64 lastFont = editor->catalogues.fontArr.size() - 1;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return editor->overlayView && editor->fontScrollViewCount == lastFont; }, 5000));
+    }
+
+    // Types `text` on the entry screen and confirms it.
+    void write(const QString& text) {
+        editor->didSelectItemAtIndexPath(editor->mainCollection, 6);
+        editor->textBox->setPlainText(text);
+        button("textviewdoneBtn")->click();
+    }
+    CaptionLabel* caption(int i) const {
+        auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView.at(i).data());
+        return static_cast<CaptionLabel*>(sticker->contentView());
+    }
+    QAbstractButton* button(const QString& name) const {
+        return editor->view()->findChild<QAbstractButton*>(name);
+    }
+    void tab(TextCategories::Category category) {
+        button("textCategory" + QString::number(category))->click();
+    }
+    void pick(const QString& colourName) {
+        const auto& palette = ColorPickerView::palette();
+        for (size_t i = 0; i < palette.size(); ++i)
+            if (palette[i].name == colourName) return editor->colorPickerView->selectItem(qint64(i));
+        FAIL() << "no colour " << colourName.toStdString();
+    }
+    bool adjustPanelOpen() const { return editor->textAdjustViewBottomConstraint.constant() == 0; }
+    void addPicture() { editor->addSticker(Bundle::imageNamed(editor->catalogues.sticker2DArray[0][0])); }
+
+    QTemporaryDir tmp;
+    std::shared_ptr<NavigationController> nav;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<VideoViewController> editor;
+};
+
+// The front and back subviews of `parent` (animations that run on it are its children too).
+QWidget* frontmost(QWidget* parent) {
+    return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).last();
+}
+QWidget* backmost(QWidget* parent) {
+    return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first();
+}
+
+QColor red() {
+    return ColorPickerView::palette()[9].color;
+}
+} // namespace
+
+TEST_F(TextCaptions, ConfirmedTextBecomesASelectedCaptionAndEmptyTextNone) {
+    write("");
+    EXPECT_TRUE(editor->allTxtStickerView.isEmpty()) << "no caption for empty text";
+    EXPECT_TRUE(editorFlags.textChanged) << "still a confirmed entry";
+    EXPECT_TRUE(editor->textView->isHidden());
+    EXPECT_FALSE(adjustPanelOpen());
+
+    editorFlags.textChanged = false;
+    write("Happy birthday Mia");
+    ASSERT_EQ(editor->allTxtStickerView.size(), 1);
+    EXPECT_TRUE(editorFlags.textChanged);
+    EXPECT_TRUE(editor->textView->isHidden());
+    EXPECT_TRUE(editor->textBox->toPlainText().isEmpty());
+    EXPECT_TRUE(adjustPanelOpen());
+    auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
+    EXPECT_TRUE(editor->allStickerView.contains(sticker));
+    EXPECT_EQ(editor->selectedStickerView(), sticker);
+    EXPECT_TRUE(sticker->showsEditingHandles());
+    EXPECT_EQ(sticker->parentWidget(), editor->overlayView.data());
+    EXPECT_EQ(frontmost(editor->containerView), editor->overlayView.data()) << "shown over the movie";
+    EXPECT_FALSE(editorFlags.stickersChanged) << "a caption is no picture sticker";
+
+    CaptionLabel* label = caption(0);
+    EXPECT_EQ(label->text(), "Happy birthday Mia");
+    EXPECT_EQ(ViewTags::tag(label), ViewTags::tag(sticker));
+    EXPECT_EQ(editor->selectedCaptionLabel(), label);
+    EXPECT_EQ(label->style().font.pointSizeF(), 30);
+    EXPECT_EQ(label->style().textColor, QColor(Qt::white));
+    const QFont font = Fonts::fontWithName("Helvetica Neue", 30).value();
+    EXPECT_EQ(label->textBox().width(), 390 - 80);
+    EXPECT_EQ(label->textBox().height(),
+              int(VideoViewController::measureTextHeight(label->text(), font, 310)));
+    EXPECT_NEAR(QRectF(sticker->outline().boundingRect()).center().y(), 195, 1)
+        << "in the middle of the preview";
+}
+
+TEST_F(TextCaptions, CaptionsAndPictureStickersShareOneRunOfTags) {
+    addPicture();
+    write("One");
+    addPicture();
+    write("Two");
+    QList<int> tags;
+    for (const QPointer<QWidget>& sticker : editor->allStickerView)
+        tags << ViewTags::tag(sticker);
+    EXPECT_EQ(tags, QList<int>({1, 2, 3, 4}));
+    static_cast<StickerView*>(editor->allTxtStickerView[1].data())->close();
+    write("Three");
+    EXPECT_EQ(ViewTags::tag(editor->allTxtStickerView.last()), 5) << "a closed caption's tag is not reused";
+    EXPECT_EQ(ViewTags::tag(caption(2)), 5);
+}
+
+TEST_F(TextCaptions, CategoryTabsSetTheSliderAndTheRowShown) {
+    struct Case {
+        TextCategories::Category category;
+        const char* label; // nullptr: unchanged
+        double minimum, maximum;
+        bool colours, spacing, align;
+    } cases[] = {
+        {TextCategories::Stroke, "Thickness", -8, 0, true, false, false},
+        {TextCategories::Align, nullptr, -8, 0, false, false, true},
+        {TextCategories::Background, "Opacity", 0, 1, true, false, false},
+        {TextCategories::Spacing, nullptr, 0, 1, false, true, false},
+        {TextCategories::Shadow, "Opacity", 0.2, 1, true, false, false},
+        {TextCategories::Text, "Opacity", 0.2, 1, true, false, false},
+    };
+    EXPECT_EQ(editor->sliderLbl->text(), "Opacity") << "the panel opens on TEXT";
+    EXPECT_EQ(editor->mainSlider->minimumValue(), 0.2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        tab(c.category);
+        EXPECT_EQ(editor->catBtnTag, c.category);
+        if (c.label) {
+            EXPECT_EQ(editor->sliderLbl->text(), c.label);
+        }
+        EXPECT_DOUBLE_EQ(editor->mainSlider->minimumValue(), c.minimum);
+        EXPECT_DOUBLE_EQ(editor->mainSlider->maximumValue(), c.maximum);
+        EXPECT_EQ(!editor->colorOpacityView->isHidden(), c.colours);
+        EXPECT_EQ(!editor->spacingView->isHidden(), c.spacing);
+        EXPECT_EQ(!editor->alignView->isHidden(), c.align);
+        auto* tapped = button("textCategory" + QString::number(c.category));
+        for (int i = 0; i < 6; ++i) {
+            auto* item = button("textCategory" + QString::number(i));
+            item->ensurePolished();
+            EXPECT_EQ(item->palette().color(QPalette::ButtonText), item == tapped ? Qt::white : Qt::black);
+        }
+    }
+}
+
+TEST_F(TextCaptions, MainSliderStylesTheSelectedCaptionPerCategory) {
+    write("Mia");
+    CaptionLabel* label = caption(0);
+    ValueSlider* slider = editor->mainSlider;
+
+    tab(TextCategories::Text);
+    slider->setRealValue(0.5);
+    EXPECT_DOUBLE_EQ(label->style().opacity, 0.5);
+
+    tab(TextCategories::Stroke);
+    slider->setRealValue(-3.7);
+    EXPECT_DOUBLE_EQ(label->style().strokeWidth, -3.7);
+    EXPECT_EQ(editor->strokeWidth, -3) << "truncated toward zero";
+    EXPECT_EQ(label->style().font.pointSizeF(), 25) << "drawn in the selected font";
+
+    tab(TextCategories::Shadow);
+    EXPECT_EQ(label->style().shadowOffset, QPointF(5, 5));
+    EXPECT_EQ(label->style().shadowColor, QColor(Qt::black));
+    EXPECT_GT(label->style().shadowOpacity, 0) << "the shadow shows once its tab is open";
+    EXPECT_DOUBLE_EQ(slider->realValue(), label->style().shadowOpacity)
+        << "the slider shows the caption's value";
+    slider->setRealValue(0.9);
+    EXPECT_DOUBLE_EQ(label->style().shadowOpacity, 0.9);
+
+    tab(TextCategories::Background);
+    slider->setRealValue(0.4);
+    EXPECT_EQ(label->style().backgroundColor.rgb(), QColor(Qt::black).rgb());
+    EXPECT_NEAR(label->style().backgroundColor.alphaF(), 0.4, 0.01);
+    EXPECT_DOUBLE_EQ(editor->bgcolorOpacity, 0.4);
+
+    tab(TextCategories::Text);
+    EXPECT_DOUBLE_EQ(slider->realValue(), 0.5) << "back on TEXT the slider shows the caption's opacity";
+    EXPECT_DOUBLE_EQ(label->style().strokeWidth, -3.7) << "each part keeps its value";
+    EXPECT_DOUBLE_EQ(label->style().shadowOpacity, 0.9);
+}
+
+TEST_F(TextCaptions, ColourChoicesFollowTheOpenCategory) {
+    write("Mia");
+    CaptionLabel* label = caption(0);
+    tab(TextCategories::Stroke);
+    editor->mainSlider->setRealValue(-5.5);
+
+    tab(TextCategories::Text);
+    pick("Red");
+    EXPECT_EQ(editor->txtColor, red());
+    EXPECT_EQ(label->style().textColor, red());
+    EXPECT_EQ(label->style().strokeColor, QColor(Qt::white));
+    EXPECT_DOUBLE_EQ(label->style().strokeWidth, -5) << "later colour changes use the truncated stroke width";
+    EXPECT_EQ(label->style().font.pointSizeF(), 25)
+        << "re-rendered in the selected font, not the 30-point one";
+
+    tab(TextCategories::Stroke);
+    pick("Navy");
+    EXPECT_EQ(label->style().strokeColor, ColorPickerView::palette()[17].color);
+    EXPECT_EQ(label->style().textColor, red());
+
+    tab(TextCategories::Shadow);
+    pick("Purple");
+    EXPECT_EQ(label->style().shadowColor, ColorPickerView::palette()[15].color);
+
+    tab(TextCategories::Background);
+    editor->mainSlider->setRealValue(0.6);
+    pick("Gold");
+    EXPECT_EQ(label->style().backgroundColor.rgb(), ColorPickerView::palette()[5].color.rgb());
+    EXPECT_NEAR(label->style().backgroundColor.alphaF(), 0.6, 0.01);
+    EXPECT_EQ(label->style().textColor, red()) << "a background colour leaves the text alone";
+
+    // The colour dialog's choice is applied the same way.
+    editor->colorPickerViewControllerDidFinish(QColor(10, 200, 30));
+    EXPECT_EQ(label->style().backgroundColor.rgb(), QColor(10, 200, 30).rgb());
+}
+
+TEST_F(TextCaptions, StylingWaitsForASelectedCaption) {
+    write("Mia");
+    CaptionLabel* label = caption(0);
+    const CaptionStyle before = label->style();
+    addPicture(); // now a picture is selected
+    ASSERT_EQ(editor->selectedCaptionLabel(), nullptr);
+    tab(TextCategories::Text);
+    pick("Red");
+    editor->mainSlider->setRealValue(0.3);
+    editor->characterSpacingSlider->setRealValue(4);
+    button("rightAlignBtn")->click();
+    button("font4")->click();
+    EXPECT_EQ(label->style().textColor, before.textColor);
+    EXPECT_EQ(label->style().opacity, before.opacity);
+    EXPECT_EQ(label->style().letterSpacing, before.letterSpacing);
+    EXPECT_EQ(label->style().alignment, before.alignment);
+    EXPECT_EQ(label->style().font, before.font);
+}
+
+TEST_F(TextCaptions, SpacingAndAlignmentKeepTheRestOfTheStyle) {
+    write("Happy\nbirthday");
+    CaptionLabel* label = caption(0);
+    tab(TextCategories::Stroke);
+    editor->mainSlider->setRealValue(-4);
+    tab(TextCategories::Spacing);
+    editor->characterSpacingSlider->setRealValue(3.5);
+    editor->lineSpacingSlider->setRealValue(12);
+    tab(TextCategories::Align);
+    struct Case {
+        const char* button;
+        Qt::Alignment alignment;
+    } cases[] = {{"leftAlignBtn", Qt::AlignLeft},
+                 {"rightAlignBtn", Qt::AlignRight},
+                 {"centerAlignBtn", Qt::AlignHCenter}};
+    for (const Case& c : cases) {
+        button(c.button)->click();
+        EXPECT_EQ(label->style().alignment, c.alignment) << c.button;
+    }
+    EXPECT_DOUBLE_EQ(label->style().letterSpacing, 3.5);
+    EXPECT_DOUBLE_EQ(label->style().lineSpacing, 12);
+    EXPECT_DOUBLE_EQ(label->style().strokeWidth, -4);
+}
+
+// Every catalogue font is a bundled face: the font Qt picks for it is that face, not a fallback.
+TEST_F(TextCaptions, EveryCatalogueFontResolvesToABundledFamily) {
+    write("Mia");
+    CaptionLabel* label = caption(0);
+    const QStringList& fonts = editor->catalogues.fontArr;
+    ASSERT_EQ(fonts.size(), 64);
+    for (qint64 i = 0; i < fonts.size(); ++i) {
+        SCOPED_TRACE(fonts[i].toStdString());
+        const std::optional<QFont> font = Fonts::fontWithName(fonts[i], 20);
+        ASSERT_TRUE(font.has_value());
+        // Qt names a family that is also installed on the system with its foundry added: "Family [Foundry]".
+        EXPECT_EQ(QFontInfo(*font).family().section(" [", 0, 0), font->family()) << "the bundled face itself";
+        button("font" + QString::number(i))->click();
+        EXPECT_EQ(label->style().font.family(), font->family());
+        EXPECT_EQ(label->style().font.pointSizeF(), 30) << "at the caption's own size";
+        EXPECT_EQ(editor->selectedFont.family(), font->family());
+        EXPECT_EQ(button("font" + QString::number(i))->palette().color(QPalette::ButtonText),
+                  QColor(84, 37, 222));
+    }
+}
+
+TEST_F(TextCaptions, DoubleTapEditsTheCaptionsText) {
+    write("Happy birthday");
+    addPicture();
+    auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
+    editor->setSelectedStickerView(sticker);
+    QTest::mouseDClick(sticker, Qt::LeftButton, {}, sticker->rect().center());
+    EXPECT_FALSE(editor->isTextNew);
+    EXPECT_FALSE(editor->textView->isHidden());
+    EXPECT_EQ(editor->textBox->toPlainText(), "Happy birthday");
+    editor->textBox->setPlainText("Happy birthday, Mia");
+    button("textviewdoneBtn")->click();
+    EXPECT_EQ(caption(0)->text(), "Happy birthday, Mia");
+    EXPECT_EQ(editor->allTxtStickerView.size(), 1) << "edited, not added";
+}
+
+TEST_F(TextCaptions, TappingACaptionOpensTheStylePanelAndAPictureClosesIt) {
+    write("Mia");
+    addPicture();
+    editor->txtAdjustCross();
+    ASSERT_FALSE(adjustPanelOpen());
+    auto* captionSticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
+    editor->stickerViewDidTap(captionSticker);
+    EXPECT_TRUE(adjustPanelOpen());
+    EXPECT_EQ(editor->selectedCaptionLabel(), caption(0));
+    editor->stickerViewDidTap(static_cast<StickerView*>(editor->allStickerView[1].data()));
+    EXPECT_FALSE(adjustPanelOpen());
+}
+
+TEST_F(TextCaptions, CrossClosesThePanelAndKeepsCaptionsAndMovie) {
+    editor->videoURL = Url::fileURLWithPath(tmp.filePath("current.mp4"));
+    write("Mia");
+    button("txtAdjustCross")->click();
+    EXPECT_FALSE(adjustPanelOpen());
+    EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
+    EXPECT_FALSE(editorFlags.textChanged);
+    EXPECT_EQ(editor->videoURL.path(), tmp.filePath("current.mp4"));
+    EXPECT_FALSE(editor->allTxtStickerView[0]->isHidden());
+    EXPECT_FALSE(ProgressHud::isVisible());
+}
+
+TEST_F(TextCaptions, DoneWithNothingConfirmedOnlyClosesThePanel) {
+    editor->videoURL = Url::fileURLWithPath(tmp.filePath("current.mp4"));
+    write("Mia");
+    editorFlags.textChanged = false;
+    button("txtAdjustDone")->click();
+    EXPECT_FALSE(adjustPanelOpen());
+    EXPECT_FALSE(ProgressHud::isVisible()) << "no burn-in";
+    EXPECT_EQ(editor->videoURL.path(), tmp.filePath("current.mp4"));
+}
+
+// Write, style and burn: the movie shows the caption where it was on the
+// preview, in its colours, and nothing of it elsewhere.
+TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
+    constexpr int side = 1080;
+    fixtures::MovieSpec spec;
+    spec.width = spec.height = side;
+    spec.frames = 15;
+    spec.tone = false;
+    spec.picture = [](int) {
+        QImage grey(side, side, QImage::Format_RGB32);
+        grey.fill(QColor(128, 128, 128));
+        return grey;
+    };
+    const Url source = fixtures::makeMovie(tmp.filePath("source.mp4"), spec);
+    ASSERT_FALSE(source.isEmpty());
+    editor->videoURL = source;
+
+    write("HAPPY");
+    CaptionLabel* label = caption(0);
+    auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
+    tab(TextCategories::Text);
+    pick("Red");
+    tab(TextCategories::Stroke);
+    editor->mainSlider->setRealValue(-4);
+    pick("Sunflower");
+    button("font9")->click(); // a heavy face: thick strokes to measure
+    ASSERT_EQ(label->style().textColor, red());
+
+    // The caption's text box on the overlay, in movie pixels.
+    const QRectF content = sticker->outline().boundingRect();
+    const double toPixels = double(side) / editor->overlayView->width();
+    const QRectF box(content.topLeft() * toPixels, content.size() * toPixels);
+
+    button("txtAdjustDone")->click();
+    EXPECT_FALSE(adjustPanelOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->videoURL != source; }, 60000)) << "the burn-in ends";
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_FALSE(editorFlags.textChanged);
+    EXPECT_TRUE(sticker->isRemoved()) << "the caption lives in the movie now";
+    EXPECT_EQ(backmost(editor->containerView), editor->overlayView.data());
+
+    AssetImageGenerator frames(UrlAsset::assetWithURL(editor->videoURL));
+    const Result<QImage> frame = frames.copyImageAtTime(MediaTime(5, 30));
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->size(), QSize(side, side));
+    auto isRed = [](QColor c) { return c.red() > 170 && c.green() < 90 && c.blue() < 90; };
+    auto isYellow = [](QColor c) { return c.red() > 200 && c.green() > 170 && c.blue() < 130; };
+    int redInside = 0, yellowInside = 0, colouredOutside = 0;
+    const QRectF margin = box.adjusted(-4, -4, 4, 4);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const QColor c = frame->pixelColor(x, y);
+            const bool coloured = isRed(c) || isYellow(c);
+            if (margin.contains(x, y)) {
+                redInside += isRed(c) ? 1 : 0;
+                yellowInside += isYellow(c) ? 1 : 0;
+            } else {
+                colouredOutside += coloured ? 1 : 0;
+            }
+        }
+    EXPECT_GT(redInside, 2000) << "the letters' fill";
+    EXPECT_GT(yellowInside, 1000) << "their outline";
+    EXPECT_EQ(colouredOutside, 0);
+    EXPECT_TRUE(fixtures::near(frame->pixelColor(10, 10), QColor(128, 128, 128)));
+
+    // A frame chosen after the burn-in shows over the movie.
+    EXPECT_EQ(editor->frameImgView->parentWidget(), editor->overlayView.data());
+    EXPECT_TRUE(editor->frameImgView->image().isNull());
+    QAbstractButton* frameItem = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (frameItem = button("frame0")) != nullptr; }, 5000));
+    frameItem->click();
+    EXPECT_FALSE(editor->frameImgView->image().isNull());
+    EXPECT_FALSE(editor->frameImgView->isHidden());
+    EXPECT_EQ(frontmost(editor->containerView), editor->overlayView.data());
+}
+
+TEST_F(TextCaptions, AFailedBurnInKeepsCaptionsAndMovieAndTellsTheUser) {
+    const Url notAMovie = Url::fileURLWithPath(tmp.filePath("notes.mp4"));
+    {
+        QFile file(notAMovie.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a movie");
+    }
+    editor->videoURL = notAMovie;
+    write("Mia");
+    button("txtAdjustDone")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->presentedViewController() != nullptr; }, 10000));
+    auto* alert = dynamic_cast<Alert*>(editor->presentedViewController());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "The text could not be added to the movie");
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_EQ(editor->videoURL, notAMovie);
+    EXPECT_FALSE(editor->allTxtStickerView[0]->isHidden());
+    EXPECT_FALSE(static_cast<StickerView*>(editor->allTxtStickerView[0].data())->isRemoved());
+    EXPECT_TRUE(editorFlags.textChanged) << "Done may try again";
+}
