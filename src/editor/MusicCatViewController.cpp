@@ -157,14 +157,14 @@ void MusicCatViewController::mediaPickerDidCancel(SongPickerViewController*) {
 void MusicCatViewController::mediaPickerDidPickSong(SongPickerViewController*, const Url& song) {
     stopPreview();
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    // Once the picker is gone, the editor lays the song under its movie and this screen leaves.
+    // The picker goes, then this screen, and the editor lays the song under its movie, so what
+    // the editor shows (progress, the new movie, a message) is in sight.
     dismissViewControllerAnimated(true, [weakSelf, song] {
         auto self = std::static_pointer_cast<MusicCatViewController>(weakSelf.lock());
         if (!self) return;
-        if (auto receiver = self->delegate.lock()) {
-            receiver->sendLibrarySong(song);
-            self->dismissViewControllerAnimated(true);
-        }
+        auto receiver = self->delegate.lock();
+        if (!receiver) return;
+        self->dismissViewControllerAnimated(true, [receiver, song] { receiver->sendLibrarySong(song); });
     });
 }
 

@@ -16,11 +16,11 @@ constexpr int headerHeight = 56;
 constexpr int panelHeaderHeight = 56;
 constexpr int panelTopGap = 120; // the tiles stay in sight above the song panel
 
-TableView* table(QWidget* parent, const QString& name, const QString& accessibleName) {
+TableView* table(QWidget* parent, const QString& name, const QString& accessibleName, QColor background) {
     auto* list = new TableView(parent);
     list->setObjectName(name);
     list->setAccessibleName(accessibleName);
-    list->setStyleSheet(QString("#%1 { background: transparent; border: none; }").arg(name));
+    list->setBackgroundColor(background);
     return list;
 }
 
@@ -38,6 +38,7 @@ QPushButton* panelButton(QWidget* parent, const QString& name, const QString& ti
 
 void MusicCatViewController::loadView() {
     LayoutView* root = ScreenChrome::darkRoot("musicScreen");
+    root->setAttribute(Qt::WA_StyledBackground); // covers the editor it is presented over
     root->resize(Screen::bounds().toSize());
     setView(root);
 
@@ -45,7 +46,7 @@ void MusicCatViewController::loadView() {
     headerBar->setObjectName("headerBar");
     headerBar->setLayout(ScreenChrome::header(headerBar, "Music", [this] { backBtn(); }));
 
-    catTable = table(root, "catTable", "Song categories");
+    catTable = table(root, "catTable", "Song categories", QColor(0x14, 0x10, 0x1F));
     catTable->registerCell(MusicCatCell::cellIdentifier, [](const QString&) { return new MusicCatCell; });
 
     musicView = new QWidget(root);
@@ -63,7 +64,7 @@ void MusicCatViewController::loadView() {
     title->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
     title->setAlignment(Qt::AlignCenter);
     topLabel = title;
-    musicTable = table(musicView, "musicTable", "Songs");
+    musicTable = table(musicView, "musicTable", "Songs", Qt::white);
     musicTable->registerCell(MusicCell::cellIdentifier, [](const QString&) { return new MusicCell; });
 
     musicViewBottomConstraint.setApply([root](double) { root->layoutIfNeeded(); });

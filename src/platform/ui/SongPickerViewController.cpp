@@ -39,6 +39,7 @@ bool SongPickerViewController::isSoundFileName(const QString& fileName) {
 
 void SongPickerViewController::loadView() {
     LayoutView* root = ScreenChrome::darkRoot("songPicker");
+    root->setAttribute(Qt::WA_StyledBackground); // covers the screen it is presented over
     setView(root);
     auto* column = new QVBoxLayout(root);
     column->setContentsMargins(0, 0, 0, 0);
@@ -66,8 +67,9 @@ void SongPickerViewController::loadView() {
     column->addWidget(emptyLabel_);
 }
 
-void SongPickerViewController::viewDidAppear(bool) {
-    if (folder_.isEmpty()) showFolder(Paths::musicDirectory());
+void SongPickerViewController::viewDidLoad() {
+    // The folder is read while the picker slides in.
+    showFolder(Paths::musicDirectory());
 }
 
 void SongPickerViewController::showFolder(const QString& folder) {

@@ -36,7 +36,7 @@ class SongPickerViewController : public ViewController {
     std::function<void(SongPickerViewController* picker)> didCancel;
 
     static bool isSoundFileName(const QString& fileName);
-    // Lists the songs under `folder` (the Music folder when the picker appears).
+    // Lists the songs under `folder` (the Music folder once the picker's view is loaded).
     void showFolder(const QString& folder);
     bool isLoading() const { return loading_; }
     const QList<Song>& songs() const { return songs_; }
@@ -44,7 +44,7 @@ class SongPickerViewController : public ViewController {
     void cancel();
 
     void loadView() override;
-    void viewDidAppear(bool animated) override;
+    void viewDidLoad() override;
 
   private:
     void showSongs(QList<Song> songs);

@@ -5,6 +5,11 @@ double TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, qint64) 
 }
 
 TableView::TableView(QWidget* parent) : CollectionView(std::make_unique<CollectionViewFlowLayout>(), parent) {
+    // A table is opaque: it often slides over another list, which must not show through.
+    content()->setAttribute(Qt::WA_TranslucentBackground, false);
+    content()->setAttribute(Qt::WA_NoSystemBackground, false);
+    content()->setAttribute(Qt::WA_StyledBackground);
+    setBackgroundColor(Qt::white);
     CollectionView::setDataSource(this);
     CollectionView::setDelegate(this);
 }
@@ -37,4 +42,9 @@ QSizeF TableView::sizeForItemAtIndexPath(CollectionView*, CollectionViewFlowLayo
     TableViewDelegate fallback;
     TableViewDelegate* d = tableDelegate_ ? tableDelegate_ : &fallback;
     return {double(viewport()->width()), d->heightForRowAtIndexPath(this, item)};
+}
+
+void TableView::setBackgroundColor(const QColor& colour) {
+    setStyleSheet(QString("QScrollArea { background: %1; border: none; } #scrollContent { background: %1; }")
+                      .arg(colour.name()));
 }

@@ -5,6 +5,8 @@
 #include "CollectionView.h"
 #include "TableViewCell.h"
 
+#include <QColor>
+
 class TableView;
 
 class TableViewDataSource {
@@ -29,6 +31,8 @@ class TableView : public CollectionView, private CollectionViewDataSource, priva
     void setDataSource(TableViewDataSource* dataSource) { tableDataSource_ = dataSource; }
     void setDelegate(TableViewDelegate* delegate) { tableDelegate_ = delegate; }
     double rowHeight = 44;
+    // What shows behind and between the rows (white unless set).
+    void setBackgroundColor(const QColor& colour);
 
     using CellFactory = std::function<TableViewCell*(const QString& reuseIdentifier)>;
     void registerCell(const QString& reuseIdentifier, CellFactory factory);
