@@ -32,6 +32,16 @@ double correlation(const std::vector<float>& a, double atA, const std::vector<fl
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
+// How loud `seconds` of sound from `at` are (root mean square).
+double loudness(const std::vector<float>& sound, double at, double seconds) {
+    const size_t n = size_t(seconds * rate), i = size_t(at * rate);
+    if (i + n > sound.size()) return 0;
+    double sum = 0;
+    for (size_t k = 0; k < n; ++k)
+        sum += double(sound[i + k]) * sound[i + k];
+    return std::sqrt(sum / double(n));
+}
+
 // A hash of every packet of the first video stream, read without the engine.
 QByteArray videoPacketsHash(const Url& url) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -104,6 +114,8 @@ TEST_F(AudioExportTest, MergeLaysTheSongFromZeroRepeatedAndCutToTheSample) {
                 EXPECT_GT(correlation(merged, start + at, original, at, 0.5), 0.9)
                     << "repeat at " << start << " + " << at;
                 EXPECT_LT(correlation(merged, start + at, original, at + 1, 0.5), 0.5);
+                EXPECT_NEAR(loudness(merged, start + at, 0.5) / loudness(original, at, 0.5), 1.0, 0.1)
+                    << "at the song's own level, to the end";
             }
         }
     }
