@@ -176,7 +176,8 @@ void MusicCatViewController::musicCross() {
 void MusicCatViewController::musicDone() {
     auto receiver = delegate.lock();
     if (!receiver) return;
-    receiver->sendSelectedSong(selectedSong);
+    // Without a tapped song the editor keeps the song it has, rather than going silent.
+    if (!selectedSong.isEmpty()) receiver->sendSelectedSong(selectedSong);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     dismissViewControllerAnimated(true, [weakSelf] {
         auto self = std::static_pointer_cast<MusicCatViewController>(weakSelf.lock());

@@ -216,18 +216,27 @@ TEST_F(MusicScreen, AMissingSongIsGreyedAndNeverChosen) {
     EXPECT_TRUE(alert->message().contains("No such song")) << alert->message().toStdString();
 }
 
-TEST_F(MusicScreen, BackSendsNothing) {
+TEST_F(MusicScreen, BackAndDoneWithoutASongSendNothing) {
     auto editor = openEditor(false);
-    MusicCatViewController* music = openMusic(*editor);
-    ASSERT_NE(music, nullptr);
-    music->musicTable->cellForRow(3)->click();
-    const std::weak_ptr<Player> preview = music->player;
-    music->backBtn();
-    EXPECT_TRUE(settled(*editor));
-    EXPECT_TRUE(preview.expired()) << "the preview stops as the screen goes";
-    EXPECT_EQ(editor->selectedSong, "Ravello Happy Birthday");
-    EXPECT_FALSE(editor->movieMaker) << "no render started";
-    EXPECT_FALSE(ProgressHud::isVisible());
+    const std::function<void(MusicCatViewController&)> leave[] = {
+        [](MusicCatViewController& music) {
+            music.musicTable->cellForRow(3)->click();
+            music.backBtn();
+        },
+        [](MusicCatViewController& music) { music.musicDone(); }, // no song tapped
+    };
+    for (const auto& action : leave) {
+        MusicCatViewController* music = openMusic(*editor);
+        ASSERT_NE(music, nullptr);
+        const std::weak_ptr<ViewController> screen = music->weak_from_this();
+        action(*music);
+        EXPECT_FALSE(editor->presentedViewController());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen.expired(); }, 5000))
+            << "the screen and its preview are gone once it has slid away";
+        EXPECT_EQ(editor->selectedSong, "Ravello Happy Birthday");
+        EXPECT_FALSE(editor->movieMaker) << "no render started";
+        EXPECT_FALSE(ProgressHud::isVisible());
+    }
 }
 
 TEST_F(MusicScreen, DoneRerendersWithTheTappedSongKeepingTheTransition) {

@@ -1,6 +1,7 @@
 #include "platform/media/AudioExport.h"
 #include "MediaFixtures.h"
 #include "platform/foundation/Uuid.h"
+#include "platform/media/Asset.h"
 #include "platform/media/AssetExportSession.h"
 #include "platform/media/FFmpeg.h"
 
@@ -137,6 +138,14 @@ TEST_F(AudioExportTest, CopiesThePicturesAsTheyAreAndDropsTheMovieSound) {
     ASSERT_TRUE(run(*merge)) << merge->error().toStdString();
     EXPECT_EQ(videoPacketsHash(merged), videoPacketsHash(movie));
     expectWebReady(merged, true);
+
+    // A movie meant to be shown turned keeps that turn.
+    const Url turned = Url::fileURLWithPath(dir.filePath("turned.mp4"));
+    auto turn = AudioExport::exportVideoTrackOnly(sharedFixture("rotated.mp4"), turned);
+    ASSERT_TRUE(run(*turn)) << turn->error().toStdString();
+    const auto tracks = UrlAsset::assetWithURL(turned)->tracksWithMediaType(MediaType::Video);
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks.front()->preferredTransform(), quarterTurn());
 }
 
 TEST_F(AudioExportTest, LeftoverFilesAreReplacedAndFailuresLeaveNothing) {
