@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "HomeViewController.h"
 #include "SceneDelegate.h"
+#include "editor/MusicCatViewController.h"
 #include "editor/VideoViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -13,6 +14,8 @@ namespace MainStoryboard {
 void registerAll() {
     Storyboard::registerScreen("HomeViewController", [] { return std::make_shared<HomeViewController>(); });
     Storyboard::registerScreen("VideoViewController", [] { return std::make_shared<VideoViewController>(); });
+    Storyboard::registerScreen("MusicCatViewController",
+                               [] { return std::make_shared<MusicCatViewController>(); });
     Storyboard::registerScreen("ShareViewController", [] { return std::make_shared<ShareViewController>(); });
     Storyboard::registerScreen("VideoTrimViewController",
                                [] { return std::make_shared<VideoTrimViewController>(); });

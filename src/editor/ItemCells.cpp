@@ -27,3 +27,13 @@ void StickerCell::resizeEvent(QResizeEvent* event) {
     CollectionViewCell::resizeEvent(event);
     stickerImageView->setGeometry(rect().adjusted(4, 4, -4, -4));
 }
+
+MusicCatCell::MusicCatCell(Style style, QWidget* parent) : TableViewCell(style, cellIdentifier, parent) {
+    catImageView = new ImageView(this);
+    catImageView->setContentMode(ImageView::AspectFill);
+}
+
+void MusicCatCell::resizeEvent(QResizeEvent* event) {
+    TableViewCell::resizeEvent(event);
+    catImageView->setGeometry(rect().adjusted(14, 7, -14, -7));
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The cells of the editor's menu and sticker grid and of the song list. They
+// The cells of the editor's menu and sticker grid and of the music screen's lists. They
 // carry only their subviews; what each shows is set by the screen filling the list.
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
@@ -39,4 +39,16 @@ class MusicCell : public TableViewCell {
     static inline const QString cellIdentifier = "MusicCell";
     explicit MusicCell(Style style = Default, QWidget* parent = nullptr)
         : TableViewCell(style, cellIdentifier, parent) {}
+};
+
+// One category tile of the music screen: the category's picture.
+class MusicCatCell : public TableViewCell {
+  public:
+    static inline const QString cellIdentifier = "MusicCatCell";
+    explicit MusicCatCell(Style style = Default, QWidget* parent = nullptr);
+
+    QPointer<ImageView> catImageView;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

@@ -2,6 +2,7 @@
 // The slideshow editor. All editor state lives here; creating the controller
 // only fills memory (views are built when the screen loads).
 #include "EditorCatalogues.h"
+#include "MyDataSendingDelegateProtocol.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
@@ -38,7 +39,8 @@ class ValueSlider;
 class VideoViewController : public ViewController,
                             public CollectionViewDataSource,
                             public CollectionViewDelegate,
-                            public StickerViewDelegate {
+                            public StickerViewDelegate,
+                            public MyDataSendingDelegateProtocol {
   public:
     VideoViewController();
     ~VideoViewController() override;
@@ -198,6 +200,8 @@ class VideoViewController : public ViewController,
     void replayVideo();
     void renderSlideshow(qint64 index, bool first);
     void finishRender(const Url& movie, const MediaJob& job, bool first);
+    // Makes `movie` the current movie and plays it (in a new player for the first render).
+    void playMovie(const Url& movie, bool first);
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
     // Text captions: the adjust panel's views, its strips, and the styling steps shared by its controls.
@@ -286,4 +290,23 @@ class VideoViewController : public ViewController,
     // The soundtrack of the next render (catalogue song unless the user chose their own).
     void chooseSoundtrack();
     static Url slideshowMovieURL();
+
+    // Music: the music screen, the song it hands back, and the chain that lays a
+    // song of the user's own under the current movie (song → M4A, silent copy, merge).
+    void showMusicScreen();
+    void sendSelectedSong(const QString& song) override;
+    void sendLibrarySong(const Url& song) override;
+    void replaceMovieAudio(const Url& song);
+
+  private:
+    void songExported();
+    void silentCopyMade();
+    void songMerged();
+    // Runs `job` as the chain's current step, shown by the progress indicator; `next` follows a success.
+    void runMusicStep(std::unique_ptr<MediaJob> job, void (VideoViewController::*next)());
+    // Takes the indicator down and, unless the user cancelled, tells them why the song could not
+    // be used; the movie stays.
+    void musicFailed(const QString& reason, bool cancelled = false);
+    std::shared_ptr<AssetExportSession> songExport;
+    std::unique_ptr<MediaJob> musicJob;
 };

@@ -117,7 +117,8 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
         animateMovePanel(*panels[item], 0, panelOpenOffset);
         if (item <= 2) doneBtn->hide();
     }
-    // Item 3 (MUSIC) moves no panel.
+    // Item 3 (MUSIC) moves no panel: it presents the music screen.
+    if (item == 3) showMusicScreen();
     ViewTags::sendSubviewToBack(containerView);
     mainCollection->reloadData();
 }

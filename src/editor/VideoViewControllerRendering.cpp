@@ -63,6 +63,10 @@ void VideoViewController::finishRender(const Url& movie, const MediaJob& job, bo
                   job.error());
         return;
     }
+    playMovie(movie, first);
+}
+
+void VideoViewController::playMovie(const Url& movie, bool first) {
     videoURL = movie;
     urlWithFrame = movie;
     // A re-render after a failed first render has no player to swap into yet.

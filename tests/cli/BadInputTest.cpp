@@ -30,6 +30,7 @@ class BadInput : public ::testing::Test {
     const QString notAPhoto = path("notes.jpg");
     const QString movie = path("movie.mp4");
     const QString existing = path("existing.mp4");
+    const QString song = fixtures::sharedFixture("tone2s.m4a").path();
 };
 
 // Every unusable call exits with 2 and one line on standard error, and writes nothing.
@@ -69,6 +70,12 @@ TEST_F(BadInput, ExitsWithTwoAndOneLineAndWritesNothing) {
         {"frame", photo, "-o", path("out.png")},
         {"probe", movie, movie},
         {"probe"},
+        {"music", movie, "-o", out},
+        {"music", movie, "--song", notAPhoto, "-o", out},
+        {"music", movie, "--song", path("missing.mp3"), "-o", out},
+        {"music", song, "--song", song, "-o", out},
+        {"music", notAPhoto, "--song", song, "-o", out},
+        {"music", movie, "--song", song, "-o", existing},
     };
     const QStringList before = clitest::folderListing(dir.path());
     for (const QStringList& arguments : cases) {

@@ -1,9 +1,11 @@
 #include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
+#include "editor/MusicCatViewController.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/player/Player.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Theme.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewAnimation.h"
@@ -45,6 +47,8 @@ class EditorScreen : public ::testing::Test {
         ASSERT_TRUE(tmp.isValid());
         qputenv("TMPDIR", tmp.path().toUtf8());
         editorFlags.reset();
+        Storyboard::registerScreen("MusicCatViewController",
+                                   [] { return std::make_shared<MusicCatViewController>(); });
         nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         window = std::make_unique<Window>(nav);
         window->show();
@@ -99,8 +103,9 @@ TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
     button("themeCancel")->click();
     EXPECT_FALSE(editor->doneBtn->isHidden());
 
-    menuCell(3)->click(); // MUSIC moves nothing
+    menuCell(3)->click(); // MUSIC moves nothing: it presents the music screen
     expectMenu(3);
+    EXPECT_NE(dynamic_cast<MusicCatViewController*>(editor->presentedViewController()), nullptr);
     EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
     EXPECT_FALSE(editor->doneBtn->isHidden());
 }

@@ -190,7 +190,7 @@ bool MovieFileWriter::ensureOpen() {
         return abandon("No folder for " + options_.url.path());
     if (!options_.replaceExisting && destination.exists())
         return abandon("A file already exists at " + options_.url.path());
-    if (settings.video &&
+    if (settings.video && !options_.copiedVideo &&
         (options_.width < 2 || options_.height < 2 || options_.width % 2 || options_.height % 2))
         return abandon(
             QStringLiteral("Unsupported movie size %1×%2").arg(options_.width).arg(options_.height));
@@ -206,7 +206,16 @@ bool MovieFileWriter::ensureOpen() {
     if (!encoder->packet) return abandon("Out of memory for the movie");
     const bool globalHeader = output->oformat->flags & AVFMT_GLOBALHEADER;
 
-    if (settings.video) {
+    if (const AVStream* source = options_.copiedVideo) {
+        AVStream* stream = avformat_new_stream(output, nullptr);
+        if (!stream || avcodec_parameters_copy(stream->codecpar, source->codecpar) < 0)
+            return abandon("Out of memory for a stream of the movie");
+        stream->codecpar->codec_tag = 0; // the container chooses its own tag
+        stream->time_base = source->time_base;
+        encoder->videoStream = stream;
+        if (!options_.displayTransform.isIdentity() && !storeDisplayMatrix(stream, options_.displayTransform))
+            return abandon("Out of memory for the movie's orientation");
+    } else if (settings.video) {
         Result<ffmpeg::CodecPtr> video = openVideoEncoder(options_, globalHeader);
         if (!video) return abandon(video.error());
         encoder->video = std::move(video).value();
@@ -244,7 +253,7 @@ bool MovieFileWriter::ensureOpen() {
         stream->time_base = source->time_base;
         encoder->audioStream = stream;
     }
-    if (!encoder->video && !encoder->audio && !encoder->soundFile)
+    if (!encoder->videoStream && !encoder->audio && !encoder->soundFile)
         return abandon("Nothing to write: no picture and no sound");
 
     rc = avio_open(&output->pb, path.constData(), AVIO_FLAG_WRITE);
@@ -330,16 +339,39 @@ bool MovieFileWriter::repeatLastFrame(int64_t count) {
         if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the movie", rc));
         ++frameCount_;
         // Keep the sound level with the pictures so the file interleaves well.
-        if (e.audio) {
-            const int64_t samples =
-                av_rescale(frameCount_ * options_.frameDuration.value(), options_.encoder.audioSampleRate,
-                           options_.frameDuration.timescale());
-            if (!pullAudio(samples) || !encodeAudio(false)) return false;
-        } else if (e.soundFile && !copySound(duration())) {
-            return false;
-        }
+        if (e.audio && (!pullAudio(picturesEndSample()) || !encodeAudio(false))) return false;
+        if (e.soundFile && !copySound(duration())) return false;
     }
     return true;
+}
+
+bool MovieFileWriter::appendVideoPacket(AVPacket* packet) {
+    if (!ensureOpen()) return false;
+    Encoder& e = *encoder_;
+    if (!options_.copiedVideo) return abandon("This movie's pictures are encoded, not copied");
+    if (cancelled_) return abandon("Cancelled");
+    if (packet->pts == AV_NOPTS_VALUE) return abandon("A picture of the movie has no time");
+    copiedEnd_ = std::max(copiedEnd_, packet->pts + std::max<int64_t>(packet->duration, 0));
+    av_packet_rescale_ts(packet, options_.copiedVideo->time_base, e.videoStream->time_base);
+    packet->stream_index = e.videoStream->index;
+    packet->pos = -1;
+    const int rc = av_interleaved_write_frame(e.output.get(), packet);
+    if (rc < 0) return abandon(ffmpeg::errorText("Cannot write the movie", rc));
+    ++frameCount_;
+    return !e.audio || (pullAudio(picturesEndSample()) && encodeAudio(false));
+}
+
+int64_t MovieFileWriter::picturesEndSample() const {
+    const int rate = options_.encoder.audioSampleRate;
+    if (options_.copiedVideo) return av_rescale_q(copiedEnd_, options_.copiedVideo->time_base, {1, rate});
+    return av_rescale(frameCount_ * options_.frameDuration.value(), rate, options_.frameDuration.timescale());
+}
+
+MediaTime MovieFileWriter::duration() const {
+    if (options_.copiedVideo)
+        return MediaTime(copiedEnd_ * options_.copiedVideo->time_base.num,
+                         options_.copiedVideo->time_base.den);
+    return options_.frameDuration * frameCount_;
 }
 
 bool MovieFileWriter::pullAudio(int64_t sample) {
@@ -411,13 +443,11 @@ bool MovieFileWriter::copySound(const MediaTime& end) {
 bool MovieFileWriter::finish() {
     if (!ensureOpen()) return false;
     Encoder& e = *encoder_;
-    if (e.video && frameCount_ == 0) return abandon("The movie has no pictures");
+    if (e.videoStream && frameCount_ == 0) return abandon("The movie has no pictures");
     if (e.audio) {
-        if (e.video) {
+        if (e.videoStream) {
             // The sound ends with the last picture, to the sample.
-            const int64_t end =
-                av_rescale(frameCount_ * options_.frameDuration.value(), options_.encoder.audioSampleRate,
-                           options_.frameDuration.timescale());
+            const int64_t end = picturesEndSample();
             if (!pullAudio(end)) return false;
             std::vector<float> silence(size_t(end - e.samplesPulled), 0.0f);
             void* planes[2] = {silence.data(), silence.data()};
@@ -433,7 +463,7 @@ bool MovieFileWriter::finish() {
         const int rc = e.encode(e.audio.get(), e.audioStream, nullptr);
         if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the sound", rc));
     }
-    if (e.soundFile && !copySound(e.video ? duration() : MediaTime(INT64_MAX, 1))) return false;
+    if (e.soundFile && !copySound(e.videoStream ? duration() : MediaTime(INT64_MAX, 1))) return false;
     if (e.video) {
         const int rc = e.encode(e.video.get(), e.videoStream, nullptr);
         if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the movie", rc));

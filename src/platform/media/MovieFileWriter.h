@@ -7,8 +7,9 @@
 // Pictures arrive in presentation order at a constant frame rate: as RGBA
 // (4 bytes R, G, B, A per pixel, rows top first, any stride; alpha is ignored)
 // or as decoded frames. repeatLastFrame() holds a picture without converting it
-// again. Sound comes from an AudioSource that the writer reads alongside the
-// pictures and cuts at the movie's end to the sample.
+// again. A movie whose pictures are already encoded takes them as packets
+// copied from a stream of another file (Options::copiedVideo). Sound comes from an AudioSource that the
+// writer reads alongside the pictures and cuts at the movie's end to the sample.
 //
 // Not thread-safe except cancel(), which may be called from any thread.
 #include "platform/foundation/AffineTransform.h"
@@ -24,6 +25,8 @@
 #include <memory>
 
 struct AVFrame;
+struct AVPacket;
+struct AVStream;
 
 class MovieFileWriter : public Fallible {
   public:
@@ -38,6 +41,9 @@ class MovieFileWriter : public Fallible {
         bool indexAtFront = true;         // the network-use flag: index (moov) before the media
         bool replaceExisting = true;      // false: an existing file at url fails finish()
         int keyframeInterval = 0;         // frames between keyframes, exactly; 0: the encoder decides
+        // Set: the pictures are this stream's packets, copied as they are (appendVideoPacket);
+        // the stream must stay open until the file is finished.
+        const AVStream* copiedVideo = nullptr;
     };
 
     explicit MovieFileWriter(Options options);
@@ -59,6 +65,9 @@ class MovieFileWriter : public Fallible {
     bool appendDecodedFrame(const AVFrame* frame);
     // Shows the last picture for `count` more frames.
     bool repeatLastFrame(int64_t count);
+    // One packet of the copied stream, its times in that stream's time base with the
+    // first picture at zero. The packet's data is taken over.
+    bool appendVideoPacket(AVPacket* packet);
 
     // Completes the file and renames it into place. A movie's sound is cut (or
     // padded with silence) to the pictures' length; a sound file ends with its source.
@@ -68,11 +77,13 @@ class MovieFileWriter : public Fallible {
     bool isCancelled() const { return cancelled_; }
 
     int64_t frameCount() const { return frameCount_; }
-    MediaTime duration() const { return options_.frameDuration * frameCount_; }
+    MediaTime duration() const;
 
   private:
     struct Encoder;
     bool ensureOpen();
+    // Where the pictures written so far end, as a sound sample index.
+    int64_t picturesEndSample() const;
     // Reads sound from the source up to `sample` (fewer if it ends first).
     bool pullAudio(int64_t sample);
     // Encodes what the sound buffer holds in whole encoder frames; `all` also sends the rest.
@@ -89,6 +100,7 @@ class MovieFileWriter : public Fallible {
     Url soundFile_; // sound copied as stored, from stream soundStream_ of this file
     int soundStream_ = -1;
     int64_t frameCount_ = 0;
+    int64_t copiedEnd_ = 0; // end of the copied packets, in the copied stream's time base
     std::atomic<bool> cancelled_ = false;
     bool finished_ = false;
 };

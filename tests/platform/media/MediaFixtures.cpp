@@ -15,13 +15,16 @@
 
 namespace fixtures {
 
-Tone::Tone(double hz, const MediaTime& duration)
-    : hz_(hz), total_(av_rescale(duration.value(), sampleRate, duration.timescale())) {}
+Tone::Tone(double hz, const MediaTime& duration, double endHz)
+    : hz_(hz), endHz_(endHz > 0 ? endHz : hz),
+      total_(av_rescale(duration.value(), sampleRate, duration.timescale())) {}
 
 int Tone::read(float* left, float* right, int count) {
     const int n = int(std::min<int64_t>(count, total_ - position_));
+    const double rise = (endHz_ - hz_) / (2.0 * double(std::max<int64_t>(total_, 1)) / sampleRate);
     for (int i = 0; i < n; ++i) {
-        left[i] = right[i] = float(0.5 * std::sin(2 * M_PI * hz_ * double(position_ + i) / sampleRate));
+        const double t = double(position_ + i) / sampleRate;
+        left[i] = right[i] = float(0.5 * std::sin(2 * M_PI * (hz_ * t + rise * t * t)));
     }
     position_ += n;
     return n;
@@ -150,13 +153,13 @@ MovieSpec frameCountingMovie(const std::vector<QColor>& colourPerSecond) {
     return spec;
 }
 
-Url makeTone(const QString& path, double seconds) {
+Url makeTone(const QString& path, double seconds, double endHz) {
     MovieFileWriter::Options options;
     options.url = Url::fileURLWithPath(path);
     options.fileType = FileType::AppleM4A;
     options.encoder = EncoderSettings::forPreset(ExportPreset::AppleM4A);
     MovieFileWriter writer(options);
-    writer.setAudioSource(std::make_unique<Tone>(440.0, MediaTime::fromSeconds(seconds, 48000)));
+    writer.setAudioSource(std::make_unique<Tone>(440.0, MediaTime::fromSeconds(seconds, 48000), endHz));
     EXPECT_TRUE(writer.finish()) << writer.error().toStdString();
     return options.url;
 }

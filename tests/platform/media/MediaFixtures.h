@@ -16,14 +16,16 @@
 
 namespace fixtures {
 
-// A sine tone of `hz` lasting `duration`.
+// A sine tone of `hz` lasting `duration`; with `endHz` its pitch rises (or
+// falls) steadily to that frequency, so every moment of it sounds different.
 class Tone : public AudioSource {
   public:
-    Tone(double hz, const MediaTime& duration);
+    Tone(double hz, const MediaTime& duration, double endHz = 0);
     int read(float* left, float* right, int count) override;
 
   private:
     double hz_;
+    double endHz_;
     int64_t total_;
     int64_t position_ = 0;
 };
@@ -71,8 +73,8 @@ SoundFormat soundFormat(const Url& url);
 // Writes the movie `spec` describes and returns its location; on error fails the
 // test and returns an empty location.
 Url makeMovie(const QString& path, const MovieSpec& spec = {});
-// An M4A holding `seconds` of a 440 Hz tone.
-Url makeTone(const QString& path, double seconds);
+// An M4A holding `seconds` of a 440 Hz tone (sweeping to `endHz` when given).
+Url makeTone(const QString& path, double seconds, double endHz = 0);
 
 // What a file really holds, read without the engine.
 int countVideoFrames(const Url& url);
