@@ -10,7 +10,7 @@ int even(double v) {
 
 // What the caches may hold before they start again; an animation with more
 // pictures than fit is scaled (or made into an overlay) again on each pass.
-constexpr size_t kContentsCacheBytes = 96u << 20;
+constexpr size_t kContentsCacheBytes = 32u << 20;
 constexpr size_t kOverlayCacheBytes = 128u << 20;
 
 // The layers from `layer` down to `target`, both included; empty when `target` is not below it.
