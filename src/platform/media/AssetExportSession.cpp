@@ -112,6 +112,8 @@ Done AssetExportSession::run(MediaJob::Context& context) const {
     if (soundOnly != (*fileType == FileType::AppleM4A))
         return failure("The preset cannot write this file type");
     if (QFileInfo::exists(outputURL_.path())) return failure("A file already exists at " + outputURL_.path());
+    if (prepare_)
+        if (Done prepared = prepare_(); !prepared) return prepared;
 
     const MediaTimeRange whole{MediaTime::zero(), asset_->duration()};
     MediaTimeRange range = whole;
