@@ -148,13 +148,20 @@ AVFrame* WritablePicture::copy(const AVFrame* decoded) {
             return nullptr;
         }
     }
-    if (decoded->format == AV_PIX_FMT_YUV420P && decoded->width == width_ && decoded->height == height_) {
+    // The copy is always limited range, as the engine writes its movies.
+    const bool fullRange = decoded->color_range == AVCOL_RANGE_JPEG;
+    if (decoded->format == AV_PIX_FMT_YUV420P && decoded->width == width_ && decoded->height == height_ &&
+        !fullRange) {
         av_frame_copy(frame_.get(), decoded);
     } else {
         scaler_.reset(sws_getCachedContext(scaler_.release(), decoded->width, decoded->height,
                                            AVPixelFormat(decoded->format), width_, height_,
                                            AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
         if (!scaler_) return nullptr;
+        if (fullRange) {
+            const int* coefficients = sws_getCoefficients(SWS_CS_DEFAULT);
+            sws_setColorspaceDetails(scaler_.get(), coefficients, 1, coefficients, 0, 0, 1 << 16, 1 << 16);
+        }
         sws_scale(scaler_.get(), decoded->data, decoded->linesize, 0, decoded->height, frame_->data,
                   frame_->linesize);
     }
