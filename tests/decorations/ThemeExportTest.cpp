@@ -98,6 +98,25 @@ TEST_F(ThemeExportTest, ThemePlaysOverTheWholePictureAndThePhotoShowsWhereItIsCl
     }
 }
 
+// A movie stored on its side with a quarter turn is themed upright: the render
+// size is its natural size turned, and the theme covers all of it.
+TEST_F(ThemeExportTest, QuarterTurnedMoviesAreThemedUpright) {
+    const Outcome outcome = runThemeExport(fixtures::sharedFixture("rotated.mp4"), cornerTheme());
+    ASSERT_EQ(outcome.status, MediaJob::Status::Completed);
+    AssetImageGenerator generator(UrlAsset::assetWithURL(outcome.exported));
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime(1, 4));
+    ASSERT_TRUE(picture) << picture.error().toStdString();
+    ASSERT_EQ(picture->size(), QSize(48, 64));
+    // Each theme pixel covers 6 × 8 movie pixels (smoothly scaled: the blocks' edges blend a little).
+    for (const QPoint p : {QPoint(3, 4), QPoint(44, 4), QPoint(3, 60), QPoint(44, 60), QPoint(24, 32)})
+        EXPECT_TRUE(near(picture->pixelColor(p), Qt::red, 60)) << p.x() << "," << p.y();
+    // Upright, the picture's top-left quarter is green, the rest of its top half red, its bottom half blue.
+    for (const auto& [p, colour] :
+         {std::pair{QPoint(12, 12), QColor(Qt::green)}, std::pair{QPoint(36, 12), QColor(Qt::red)},
+          std::pair{QPoint(24, 52), QColor(Qt::blue)}})
+        EXPECT_TRUE(near(picture->pixelColor(p), colour, 40)) << p.x() << "," << p.y();
+}
+
 TEST_F(ThemeExportTest, UnreadableThemeStillExportsTheMovie) {
     QFile broken(dir.filePath("broken.gif"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
 #include "platform/media/AssetExportSession.h"
 
 #include "platform/media/AudioTimeline.h"
+#include "platform/media/FrameTiming.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/TrackFrameSource.h"
 #include "platform/media/VideoCompositor.h"
@@ -36,17 +37,6 @@ class ProgressCountingSource : public AudioSource {
 
 // The largest picture side the encoder and the compositor handle.
 constexpr int kMaximumRenderSide = 8192;
-
-int64_t frameCountFor(const MediaTime& duration, const MediaTime& frameDuration) {
-    return av_rescale_rnd(duration.value(), frameDuration.timescale(),
-                          int64_t(duration.timescale()) * frameDuration.value(), AV_ROUND_NEAR_INF);
-}
-
-MediaTime frameDurationOf(const AssetTrack& track) {
-    if (track.nominalFrameRate() <= 0) return MediaTime(1, 30);
-    const AVRational frame = av_d2q(1.0 / track.nominalFrameRate(), 1000000);
-    return MediaTime(frame.num, frame.den);
-}
 
 } // namespace
 
@@ -112,6 +102,8 @@ Done AssetExportSession::run(MediaJob::Context& context) const {
     if (soundOnly != (*fileType == FileType::AppleM4A))
         return failure("The preset cannot write this file type");
     if (QFileInfo::exists(outputURL_.path())) return failure("A file already exists at " + outputURL_.path());
+    if (prepare_)
+        if (Done prepared = prepare_(); !prepared) return prepared;
 
     const MediaTimeRange whole{MediaTime::zero(), asset_->duration()};
     MediaTimeRange range = whole;

@@ -47,6 +47,9 @@ class AssetExportSession {
     // The network-use flag: puts the file's index in front of the media (the
     // default, so the movie starts playing before it has fully loaded).
     void setShouldOptimizeForNetworkUse(bool optimize) { indexAtFront_ = optimize; }
+    // Work done on the export's own thread before anything is read, such as decoding
+    // the pictures of an animation the layers show; a failure fails the export.
+    void setPreparation(std::function<Done()> prepare) { prepare_ = std::move(prepare); }
 
     // Starts the export; a session exports once.
     void exportAsynchronously(std::function<void()> completion);
@@ -76,6 +79,7 @@ class AssetExportSession {
     std::optional<FileType> outputFileType_;
     MediaTimeRange timeRange_;
     std::optional<VideoComposition> videoComposition_;
+    std::function<Done()> prepare_;
     bool indexAtFront_ = true;
     bool cancelledEarly_ = false;
     std::unique_ptr<MediaJob> job_;

@@ -3,6 +3,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/media/Asset.h"
+#include "platform/media/FrameTiming.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/TrackFrameSource.h"
 #include "platform/media/YuvOverlay.h"
@@ -11,11 +12,8 @@
 
 namespace {
 
-MediaTime frameDurationOf(const AssetTrack& track) {
-    if (track.nominalFrameRate() <= 0) return MediaTime(1, 30);
-    const AVRational frame = av_d2q(1.0 / track.nominalFrameRate(), 1000000);
-    return MediaTime(frame.num, frame.den);
-}
+// The largest picture side the encoder handles.
+constexpr int kMaximumSide = 8192;
 
 // Every element drawn once into a transparent picture of `size`, the elements'
 // frames scaled from the track's natural size to it.
@@ -39,7 +37,8 @@ Done compose(const OverlayMediaItem& item, const Url& output, MediaJob::Context&
     if (videoTracks.empty()) return failure("No pictures in " + item.url().path());
     const auto& video = videoTracks.front();
     const QSize natural = item.naturalSize();
-    if (natural.width() < 1 || natural.height() < 1 || natural.width() > 8192 || natural.height() > 8192)
+    if (natural.width() < 1 || natural.height() < 1 || natural.width() > kMaximumSide ||
+        natural.height() > kMaximumSide)
         return failure("The movie's picture size is not supported");
 
     MovieFileWriter::Options options;
@@ -61,9 +60,7 @@ Done compose(const OverlayMediaItem& item, const Url& output, MediaJob::Context&
     WritablePicture picture(options.width, options.height);
     TrackFrameSource source(video);
     const MediaTime duration = video->timeRange().duration;
-    const int64_t frames = std::max<int64_t>(
-        1, av_rescale_rnd(duration.value(), options.frameDuration.timescale(),
-                          int64_t(duration.timescale()) * options.frameDuration.value(), AV_ROUND_NEAR_INF));
+    const int64_t frames = std::max<int64_t>(1, frameCountFor(duration, options.frameDuration));
     for (int64_t k = 0; k < frames; ++k) {
         if (context.isCancelled()) return failure("Cancelled");
         const MediaTime time = video->timeRange().start + options.frameDuration * k;
@@ -107,9 +104,11 @@ Done OverlayProcessor::process(std::shared_ptr<OverlayMediaItem> item, Completio
     if (!item) return failure("No movie to lay the pictures over");
     if (job_ && !job_->isFinished()) return failure("A composition is already running");
     const Url output = Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
-    job_ = std::make_unique<MediaJob>("Composing the movie", [item, output](MediaJob::Context& context) {
-        return compose(*item, output, context);
-    });
+    // The work reads its own copy: elements added later belong to the next process().
+    job_ =
+        std::make_unique<MediaJob>("Composing the movie", [copy = *item, output](MediaJob::Context& context) {
+            return compose(copy, output, context);
+        });
     job_->onFinished = [output, completion = std::move(completion)](const MediaJob& job) {
         if (completion) completion(job.status() == MediaJob::Status::Completed ? output : Url(), job);
     };

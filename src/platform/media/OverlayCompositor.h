@@ -55,8 +55,9 @@ class OverlayProcessor {
     // (the job's status and error tell which). Runs on the thread that called process().
     using Completion = std::function<void(const Url& processed, const MediaJob& job)>;
 
-    // Starts the work; fails at once, without starting, for a null item or while
-    // an earlier process() of this processor runs.
+    // Starts the work on the item as it is now (elements added later are not
+    // used); fails at once, without starting, for a null item or while an
+    // earlier process() of this processor runs.
     Done process(std::shared_ptr<OverlayMediaItem> item, Completion completion);
     // The running or finished work, for progress displays and cancel; null before process().
     MediaJob* job() const { return job_.get(); }

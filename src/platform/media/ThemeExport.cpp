@@ -14,16 +14,12 @@ bool isQuarterTurn(const AffineTransform& t) {
     return t.a == 0 && ((t.b == 1 && t.c == -1 && t.d == 0) || (t.b == -1 && t.c == 1 && t.d == 0));
 }
 
-// The layer tree: a background, the video with the GIF layer over all of it, and an empty top layer.
-std::shared_ptr<AnimationTool> themeLayers(QSizeF renderSize, const Url& gifFile) {
+// The layer tree: a background, the video with `gif` over all of it, and an empty top layer.
+std::shared_ptr<AnimationTool> themeLayers(QSizeF renderSize, const std::shared_ptr<Layer>& gif) {
     const QRectF whole(QPointF(0, 0), renderSize);
-    auto background = Layer::layer(), video = Layer::layer(), gif = Layer::layer(), top = Layer::layer(),
-         parent = Layer::layer();
+    auto background = Layer::layer(), video = Layer::layer(), top = Layer::layer(), parent = Layer::layer();
     background->frame = video->frame = gif->frame = top->frame = parent->frame = whole;
     background->contentsGravity = ContentsGravity::ResizeAspectFill;
-    if (!gifFile.isEmpty())
-        if (std::optional<KeyframeAnimation> animation = makeGifAnimation(gifFile))
-            gif->addAnimation(*animation, "contents");
     video->addSublayer(gif);
     parent->addSublayer(background);
     parent->addSublayer(video);
@@ -65,7 +61,8 @@ std::shared_ptr<AssetExportSession> startThemeExport(const Url& movie, const Url
     VideoComposition videoComposition;
     videoComposition.renderSize = renderSize;
     videoComposition.frameDuration = MediaTime(1, 30);
-    videoComposition.animationTool = themeLayers(renderSize, gifFile);
+    const auto gif = Layer::layer();
+    videoComposition.animationTool = themeLayers(renderSize, gif);
     VideoCompositionInstruction instruction;
     instruction.timeRange = {MediaTime::zero(), composition->duration()};
     auto layerInstruction = VideoCompositionLayerInstruction::forTrack(*videoTrack);
@@ -80,6 +77,13 @@ std::shared_ptr<AssetExportSession> startThemeExport(const Url& movie, const Url
     }
     const Url output = Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mov");
     session->setVideoComposition(videoComposition);
+    // The GIF is decoded on the export's thread, so that the caller's thread never waits for it.
+    session->setPreparation([gif, gifFile]() -> Done {
+        if (!gifFile.isEmpty())
+            if (std::optional<KeyframeAnimation> animation = makeGifAnimation(gifFile))
+                gif->addAnimation(*animation, "contents");
+        return {};
+    });
     session->setOutputFileType(FileType::QuickTimeMovie);
     session->setOutputURL(output);
     AssetExportSession* exporting = session.get(); // owns the job whose completion this is

@@ -11,8 +11,10 @@
 // The session is shared (AssetExportSession's own ownership); the caller keeps it
 // until the completion has run, and destroying it cancels the export. The
 // completion runs on the calling thread with the new movie, or with an empty
-// location when the export failed or was cancelled (the job tells why). A GIF
-// that cannot be read leaves the picture without animation; the export still runs.
+// location when the export failed or was cancelled (the job tells why). The GIF
+// is decoded by the export's job, not on the calling thread; one that cannot be
+// read leaves the picture without animation, and the export still runs. The
+// session holds the GIF's pictures until it goes.
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/AssetExportSession.h"

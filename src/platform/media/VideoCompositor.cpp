@@ -10,7 +10,7 @@ int even(double v) {
 
 // What the caches may hold before they start again; an animation with more
 // pictures than fit is scaled (or made into an overlay) again on each pass.
-constexpr size_t kContentsCacheBytes = 96u << 20;
+constexpr size_t kContentsCacheBytes = 32u << 20;
 constexpr size_t kOverlayCacheBytes = 128u << 20;
 
 // The layers from `layer` down to `target`, both included; empty when `target` is not below it.
@@ -21,6 +21,18 @@ bool pathTo(const Layer& layer, const Layer* target, std::vector<const Layer*>& 
         if (pathTo(*sublayer, target, path)) return true;
     path.pop_back();
     return false;
+}
+
+Qt::AspectRatioMode aspectModeFor(ContentsGravity gravity) {
+    switch (gravity) {
+    case ContentsGravity::Resize:
+        return Qt::IgnoreAspectRatio;
+    case ContentsGravity::ResizeAspect:
+        return Qt::KeepAspectRatio;
+    case ContentsGravity::ResizeAspectFill:
+        return Qt::KeepAspectRatioByExpanding;
+    }
+    return Qt::IgnoreAspectRatio;
 }
 
 void collectContents(const Layer& layer, double seconds, std::vector<qint64>& keys) {
@@ -73,11 +85,11 @@ const YuvOverlay* VideoCompositor::overlayAt(double seconds, AVColorSpace space)
         collectContents(*composition_.animationTool->parentLayer, seconds, key);
     if (auto found = overlays_.find(key); found != overlays_.end()) return &found->second;
 
-    QImage above(width(), height(), QImage::Format_ARGB32_Premultiplied);
-    if (above.isNull()) return nullptr;
-    above.fill(Qt::transparent);
+    if (above_.isNull()) above_ = QImage(width(), height(), QImage::Format_ARGB32_Premultiplied);
+    if (above_.isNull()) return nullptr;
+    above_.fill(Qt::transparent);
     {
-        QPainter painter(&above);
+        QPainter painter(&above_);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         aboveVideoOnly_ = true;
         videoDrawn_ = false;
@@ -85,7 +97,7 @@ const YuvOverlay* VideoCompositor::overlayAt(double seconds, AVColorSpace space)
             drawLayer(painter, *composition_.animationTool->parentLayer, height(), seconds);
         aboveVideoOnly_ = false;
     }
-    Result<YuvOverlay> overlay = YuvOverlay::fromImage(above, space);
+    Result<YuvOverlay> overlay = YuvOverlay::fromImage(above_, space);
     if (!overlay) return nullptr;
     if (overlayBytes_ + overlay->byteSize() > kOverlayCacheBytes) {
         overlays_.clear();
@@ -162,7 +174,14 @@ void VideoCompositor::drawLayer(QPainter& painter, const Layer& layer, double su
         videoDrawn_ = true;
     }
     const QImage& contents = layer.contentsAt(seconds);
-    if (!contents.isNull() && !size.isEmpty() && (!aboveVideoOnly_ || videoDrawn_)) {
+    if (!contents.isNull() && !size.isEmpty() && aboveVideoOnly_ && videoDrawn_) {
+        // Scaled while drawn: each overlay is made once, so a scaled copy would not be read again.
+        const QSizeF fitted = QSizeF(contents.size()).scaled(size, aspectModeFor(layer.contentsGravity));
+        painter.drawImage(
+            QRectF(QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2),
+                   fitted),
+            contents);
+    } else if (!contents.isNull() && !size.isEmpty() && !aboveVideoOnly_) {
         const QImage& scaled = scaledContents(contents, size, layer.contentsGravity);
         painter.drawImage(
             QPointF((size.width() - scaled.width()) / 2.0, (size.height() - scaled.height()) / 2.0), scaled);
@@ -176,12 +195,8 @@ const QImage& VideoCompositor::scaledContents(const QImage& image, QSize size, C
     const auto key = std::make_tuple(image.cacheKey(), size.width(), size.height(), int(gravity));
     auto found = contentsCache_.find(key);
     if (found != contentsCache_.end()) return found->second;
-    const Qt::AspectRatioMode mode = gravity == ContentsGravity::Resize ? Qt::IgnoreAspectRatio
-                                     : gravity == ContentsGravity::ResizeAspect
-                                         ? Qt::KeepAspectRatio
-                                         : Qt::KeepAspectRatioByExpanding;
     QImage scaled = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied)
-                        .scaled(size, mode, Qt::SmoothTransformation);
+                        .scaled(size, aspectModeFor(gravity), Qt::SmoothTransformation);
     const size_t bytes = size_t(scaled.sizeInBytes());
     if (contentsCacheBytes_ + bytes > kContentsCacheBytes) {
         contentsCache_.clear();

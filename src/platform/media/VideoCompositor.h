@@ -60,6 +60,7 @@ class VideoCompositor {
     bool videoDrawn_ = false;     // drawLayer has passed the video layer
     bool videoFillsOutput_ = false;
     std::optional<WritablePicture> covered_;
+    QImage above_; // the layers above the video, drawn for an overlay
     // Overlays by the contents every layer shows (and the colour space).
     std::map<std::vector<qint64>, YuvOverlay> overlays_;
     size_t overlayBytes_ = 0;

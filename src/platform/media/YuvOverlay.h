@@ -1,8 +1,9 @@
 #pragma once
 // A transparent picture made ready to lay over decoded YUV 4:2:0 pictures
 // without converting them to RGB: its colours are converted once, multiplied
-// by their coverage, and kept per plane with the rows' visible spans, so that
-// laying it over a picture touches only the pixels it covers.
+// by their coverage, and kept per plane only where they cover something (runs
+// of covered pixels per row), so that laying it over a picture touches only
+// those pixels and a sparse overlay takes little memory.
 #include "platform/foundation/Result.h"
 #include "platform/media/FFmpeg.h"
 
@@ -13,13 +14,14 @@
 class YuvOverlay {
   public:
     // From a picture at the frame size, in any format with alpha; the colours
-    // are converted with the YUV matrix for frames of colour space `space`.
+    // are converted with the YUV matrix for frames of colour space `space` (as
+    // the engine reads such frames: BT.709 when unknown and taller than 576 lines).
     static Result<YuvOverlay> fromImage(const QImage& picture, AVColorSpace space);
 
     int width() const { return width_; }
     int height() const { return height_; }
     // True when no pixel is covered.
-    bool isEmpty() const { return empty_; }
+    bool isEmpty() const { return luma_.runs.empty(); }
     // The memory the overlay holds.
     size_t byteSize() const;
 
@@ -27,29 +29,26 @@ class YuvOverlay {
     void blendOnto(AVFrame* frame) const;
 
   private:
-    // One plane of the overlay, kept only where it covers something: per row the
-    // first and one past the last covered pixel, and for the pixels between them,
-    // row after row, the coverage (0…255) and coverage × value.
+    // One plane: runs of covered pixels, and for their pixels, run after run,
+    // the coverage (0…255) and coverage × value.
     struct Plane {
-        struct Span {
-            int first = 0, end = 0;
-            size_t offset = 0; // of the span's first pixel in alpha and weighted
+        struct Run {
+            int row = 0, first = 0, count = 0;
+            size_t offset = 0; // of the run's first pixel in alpha and weighted
         };
-        std::vector<Span> spans;
+        std::vector<Run> runs;
         std::vector<uint8_t> alpha;
         std::vector<uint16_t> weighted;
-        // From whole rows of coverage and weighted values, `width` pixels a row.
-        static Plane fromRows(const std::vector<uint8_t>& alpha, const std::vector<uint16_t>& weighted,
-                              int width, int height);
+        // Adds the covered runs of one row (`alpha` and `weighted` hold `width` pixels).
+        void addRow(int row, const uint8_t* alpha, const uint16_t* weighted, int width);
         void blendOnto(uint8_t* pixels, int stride) const;
     };
 
     int width_ = 0;
     int height_ = 0;
-    bool empty_ = true;
     Plane luma_;
     Plane blue_; // U
-    Plane red_;  // V (shares the chroma coverage of U)
+    Plane red_;  // V
 };
 
 // Copies decoded pictures into one writable YUV420P frame of a fixed size (the
