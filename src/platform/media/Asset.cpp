@@ -48,6 +48,12 @@ std::vector<std::shared_ptr<AssetTrack>> Asset::tracksWithMediaType(MediaType ty
     return result;
 }
 
+MediaTime frameDurationOf(const AssetTrack& track) {
+    if (track.nominalFrameRate() <= 0) return MediaTime(1, 30);
+    const AVRational frame = av_d2q(1.0 / track.nominalFrameRate(), 1000000);
+    return MediaTime(frame.num, frame.den);
+}
+
 std::shared_ptr<UrlAsset> UrlAsset::assetWithURL(const Url& url) {
     return std::shared_ptr<UrlAsset>(new UrlAsset(url));
 }

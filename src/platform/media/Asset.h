@@ -46,6 +46,9 @@ class AssetTrack {
     std::vector<TrackSegment> segments_;
 };
 
+// One frame of the track at its nominal rate; 1/30 s when the rate is unknown.
+MediaTime frameDurationOf(const AssetTrack& track);
+
 class Asset {
   public:
     virtual ~Asset() = default;

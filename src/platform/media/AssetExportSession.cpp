@@ -42,12 +42,6 @@ int64_t frameCountFor(const MediaTime& duration, const MediaTime& frameDuration)
                           int64_t(duration.timescale()) * frameDuration.value(), AV_ROUND_NEAR_INF);
 }
 
-MediaTime frameDurationOf(const AssetTrack& track) {
-    if (track.nominalFrameRate() <= 0) return MediaTime(1, 30);
-    const AVRational frame = av_d2q(1.0 / track.nominalFrameRate(), 1000000);
-    return MediaTime(frame.num, frame.den);
-}
-
 } // namespace
 
 std::shared_ptr<AssetExportSession> AssetExportSession::exportSessionWithAsset(std::shared_ptr<Asset> asset,
