@@ -21,6 +21,7 @@ const Command commands[] = {
     {"export", "exports a movie or a part of it", cli::exportMovie},
     {"frame", "writes the picture a movie shows at a time", cli::frame},
     {"render", "makes a slideshow movie from photos", cli::render},
+    {"trim", "cuts a part of a movie, optionally as a square clip", cli::trim},
 };
 
 void printHelp() {
