@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QShortcut>
@@ -156,13 +155,18 @@ QString MoviePickerViewController::rowText(const QString& path) const {
 }
 
 void MoviePickerViewController::pick(const QString& path) {
-    stopLoading();
-    if (delegate) delegate(this, path);
+    answer(path);
 }
 
 void MoviePickerViewController::cancel() {
+    answer(std::nullopt);
+}
+
+void MoviePickerViewController::answer(const std::optional<QString>& path) {
+    if (answered_) return; // a click may also activate the row
+    answered_ = true;
     stopLoading();
-    if (delegate) delegate(this, std::nullopt);
+    if (delegate) delegate(this, path);
 }
 
 void MoviePickerViewController::run(std::function<std::function<void()>()> work) {

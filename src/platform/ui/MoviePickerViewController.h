@@ -43,6 +43,7 @@ class MoviePickerViewController : public ViewController {
     QStringList paths() const;
     // The text a row shows (file name and length), for `path`.
     QString rowText(const QString& path) const;
+    // Each answers the delegate; the picker answers once.
     void pick(const QString& path);
     void cancel();
 
@@ -54,6 +55,7 @@ class MoviePickerViewController : public ViewController {
     // Runs `work` on the pool; what it returns runs on the GUI thread unless the picker closed meanwhile.
     void run(std::function<std::function<void()>()> work);
     void stopLoading();
+    void answer(const std::optional<QString>& path);
     void showMovies(const QStringList& paths);
     QListWidgetItem* itemFor(const QString& path) const;
 
@@ -62,6 +64,7 @@ class MoviePickerViewController : public ViewController {
     QListWidget* list_ = nullptr;
     int generation_ = 0;
     std::atomic<int> outstanding_ = 0;
+    bool answered_ = false;
     QObject receiver_; // delivers on the GUI thread
     QThreadPool pool_; // last, so that it is stopped first
 };

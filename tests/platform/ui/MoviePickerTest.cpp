@@ -44,7 +44,17 @@ TEST_F(MoviePickerTest, ListsMoviesWithTheirLengthsMadeInTheBackground) {
     EXPECT_EQ(describedOnGuiThread, 0);
 }
 
-TEST_F(MoviePickerTest, PickingOrCancellingAnswersTheDelegateOnce) {
+TEST_F(MoviePickerTest, CancellingAnswersNone) {
+    MoviePickerViewController picker(describe);
+    std::vector<std::optional<QString>> answers;
+    picker.delegate = [&](MoviePickerViewController*, std::optional<QString> path) {
+        answers.push_back(path);
+    };
+    picker.cancel();
+    EXPECT_EQ(answers, (std::vector<std::optional<QString>>{std::nullopt}));
+}
+
+TEST_F(MoviePickerTest, PickingAnswersTheDelegateOnce) {
     MoviePickerViewController picker(describe);
     std::vector<std::optional<QString>> answers;
     picker.delegate = [&](MoviePickerViewController*, std::optional<QString> path) {
@@ -52,10 +62,10 @@ TEST_F(MoviePickerTest, PickingOrCancellingAnswersTheDelegateOnce) {
     };
     picker.showFolder(dir.path());
     picker.pick(dir.filePath("a.mp4"));
+    picker.pick(dir.filePath("b.MOV"));
     picker.cancel();
-    ASSERT_EQ(answers.size(), 2u);
+    ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], dir.filePath("a.mp4"));
-    EXPECT_EQ(answers[1], std::nullopt);
     EXPECT_FALSE(picker.isLoading()); // picking stopped the listing; nothing arrives later
     QTest::qWait(50);
     EXPECT_TRUE(picker.paths().isEmpty());
