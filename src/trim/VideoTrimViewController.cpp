@@ -41,6 +41,17 @@ MoviePickerViewController::Description describeMovie(const QString& path) {
     if (movie->duration() > MediaTime::zero()) description.seconds = movie->duration().seconds();
     return description;
 }
+// The clockwise turn, in degrees, a display matrix asks for (0 for anything but quarter turns).
+int quarterTurnsOf(const AffineTransform& t) {
+    const auto is = [&](double a, double b, double c, double d) {
+        return std::lround(t.a) == a && std::lround(t.b) == b && std::lround(t.c) == c &&
+               std::lround(t.d) == d;
+    };
+    if (is(0, 1, -1, 0)) return 90;
+    if (is(-1, 0, 0, -1)) return 180;
+    if (is(0, -1, 1, 0)) return 270;
+    return 0;
+}
 } // namespace
 
 VideoTrimViewController::VideoTrimViewController() = default;
@@ -95,7 +106,10 @@ void VideoTrimViewController::takeMovie(const Url& movieUrl, std::shared_ptr<Url
     thumbtimeSeconds = int(std::trunc(thumbTime.seconds()));
     prepareStrip();
 
-    player->replaceCurrentItem(PlayerItem::create(url));
+    auto item = PlayerItem::create(url);
+    item->rotationDegrees =
+        quarterTurnsOf(asset->tracksWithMediaType(MediaType::Video).front()->preferredTransform());
+    player->replaceCurrentItem(item);
     player->setActionAtItemEnd(Player::ActionAtItemEnd::Pause); // stops at the end, no loop
     tapOnVideoLayerWithTap();
     player->play();

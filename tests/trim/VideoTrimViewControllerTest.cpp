@@ -144,6 +144,23 @@ TEST_F(TrimScreenTest, PickShowsEachFrameAtItsTime) {
               1); // the first pick's slider went
 }
 
+TEST_F(TrimScreenTest, PickerListsTheVideosFolderAndHandsOverThePick) {
+    const Url movie = colourMovie(Paths::videosDirectory() + "party.mp4", 3);
+    trim->selectVideoUrl();
+    auto* picker = dynamic_cast<MoviePickerViewController*>(trim->presentedViewController());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitFor([&] { return picker->paths().contains(movie.path()) && !picker->isLoading(); }));
+    EXPECT_EQ(picker->rowText(movie.path()), "party.mp4\n0:03");
+    settleAnimations();
+    keepShot(window->grab().toImage(), "movie-picker.png");
+    picker->pick(movie.path());
+    ASSERT_TRUE(waitFor([&] { return !trim->isMakingFrames(); }));
+    settleAnimations();
+    EXPECT_EQ(trim->presentedViewController(), nullptr);
+    EXPECT_EQ(trim->url.path(), movie.path());
+    EXPECT_EQ(trim->endTimeText->text(), "3");
+}
+
 TEST_F(TrimScreenTest, FirstDragSetsTheRangeAndSeeksToTheThumb) {
     pick(colourMovie(dir.filePath("movie.mp4"), 12));
     EXPECT_FALSE(trim->isPlaying); // the tap after the pick played
@@ -235,6 +252,33 @@ TEST_F(TrimScreenTest, CutBeginsAtTheStartFrame) {
     ASSERT_TRUE(first);
     EXPECT_TRUE(near(fixtures::pixel(*first, 24, 24), colourOfFrame(75)));
     EXPECT_FALSE(near(fixtures::pixel(*first, 24, 24), colourOfFrame(74)));
+}
+
+TEST_F(TrimScreenTest, TurnedPhoneMovieBecomesAnUprightSquare) {
+    // Shown upright the movie's top-left quarter is green, the rest of its top half red,
+    // its bottom half blue; the square clip is the middle of that, turned upright.
+    pick(fixtures::sharedFixture("rotated.mp4"));
+    // The player shows it upright too.
+    const auto picture = [&] { return trim->playerLayer->latestImage(); };
+    EXPECT_TRUE(waitFor(
+        [&] { return !picture().isNull() && picture().pixelColor(picture().rect().center()) != Qt::black; },
+        10));
+    const QImage shown = picture();
+    keepShot(shown, "turned-player.png");
+    EXPECT_TRUE(near(fixtures::pixel(shown, shown.width() * 3 / 10, shown.height() / 4), Qt::green, 40));
+    EXPECT_TRUE(near(fixtures::pixel(shown, shown.width() * 7 / 10, shown.height() / 4), Qt::red, 40));
+    EXPECT_TRUE(near(fixtures::pixel(shown, shown.width() / 2, shown.height() * 3 / 4), Qt::blue, 40));
+    trim->startTimeText->setText("0");
+    trim->endTimeText->setText("1");
+    trim->cropVideo();
+    ASSERT_TRUE(waitFor([&] { return shareScreen() != nullptr; }, 60));
+    AssetImageGenerator generator(UrlAsset::assetWithURL(shareScreen()->videoURL));
+    const Result<QImage> square = generator.copyImageAtTime(MediaTime(1, 2));
+    ASSERT_TRUE(square) << square.error().toStdString();
+    ASSERT_EQ(square->size(), QSize(48, 48));
+    EXPECT_TRUE(near(fixtures::pixel(*square, 8, 8), Qt::green, 30));
+    EXPECT_TRUE(near(fixtures::pixel(*square, 40, 8), Qt::red, 30));
+    EXPECT_TRUE(near(fixtures::pixel(*square, 24, 40), Qt::blue, 30));
 }
 
 TEST_F(TrimScreenTest, RefusedPicksSayWhyAndKeepTheScreen) {
