@@ -45,8 +45,10 @@ Result<std::optional<double>> CommandLine::seconds(const QCommandLineOption& opt
 Result<QString> CommandLine::outputFile(const QString& path, const QStringList& inputs) {
     const QFileInfo output(path);
     if (!output.absoluteDir().exists()) return failure("there is no folder " + output.absolutePath());
+    // Two missing files compare equal, so only an existing input can be the output.
     for (const QString& input : inputs)
-        if (QFileInfo(input) == output) return failure(path + " is an input file: choose another output");
+        if (QFileInfo(input).exists() && QFileInfo(input) == output)
+            return failure(path + " is an input file: choose another output");
     return output.absoluteFilePath();
 }
 

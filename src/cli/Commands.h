@@ -21,5 +21,6 @@ int exportMovie(const QStringList& arguments);
 int frame(const QStringList& arguments);
 int render(const QStringList& arguments);
 int music(const QStringList& arguments);
+int trim(const QStringList& arguments);
 
 } // namespace cli

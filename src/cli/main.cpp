@@ -22,6 +22,7 @@ const Command commands[] = {
     {"frame", "writes the picture a movie shows at a time", cli::frame},
     {"render", "makes a slideshow movie from photos", cli::render},
     {"music", "replaces a movie's sound by a song", cli::music},
+    {"trim", "cuts a part of a movie, optionally as a square clip", cli::trim},
 };
 
 void printHelp() {

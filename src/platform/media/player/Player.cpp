@@ -106,7 +106,22 @@ void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {
     }
     // An absolute path can never be taken for a protocol or an option.
     const QByteArray path = QFileInfo(item_->url().path()).absoluteFilePath().toUtf8();
-    const char* args[] = {"loadfile", path.constData(), "replace", nullptr};
+    // Turned movies are turned by a filter, and mpv's own turning is switched off for them.
+    QByteArray turn;
+    switch (item_->rotationDegrees) {
+    case 90:
+        turn = "video-rotate=no,vf=lavfi=[transpose=clock]";
+        break;
+    case 180:
+        turn = "video-rotate=no,vf=lavfi=[rotate=PI]";
+        break;
+    case 270:
+        turn = "video-rotate=no,vf=lavfi=[transpose=cclock]";
+        break;
+    default:
+        turn = "video-rotate=0,vf=";
+    }
+    const char* args[] = {"loadfile", path.constData(), "replace", turn.constData(), nullptr};
     latestLoadRequest_ = nextRequestId_++;
     mpv_command_async(mpv_, latestLoadRequest_, args);
 }

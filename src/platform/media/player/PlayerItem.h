@@ -15,6 +15,10 @@ class PlayerItem {
     static std::shared_ptr<PlayerItem> create(const Url& url) { return std::make_shared<PlayerItem>(url); }
 
     const Url& url() const { return url_; }
+    // A quarter-turn rotation (0, 90, 180 or 270 degrees clockwise) the movie's display
+    // matrix asks for; the player turns the decoded pictures by it itself, because
+    // libmpv's software renderer cannot show a turned movie.
+    int rotationDegrees = 0;
     Status status() const { return status_; }
     // Invalid until the player has loaded the movie.
     MediaTime duration() const { return duration_; }
