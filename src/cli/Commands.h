@@ -20,5 +20,6 @@ int probe(const QStringList& arguments);
 int exportMovie(const QStringList& arguments);
 int frame(const QStringList& arguments);
 int render(const QStringList& arguments);
+int filter(const QStringList& arguments);
 
 } // namespace cli

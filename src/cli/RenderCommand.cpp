@@ -1,13 +1,18 @@
 // render PHOTO… -o OUT.mp4: makes a slideshow movie from photos, as the editor does.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "FilterLook.h"
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Uuid.h"
+#include "platform/media/MovieFilter.h"
 #include "platform/media/slideshow/MovieMaker.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
 #include "platform/ui/PhotoLoader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
@@ -61,7 +66,8 @@ Result<QList<Image>> loadPhotos(const QStringList& paths) {
 
 int cli::render(const QStringList& arguments) {
     CommandLine line(
-        "render", "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--json]",
+        "render",
+        "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--filter N] [--json]",
         QString("Makes a slideshow movie of 1 to %1 photos, as the editor does: each photo is cut to "
                 "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
                 "movie at %5 frames per second.")
@@ -83,8 +89,12 @@ int cli::render(const QStringList& arguments) {
         "The song: a catalogue song's name, a sound file or none (default Ravello Happy "
         "Birthday).",
         "NAME|FILE|none", "Ravello Happy Birthday");
+    const QCommandLineOption filter(
+        "filter",
+        QString("Recolours the movie through a colour look, 1-%1 as in the editor's strip.").arg(lookCount),
+        "N");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
-    line.parser.addOptions({output, transition, song, json});
+    line.parser.addOptions({output, transition, song, filter, json});
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList photos = line.parser.positionalArguments();
@@ -100,10 +110,19 @@ int cli::render(const QStringList& arguments) {
                         .arg(transitions::kCatalogueSize - 1));
     const Result<Url> songURL = songUrl(line.parser.value(song));
     if (!songURL) return fail(songURL.error());
+    std::optional<LookupFilter> look;
+    if (line.parser.isSet(filter)) {
+        Result<LookupFilter> named = lookNumbered(line.parser.value(filter));
+        if (!named) return fail(named.error());
+        look = std::move(named).value();
+    }
     const Result<QList<Image>> pictures = loadPhotos(photos);
     if (!pictures) return fail(pictures.error());
 
-    MovieMaker maker(Url::fileURLWithPath(*path));
+    // A look recolours the slideshow on its way from a temporary movie to the output.
+    const Url slideshow =
+        Url::fileURLWithPath(look ? Paths::temporaryDirectory() + Uuid::string() + ".mp4" : *path);
+    MovieMaker maker(slideshow);
     const int code = runJob([&]() -> Result<MediaJob*> {
         const Done started =
             maker.createVideo(*pictures, std::vector<int>(size_t(pictures->size() - 1), effect->code),
@@ -112,6 +131,15 @@ int cli::render(const QStringList& arguments) {
         return maker.job();
     });
     if (code != kExitOk) return code;
+    if (look) {
+        std::unique_ptr<MediaJob> job = MovieFilter::makeJob(slideshow, *look, Url::fileURLWithPath(*path));
+        const int filtered = runJob([&job]() -> Result<MediaJob*> {
+            job->start();
+            return job.get();
+        });
+        QFile::remove(slideshow.path());
+        if (filtered != kExitOk) return filtered;
+    }
     const qsizetype count = pictures->size();
     if (line.parser.isSet(json))
         printJson({{"output", *path},

@@ -21,6 +21,7 @@ const Command commands[] = {
     {"export", "exports a movie or a part of it", cli::exportMovie},
     {"frame", "writes the picture a movie shows at a time", cli::frame},
     {"render", "makes a slideshow movie from photos", cli::render},
+    {"filter", "recolours a movie through a colour look", cli::filter},
 };
 
 void printHelp() {
