@@ -78,14 +78,14 @@ Result<LookupFilter> LookupFilter::fromImage(const QImage& lookup) {
                         uint8_t((rowBlend[r.index][size_t(channel)] * (256 - r.weight) +
                                  rowBlend[r.upper][size_t(channel)] * r.weight + 32768) >>
                                 16);
-                out[red * 4 + 3] = 255;
+                out[3] = 255;
             }
         }
     }
     for (int blue = 0; blue < kLevels; ++blue) {
         const AxisStep& b = steps[size_t(blue)];
-        tables->lowerTile[size_t(blue)] = uint32_t(b.index) * kLevels * kLevels;
-        tables->upperTile[size_t(blue)] = uint32_t(b.upper) * kLevels * kLevels;
+        tables->lowerTile[size_t(blue)] = b.index;
+        tables->upperTile[size_t(blue)] = b.upper;
         tables->upperWeight[size_t(blue)] = b.weight;
     }
     return LookupFilter(std::move(tables));
@@ -117,7 +117,7 @@ void LookupFilter::filterRow(uint8_t* rgba, int width) const {
         // Gather: the two tile colours of each pixel, its alpha carried in both so the blend keeps it.
         for (int i = 0; i < count; ++i) {
             const uint8_t* p = pixels + i * 4;
-            const uint32_t place = uint32_t(p[1]) << 8 | p[0];
+            const uint32_t place = (uint32_t(p[1]) << 8 | p[0]) * kLattice;
             uint8_t* lo = reinterpret_cast<uint8_t*>(&lower[size_t(i)]);
             uint8_t* hi = reinterpret_cast<uint8_t*>(&upper[size_t(i)]);
             std::memcpy(lo, &t.tileColours[t.lowerTile[p[2]] + place], 4);
