@@ -69,15 +69,14 @@ Result<LookupFilter> LookupFilter::fromImage(const QImage& lookup) {
                     rowBlend[size_t(column)][size_t(channel)] =
                         lower[column * 3 + channel] * uint32_t(256 - g.weight) +
                         upper[column * 3 + channel] * uint32_t(g.weight);
-            uint8_t* out = reinterpret_cast<uint8_t*>(tables->tileColours.data() +
-                                                      (size_t(tile) * kLevels + size_t(green)) * kLevels);
             for (int red = 0; red < kLevels; ++red) {
                 const AxisStep& r = steps[size_t(red)];
+                uint8_t* out = reinterpret_cast<uint8_t*>(
+                    &tables->tileColours[(size_t(green) * kLevels + size_t(red)) * kLattice + size_t(tile)]);
                 for (int channel = 0; channel < 3; ++channel)
-                    out[red * 4 + channel] =
-                        uint8_t((rowBlend[r.index][size_t(channel)] * (256 - r.weight) +
-                                 rowBlend[r.upper][size_t(channel)] * r.weight + 32768) >>
-                                16);
+                    out[channel] = uint8_t((rowBlend[r.index][size_t(channel)] * (256 - r.weight) +
+                                            rowBlend[r.upper][size_t(channel)] * r.weight + 32768) >>
+                                           16);
                 out[3] = 255;
             }
         }
