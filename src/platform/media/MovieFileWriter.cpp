@@ -33,6 +33,11 @@ struct MovieFileWriter::Encoder {
     int64_t samplesEncoded = 0;
     int64_t soundEnd = INT64_MAX; // known once the last sound has been sent
 
+    ffmpeg::InputPtr soundFile; // sound copied as stored
+    int soundStream = -1;
+    ffmpeg::PacketPtr soundPacket;
+    bool soundPending = false; // soundPacket holds a packet read but not yet written
+
     // Sends one frame (or the end, for null) and writes every packet it yields.
     int encode(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
         int rc = avcodec_send_frame(codec, frame);
@@ -168,6 +173,11 @@ bool MovieFileWriter::setSong(const Url& song, const MediaTime& movieDuration, d
     return true;
 }
 
+void MovieFileWriter::copySoundFrom(const Url& file, int streamIndex) {
+    soundFile_ = file;
+    soundStream_ = streamIndex;
+}
+
 bool MovieFileWriter::ensureOpen() {
     if (cancelled_) return abandon("Cancelled");
     if (!error().isEmpty()) return false;
@@ -218,7 +228,24 @@ bool MovieFileWriter::ensureOpen() {
         encoder->fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, 8192));
         if (!encoder->fifo) return abandon("Out of memory for the sound");
     }
-    if (!encoder->video && !encoder->audio) return abandon("Nothing to write: no picture and no sound");
+    if (!soundFile_.isEmpty() && !audio_) {
+        Result<ffmpeg::StreamInput> sound =
+            ffmpeg::openStreamInput(soundFile_.path(), AVMEDIA_TYPE_AUDIO, soundStream_);
+        if (!sound) return abandon(sound.error());
+        encoder->soundFile = std::move(sound.value().input);
+        encoder->soundStream = sound->stream;
+        encoder->soundPacket = ffmpeg::makePacket();
+        AVStream* stream = avformat_new_stream(output, nullptr);
+        if (!encoder->soundPacket || !stream) return abandon("Out of memory for the sound");
+        const AVStream* source = encoder->soundFile->streams[encoder->soundStream];
+        rc = avcodec_parameters_copy(stream->codecpar, source->codecpar);
+        if (rc < 0) return abandon(ffmpeg::errorText("Cannot copy the sound", rc));
+        stream->codecpar->codec_tag = 0;
+        stream->time_base = source->time_base;
+        encoder->audioStream = stream;
+    }
+    if (!encoder->video && !encoder->audio && !encoder->soundFile)
+        return abandon("Nothing to write: no picture and no sound");
 
     rc = avio_open(&output->pb, path.constData(), AVIO_FLAG_WRITE);
     if (rc < 0) return abandon(ffmpeg::errorText("Cannot write " + options_.url.path(), rc));
@@ -308,6 +335,8 @@ bool MovieFileWriter::repeatLastFrame(int64_t count) {
                 av_rescale(frameCount_ * options_.frameDuration.value(), options_.encoder.audioSampleRate,
                            options_.frameDuration.timescale());
             if (!pullAudio(samples) || !encodeAudio(false)) return false;
+        } else if (e.soundFile && !copySound(duration())) {
+            return false;
         }
     }
     return true;
@@ -354,6 +383,31 @@ bool MovieFileWriter::encodeAudio(bool all) {
     return true;
 }
 
+bool MovieFileWriter::copySound(const MediaTime& end) {
+    Encoder& e = *encoder_;
+    AVPacket* packet = e.soundPacket.get();
+    const AVStream* source = e.soundFile->streams[e.soundStream];
+    while (true) {
+        if (!e.soundPending) {
+            if (av_read_frame(e.soundFile.get(), packet) < 0) return true; // the sound has ended
+            if (packet->stream_index != e.soundStream) {
+                av_packet_unref(packet);
+                continue;
+            }
+            e.soundPending = true;
+        }
+        const int64_t start = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (av_compare_ts(start, source->time_base, end.value(), AVRational{1, end.timescale()}) >= 0)
+            return true;
+        av_packet_rescale_ts(packet, source->time_base, e.audioStream->time_base);
+        packet->stream_index = e.audioStream->index;
+        packet->pos = -1;
+        e.soundPending = false;
+        const int rc = av_interleaved_write_frame(e.output.get(), packet);
+        if (rc < 0) return abandon(ffmpeg::errorText("Cannot copy the sound", rc));
+    }
+}
+
 bool MovieFileWriter::finish() {
     if (!ensureOpen()) return false;
     Encoder& e = *encoder_;
@@ -379,6 +433,7 @@ bool MovieFileWriter::finish() {
         const int rc = e.encode(e.audio.get(), e.audioStream, nullptr);
         if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the sound", rc));
     }
+    if (e.soundFile && !copySound(e.video ? duration() : MediaTime(INT64_MAX, 1))) return false;
     if (e.video) {
         const int rc = e.encode(e.video.get(), e.videoStream, nullptr);
         if (rc < 0) return abandon(ffmpeg::errorText("Cannot encode the movie", rc));

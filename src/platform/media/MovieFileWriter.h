@@ -50,6 +50,9 @@ class MovieFileWriter : public Fallible {
     // A song laid from time zero, repeated when shorter than movieDuration, cut at
     // movieDuration with a linear fade over the last fadeOutSeconds.
     bool setSong(const Url& song, const MediaTime& movieDuration, double fadeOutSeconds);
+    // The sound of stream `streamIndex` of another file, copied as it is stored
+    // (not decoded again) and cut at the movie's end; instead of an audio source.
+    void copySoundFrom(const Url& file, int streamIndex);
 
     bool appendFrame(const uint8_t* rgba, int stride);
     // A decoded picture of any size and pixel format; scaled to the movie's size.
@@ -74,6 +77,8 @@ class MovieFileWriter : public Fallible {
     bool pullAudio(int64_t sample);
     // Encodes what the sound buffer holds in whole encoder frames; `all` also sends the rest.
     bool encodeAudio(bool all);
+    // Copies the stored sound packets that start before `end`.
+    bool copySound(const MediaTime& end);
     bool writeFile();
     // Fails and drops the unfinished file.
     bool abandon(const QString& message);
@@ -81,6 +86,8 @@ class MovieFileWriter : public Fallible {
     Options options_;
     std::unique_ptr<Encoder> encoder_;
     std::unique_ptr<AudioSource> audio_;
+    Url soundFile_; // sound copied as stored, from stream soundStream_ of this file
+    int soundStream_ = -1;
     int64_t frameCount_ = 0;
     std::atomic<bool> cancelled_ = false;
     bool finished_ = false;

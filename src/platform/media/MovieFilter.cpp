@@ -1,7 +1,6 @@
 #include "platform/media/MovieFilter.h"
 
 #include "platform/media/Asset.h"
-#include "platform/media/AudioTimeline.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/VideoFrameReader.h"
@@ -41,9 +40,7 @@ Done MovieFilter::filterMovie(const Url& source, const LookupFilter& look, const
     MovieFileWriter writer(options);
     const MediaTime duration = asset->duration();
     const auto audioTracks = asset->tracksWithMediaType(MediaType::Audio);
-    if (!audioTracks.empty())
-        writer.setAudioSource(
-            std::make_unique<AudioTimeline>(audioTracks.front()->segments(), MediaTime::zero(), duration));
+    if (!audioTracks.empty()) writer.copySoundFrom(source, audioTracks.front()->streamIndex());
 
     VideoFrameReader reader(source, video.streamIndex());
     if (!reader.isOpen()) return failure(reader.error());

@@ -2,7 +2,7 @@
 // Recolours every picture of a movie through a look, in one pass: each frame is
 // decoded once, filtered and encoded once. The new movie keeps the source's
 // pixel size, frame rate, orientation and length; its sound is the source's
-// sound, written again in the engine's format.
+// sound, copied as it is stored.
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/LookupFilter.h"

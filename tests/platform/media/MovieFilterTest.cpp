@@ -58,16 +58,10 @@ TEST_F(MovieFilterTest, RecoloursEveryFrameAndKeepsSizeLengthAndSound) {
             << time.seconds() << "s: " << was.name().toStdString() << " became " << now.name().toStdString();
     }
 
-    const std::vector<float> soundIn = fixtures::decodeAudio(source),
-                             soundOut = fixtures::decodeAudio(output());
-    ASSERT_EQ(soundOut.size(), soundIn.size());
-    double difference = 0, energy = 0;
-    for (size_t i = 0; i < soundIn.size(); ++i) {
-        difference += double(soundOut[i] - soundIn[i]) * (soundOut[i] - soundIn[i]);
-        energy += double(soundIn[i]) * soundIn[i];
-    }
-    EXPECT_GT(energy, 0.0);
-    EXPECT_LT(difference, energy * 0.01) << "the sound is not the source's sound";
+    // The sound is copied as stored: it decodes to the very same samples.
+    const std::vector<float> soundIn = fixtures::decodeAudio(source), soundOut = fixtures::decodeAudio(output());
+    EXPECT_FALSE(soundIn.empty());
+    EXPECT_TRUE(soundOut == soundIn) << soundOut.size() << " samples for " << soundIn.size();
     EXPECT_EQ(fixtures::soundFormat(output()).codec, "aac");
 }
 
