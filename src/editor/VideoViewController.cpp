@@ -1,6 +1,8 @@
 #include "VideoViewController.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/MediaJob.h"
+#include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/media/slideshow/MovieMaker.h"
@@ -32,6 +34,8 @@ void VideoViewController::viewDidLoad() {
         stickerCollection->reloadData();
     }
     buildTransitionStrip();
+    buildFilterStrip();
+    buildGlitterStrip();
     catBtnTag = 0;
 }
 

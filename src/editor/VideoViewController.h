@@ -21,6 +21,8 @@
 
 class MediaJob;
 class MovieMaker;
+class OverlayProcessor;
+class ThumbnailButton;
 class Player;
 class PlayerViewController;
 
@@ -130,6 +132,35 @@ class VideoViewController : public ViewController,
     void finishRender(const Url& movie, const MediaJob& job, bool first);
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
+
+    // Colour filters and glitter (VideoViewControllerFilters.cpp, VideoViewControllerGlitter.cpp).
+  public:
+    QPointer<ScrollStrip> filterScrollView;
+    QPointer<ScrollStrip> glitterScrollView;
+    qint64 glitterScrollViewCount = 0;
+    void FilterButtonTapped(QAbstractButton* sender);
+    void applyFilter(qint64 index);
+    void glitterButtonTapped(QWidget* sender);
+    void applyGlitter(QWidget* item);
+    void finishGlitter(const Url& movie);
+    // Opens the glitter panel from the filter panel, keeping the look chosen there.
+    void openGlitterPanel();
+    // The size a glitter picture is drawn at over a movie, from the top left: scaled by the movie's
+    // height over the picture's when the picture is wider than tall, else by the widths.
+    static QSizeF glitterElementSize(QSizeF movie, QSizeF picture);
+
+  private:
+    void buildFilterStrip();
+    void buildGlitterStrip();
+    // A strip item of the filter and glitter panels: a 98-point thumbnail with tag `index`.
+    ThumbnailButton* addStripItem(ScrollStrip* strip, qint64 index, const QString& accessibleName);
+    // Leaves the preview of the filter or glitter panel: the current movie plays again.
+    void discardPreview();
+    // Tells the user that a filter or glitter could not be made.
+    void reportPreviewFailure(const QString& what, const QString& reason);
+    std::unique_ptr<MediaJob> filterJob;
+    std::unique_ptr<MediaJob> filterThumbnailJob;
+    std::unique_ptr<OverlayProcessor> glitterProcessor;
 
   public:
     // Constant catalogues.

@@ -187,31 +187,6 @@ void VideoViewController::stickerCross() {
     animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
 }
 
-void VideoViewController::filterDoneBtn() {
-    if (editorFlags.filterChanged) {
-        videoURL = urlWithFrame;
-        replayVideo();
-        editorFlags.filterChanged = false;
-    }
-    closePanel(filterViewBottomConstraint, toolPanelHidden);
-}
-
-void VideoViewController::filterCancel() {
-    closePanel(filterViewBottomConstraint, toolPanelHidden, true);
-}
-
-void VideoViewController::glitterDone() {
-    if (editorFlags.glitterChanged) {
-        videoURL = urlWithFrame;
-        editorFlags.glitterChanged = false;
-    }
-    closePanel(glitterViewBottomConstraint, toolPanelHidden);
-}
-
-void VideoViewController::glitterCancel() {
-    closePanel(glitterViewBottomConstraint, toolPanelHidden, true);
-}
-
 void VideoViewController::textviewcrossBtn() {
     textBox->clearFocus();
     textBox->clear();

@@ -59,7 +59,8 @@ TEST_F(MovieFilterTest, RecoloursEveryFrameAndKeepsSizeLengthAndSound) {
     }
 
     // The sound is copied as stored: it decodes to the very same samples.
-    const std::vector<float> soundIn = fixtures::decodeAudio(source), soundOut = fixtures::decodeAudio(output());
+    const std::vector<float> soundIn = fixtures::decodeAudio(source),
+                             soundOut = fixtures::decodeAudio(output());
     EXPECT_FALSE(soundIn.empty());
     EXPECT_TRUE(soundOut == soundIn) << soundOut.size() << " samples for " << soundIn.size();
     EXPECT_EQ(fixtures::soundFormat(output()).codec, "aac");
