@@ -1,5 +1,5 @@
 // One 1080 × 1080 frame through a colour look, its rows shared by the calling
-// thread and the row pool (one thread per core).
+// thread and the row pool (one thread per core); and the making of a look.
 #include "platform/media/LookupFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -7,15 +7,15 @@
 
 namespace {
 
-// A look that moves every colour (a warm grade), so no level maps to itself.
-LookupFilter warmLook() {
+// A lookup image that moves every colour (a warm grade), so no level maps to itself.
+QImage warmLookupImage() {
     QImage image(LookupFilter::imageSide, LookupFilter::imageSide, QImage::Format_RGB32);
     for (int b = 0; b < 64; ++b)
         for (int g = 0; g < 64; ++g)
             for (int r = 0; r < 64; ++r)
                 image.setPixelColor((b % 8) * 64 + r, (b / 8) * 64 + g,
                                     QColor(std::min(255, r * 4 + 20), g * 4, b * 3));
-    return LookupFilter::fromImage(image).value();
+    return image;
 }
 
 // A picture with every kind of colour: smooth gradients and noise.
@@ -36,7 +36,7 @@ QImage samplePicture() {
 }
 
 void filterFrame(benchmark::State& state) {
-    const LookupFilter look = warmLook();
+    const LookupFilter look = LookupFilter::fromImage(warmLookupImage()).value();
     const QImage source = samplePicture();
     QImage frame = source;
     for (auto _ : state) {
@@ -48,6 +48,14 @@ void filterFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(filterFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading a look: the tables made from a lookup image, once per look.
+void makeLook(benchmark::State& state) {
+    const QImage lookup = warmLookupImage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LookupFilter::fromImage(lookup));
+}
+BENCHMARK(makeLook)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "platform/media/MovieFilter.h"
 #include "platform/media/player/Player.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/AppButton.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ThumbnailButton.h"
@@ -82,10 +83,10 @@ void VideoViewController::buildFilterStrip() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(filterScrollView);
-    auto* glitter = new QPushButton("Glitter");
+    QPushButton* glitter = AppButton::make("Glitter", AppButton::Look::Filled,
+                                           {.pointSize = 11, .cornerRadius = 15, .padding = "4px 18px"});
     glitter->setObjectName("glitterOpenBtn");
     glitter->setAccessibleName("Glitter");
-    glitter->setFlat(true);
     QObject::connect(glitter, &QPushButton::clicked, filterView, [this] { openGlitterPanel(); });
     column->addWidget(glitter, 0, Qt::AlignHCenter);
     column->addStretch();

@@ -57,25 +57,30 @@ Result<LookupFilter> LookupFilter::fromImage(const QImage& lookup) {
 
     auto tables = std::make_shared<Tables>();
     tables->tileColours.resize(size_t(kLattice) * kLevels * kLevels);
-    std::array<std::array<uint32_t, 3>, kLattice> rowBlend; // one green level across a tile's columns
-    for (int tile = 0; tile < kLattice; ++tile) {
-        const int left = (tile % tilesPerRow) * tileSide, top = (tile / tilesPerRow) * tileSide;
-        for (int green = 0; green < kLevels; ++green) {
-            const AxisStep& g = steps[size_t(green)];
+    // For one green level, every tile's columns blended between the two rows around it; the table is
+    // then written in memory order.
+    std::vector<std::array<uint32_t, 3>> rowBlend(size_t(kLattice) * kLattice); // [tile][column]
+    uint8_t* out = reinterpret_cast<uint8_t*>(tables->tileColours.data());
+    for (int green = 0; green < kLevels; ++green) {
+        const AxisStep& g = steps[size_t(green)];
+        for (int tile = 0; tile < kLattice; ++tile) {
+            const int left = (tile % tilesPerRow) * tileSide, top = (tile / tilesPerRow) * tileSide;
             const uint8_t* lower = rgb.constScanLine(top + g.index) + left * 3;
             const uint8_t* upper = rgb.constScanLine(top + g.upper) + left * 3;
             for (int column = 0; column < kLattice; ++column)
                 for (int channel = 0; channel < 3; ++channel)
-                    rowBlend[size_t(column)][size_t(channel)] =
+                    rowBlend[size_t(tile * kLattice + column)][size_t(channel)] =
                         lower[column * 3 + channel] * uint32_t(256 - g.weight) +
                         upper[column * 3 + channel] * uint32_t(g.weight);
-            for (int red = 0; red < kLevels; ++red) {
-                const AxisStep& r = steps[size_t(red)];
-                uint8_t* out = reinterpret_cast<uint8_t*>(
-                    &tables->tileColours[(size_t(green) * kLevels + size_t(red)) * kLattice + size_t(tile)]);
+        }
+        for (int red = 0; red < kLevels; ++red) {
+            const AxisStep& r = steps[size_t(red)];
+            for (int tile = 0; tile < kLattice; ++tile, out += 4) {
+                const auto& left = rowBlend[size_t(tile * kLattice + r.index)];
+                const auto& right = rowBlend[size_t(tile * kLattice + r.upper)];
                 for (int channel = 0; channel < 3; ++channel)
-                    out[channel] = uint8_t((rowBlend[r.index][size_t(channel)] * (256 - r.weight) +
-                                            rowBlend[r.upper][size_t(channel)] * r.weight + 32768) >>
+                    out[channel] = uint8_t((left[size_t(channel)] * (256 - r.weight) +
+                                            right[size_t(channel)] * r.weight + 32768) >>
                                            16);
                 out[3] = 255;
             }
