@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "FilterLook.h"
+#include "GlitterStep.h"
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "platform/foundation/Bundle.h"
@@ -67,7 +68,8 @@ Result<QList<Image>> loadPhotos(const QStringList& paths) {
 int cli::render(const QStringList& arguments) {
     CommandLine line(
         "render",
-        "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--filter N] [--json]",
+        "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--filter N] [--glitter N] "
+        "[--json]",
         QString("Makes a slideshow movie of 1 to %1 photos, as the editor does: each photo is cut to "
                 "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
                 "movie at %5 frames per second.")
@@ -93,8 +95,11 @@ int cli::render(const QStringList& arguments) {
         "filter",
         QString("Recolours the movie through a colour look, 1-%1 as in the editor's strip.").arg(lookCount),
         "N");
+    const QCommandLineOption glitter(
+        "glitter",
+        QString("Lays glitter over the whole movie, 1-%1 as in the editor's strip.").arg(glitterCount), "N");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
-    line.parser.addOptions({output, transition, song, filter, json});
+    line.parser.addOptions({output, transition, song, filter, glitter, json});
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList photos = line.parser.positionalArguments();
@@ -116,12 +121,21 @@ int cli::render(const QStringList& arguments) {
         if (!named) return fail(named.error());
         look = std::move(named).value();
     }
+    std::optional<QImage> sparkle;
+    if (line.parser.isSet(glitter)) {
+        Result<QImage> named = glitterNumbered(line.parser.value(glitter));
+        if (!named) return fail(named.error());
+        sparkle = std::move(named).value();
+    }
     const Result<QList<Image>> pictures = loadPhotos(photos);
     if (!pictures) return fail(pictures.error());
 
-    // A look recolours the slideshow on its way from a temporary movie to the output.
-    const Url slideshow =
-        Url::fileURLWithPath(look ? Paths::temporaryDirectory() + Uuid::string() + ".mp4" : *path);
+    // The slideshow, recoloured and sparkled on its way to the output: each step but the last
+    // writes a temporary movie, which the next step removes.
+    auto temporaryMovie = [] {
+        return Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
+    };
+    const Url slideshow = look || sparkle ? temporaryMovie() : Url::fileURLWithPath(*path);
     MovieMaker maker(slideshow);
     const int code = runJob([&]() -> Result<MediaJob*> {
         const Done started =
@@ -131,14 +145,22 @@ int cli::render(const QStringList& arguments) {
         return maker.job();
     });
     if (code != kExitOk) return code;
+    Url movie = slideshow;
     if (look) {
-        std::unique_ptr<MediaJob> job = MovieFilter::makeJob(slideshow, *look, Url::fileURLWithPath(*path));
+        const Url recoloured = sparkle ? temporaryMovie() : Url::fileURLWithPath(*path);
+        std::unique_ptr<MediaJob> job = MovieFilter::makeJob(movie, *look, recoloured);
         const int filtered = runJob([&job]() -> Result<MediaJob*> {
             job->start();
             return job.get();
         });
-        QFile::remove(slideshow.path());
+        QFile::remove(movie.path());
         if (filtered != kExitOk) return filtered;
+        movie = recoloured;
+    }
+    if (sparkle) {
+        const int sparkled = layGlitter(movie, *sparkle, *path);
+        QFile::remove(movie.path());
+        if (sparkled != kExitOk) return sparkled;
     }
     const qsizetype count = pictures->size();
     if (line.parser.isSet(json))

@@ -145,9 +145,6 @@ class VideoViewController : public ViewController,
     void finishGlitter(const Url& movie);
     // Opens the glitter panel from the filter panel, keeping the look chosen there.
     void openGlitterPanel();
-    // The size a glitter picture is drawn at over a movie, from the top left: scaled by the movie's
-    // height over the picture's when the picture is wider than tall, else by the widths.
-    static QSizeF glitterElementSize(QSizeF movie, QSizeF picture);
 
   private:
     void buildFilterStrip();

@@ -5,6 +5,7 @@
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/MediaJob.h"
+#include "platform/media/GlitterFit.h"
 #include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/ui/ButtonState.h"
@@ -13,13 +14,6 @@
 #include "platform/ui/ViewTags.h"
 
 #include <QVBoxLayout>
-
-QSizeF VideoViewController::glitterElementSize(QSizeF movie, QSizeF picture) {
-    if (picture.isEmpty()) return {};
-    const double scale = picture.width() > picture.height() ? movie.height() / picture.height()
-                                                            : movie.width() / picture.width();
-    return picture * scale;
-}
 
 void VideoViewController::buildGlitterStrip() {
     glitterScrollView = new ScrollStrip(glitterView);
@@ -68,8 +62,8 @@ void VideoViewController::applyGlitter(QWidget* item) {
     }
     editorFlags.glitterChanged = true;
     // The compositor scales the picture while it draws it, on the pool.
-    movie->addElements({{picture, QRectF(QPointF(0, 0), glitterElementSize(QSizeF(movie->naturalSize()),
-                                                                           QSizeF(picture.size())))}});
+    movie->addElements({{picture, QRectF(QPointF(0, 0), glitterSize(QSizeF(movie->naturalSize()),
+                                                                    QSizeF(picture.size())))}});
     glitterProcessor = std::make_unique<OverlayProcessor>();
     const Done started = glitterProcessor->process(movie, [this](const Url& processed, const MediaJob& job) {
         ProgressHud::dismiss();

@@ -14,11 +14,15 @@ namespace {
 
 using clitest::runCli;
 
-QColor colourAt(const QString& movie, double seconds, QPoint where) {
+QImage frameAt(const QString& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(Url::fileURLWithPath(movie)));
     const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
     EXPECT_TRUE(picture) << picture.error().toStdString();
-    return picture ? picture->pixelColor(where) : QColor();
+    return picture ? *picture : QImage();
+}
+
+QColor colourAt(const QString& movie, double seconds, QPoint where) {
+    return frameAt(movie, seconds).pixelColor(where);
 }
 
 // What the bundle's lookup image `name` makes of a colour.
@@ -79,6 +83,32 @@ TEST_F(FilterCommand, RenderAppliesTheLookToTheSlideshow) {
     const QColor now = colourAt(movie, 1.0, {540, 540});
     EXPECT_TRUE(fixtures::near(now, through("BD32", colour))) << now.name().toStdString();
     EXPECT_FALSE(fixtures::near(now, colour)) << "the look leaves this colour as it was; pick another";
+}
+
+// Glitter covers the movie from the top left; with a look as well, the look comes first.
+TEST_F(FilterCommand, RenderLaysGlitterOverTheRecolouredSlideshow) {
+    const QColor colour(30, 140, 90);
+    const QString photo = clitest::writePhoto(dir.filePath("a.png"), colour);
+    const QString plain = dir.filePath("plain.mp4");
+    ASSERT_EQ(runCli({"render", photo, "--song", "none", "--filter", "7", "-o", plain}).exitCode, 0);
+    const auto run =
+        runCli({"render", photo, "--song", "none", "--filter", "7", "--glitter", "3", "-o", movie});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(fixtures::countVideoFrames(Url::fileURLWithPath(movie)), 60);
+    const QImage under = frameAt(plain, 1.0), over = frameAt(movie, 1.0);
+    ASSERT_EQ(over.size(), QSize(1080, 1080));
+    int sparkled = 0;
+    for (int y = 20; y < 1080; y += 90)
+        for (int x = 20; x < 1080; x += 90)
+            sparkled += !fixtures::near(over.pixelColor(x, y), under.pixelColor(x, y));
+    EXPECT_GT(sparkled, 0) << "no glitter over the movie";
+    EXPECT_LT(sparkled, 144) << "the glitter hides the whole movie";
+
+    for (const char* bad : {"0", "17", "gold"}) {
+        const auto refused = runCli({"render", photo, "--glitter", bad, "-o", dir.filePath("never.mp4")});
+        EXPECT_EQ(refused.exitCode, 2) << bad;
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("never.mp4"))) << bad;
+    }
 }
 
 } // namespace

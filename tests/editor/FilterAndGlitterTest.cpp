@@ -4,6 +4,7 @@
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/AssetImageGenerator.h"
+#include "platform/media/GlitterFit.h"
 #include "platform/media/LookupFilter.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerItem.h"
@@ -163,7 +164,7 @@ TEST_F(FilterAndGlitter, GlitterScalesByHeightForWidePicturesElseByWidth) {
         {{96, 64}, {100, 50}, {128, 64}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VideoViewController::glitterElementSize(c.movie, c.picture), c.element)
+        EXPECT_EQ(glitterSize(c.movie, c.picture), c.element)
             << c.movie.width() << "×" << c.movie.height() << " with " << c.picture.width() << "×"
             << c.picture.height();
 }
