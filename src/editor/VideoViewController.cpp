@@ -34,6 +34,9 @@ void VideoViewController::viewDidLoad() {
         stickerCollection->reloadData();
     }
     buildTransitionStrip();
+    buildFrameStrip();
+    buildThemeStrip();
+    buildStickerCategoryStrip();
     buildFilterStrip();
     buildGlitterStrip();
     catBtnTag = 0;

@@ -3,11 +3,14 @@
 // only fills memory (views are built when the screen loads).
 #include "EditorCatalogues.h"
 #include "platform/foundation/Image.h"
+#include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/GifImageView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/ScrollStrip.h"
+#include "platform/ui/StickerView.h"
 #include "platform/ui/ViewController.h"
 
 #include <QAbstractButton>
@@ -30,7 +33,8 @@ class QTextEdit;
 
 class VideoViewController : public ViewController,
                             public CollectionViewDataSource,
-                            public CollectionViewDelegate {
+                            public CollectionViewDelegate,
+                            public StickerViewDelegate {
   public:
     VideoViewController();
     ~VideoViewController() override;
@@ -43,7 +47,7 @@ class VideoViewController : public ViewController,
     QPointer<QWidget> playerView;                   // hosts the player's view inside containerView
     QPointer<QWidget> overlayView;                  // frame, theme, stickers and captions over the movie
     QPointer<ImageView> frameImgView;               // the chosen frame picture
-    QPointer<ImageView> gifImgView;                 // the chosen theme animation (tag 21)
+    QPointer<GifImageView> gifImgView;              // the chosen theme animation (tag 21)
     QPointer<QAbstractButton> doneBtn; // hidden while the transition, frame or theme panel is open
     QList<Image> imgArray;             // the square photos, in order; never changed here
     qint64 currentSlideIndex = 0;      // transition catalogue index; 8 once the view has loaded
@@ -114,6 +118,51 @@ class VideoViewController : public ViewController,
     // Set when the soundtrack came from the device library; this editor's own flag.
     bool musicChanged = false;
 
+    // Decorations: frames, themes, stickers and the final composition.
+    QPointer<ScrollStrip> frameScrollView;
+    QPointer<ScrollStrip> themeScrollView;
+    QPointer<ScrollStrip> stickerScrollView;
+    void framebuttonTapped(QAbstractButton* sender);
+    void themebuttonTapped(QAbstractButton* sender);
+    // Burns the theme named by selectedGif into `movie`; the result becomes current.
+    void applyThemeToMovie(const Url& movie);
+    // Makes a movie with the theme burnt in current (an empty Url changes nothing).
+    void adoptThemedMovie(const Url& movie);
+    void stickCatTapped(QAbstractButton* sender);
+    void stickerCellSelected(qint64 item);
+    void addSticker(const QImage& image);
+    // Wraps `content` in a sticker view at the preview's centre, tags it with
+    // `count`, selects it and lists it in allStickerView (pictures and captions alike).
+    StickerView* placeSticker(QWidget* content);
+    StickerView* selectedStickerView() const { return selectedSticker_; }
+    // At most one sticker shows its handles: the selected one, in front of its siblings.
+    void setSelectedStickerView(StickerView* sticker);
+    void bringStickersToFront();
+    void stickerViewDidTap(StickerView* sticker) override;
+    void stickerViewDidBeginMoving(StickerView* sticker) override;
+    void stickerViewDidEndMoving(StickerView* sticker) override;
+    // The overlay as one transparent picture at the screen's scale, handles and outline left out.
+    QImage overlaySnapshot();
+    // Lays the overlay snapshot over the whole picture of videoURL in a new
+    // movie, shown under the progress indicator; the completion gets the new
+    // movie (empty when the job failed or was cancelled). Fails when it cannot start.
+    Done composeOverlaySnapshot(std::function<void(const Url& composed, const MediaJob& job)> completion);
+
+  private:
+    void buildFrameStrip();
+    void buildThemeStrip();
+    void buildStickerCategoryStrip();
+    void rememberFrameOnOpen();
+    void showFrame(qint64 index);
+    void clearThemePreview();
+    void sendOverlayBackUnlessDecorated();
+    qint64 shownFrame = -1;      // index of the frame in frameImgView; -1: none
+    qint64 frameWhenOpened = -1; // the frame shown when the frame panel opened
+    bool frameChangedWhenOpened = false;
+    QString confirmedGif; // the theme last burnt into the movie
+    QPointer<StickerView> selectedSticker_;
+
+  public:
   private:
     // A sliding panel and the constraint that places it.
     using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;
@@ -123,7 +172,6 @@ class VideoViewController : public ViewController,
     void hideRestingPanels();
     void setupOverlayViews();
     void buildTransitionStrip();
-    void addTransitionItem(qint64 index, double x);
     // Slides a panel out, returns the preview to the centre, optionally replays the movie, and shows Done.
     void closePanel(LayoutConstraint& panel, double hiddenConstant, bool replay = false);
     void playFromStart(const Url& movie);
@@ -149,14 +197,13 @@ class VideoViewController : public ViewController,
   private:
     void buildFilterStrip();
     void buildGlitterStrip();
-    // A strip item of the filter and glitter panels: a 98-point thumbnail with tag `index`.
-    ThumbnailButton* addStripItem(ScrollStrip* strip, qint64 index, const QString& accessibleName);
     // Leaves the preview of the filter or glitter panel: the current movie plays again.
     void discardPreview();
     // Tells the user that a filter or glitter could not be made.
     void reportPreviewFailure(const QString& what, const QString& reason);
     std::unique_ptr<MediaJob> filterJob;
     std::unique_ptr<MediaJob> filterThumbnailJob;
+    std::vector<QImage> filterThumbnails; // the sample picture in each look, once made
     std::unique_ptr<OverlayProcessor> glitterProcessor;
 
   public:

@@ -2,6 +2,7 @@
 // recolours the whole movie into a preview, Done keeps it, Cancel or "None"
 // returns to the movie as it was. The panel also opens the glitter panel.
 #include "EditorFlags.h"
+#include "PanelStrips.h"
 #include "SharedCatalogues.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -14,20 +15,18 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/AppButton.h"
 #include "platform/ui/ButtonState.h"
+#include "platform/ui/PanelStrip.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 
 #include <QFile>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <vector>
 
 namespace {
-constexpr double stripItemY = 1;
-constexpr double stripItemSide = 98;
-constexpr double stripItemGap = 15;
-constexpr double stripCornerRadius = 5;
+// The top of the Glitter button, under the strip's items.
+constexpr int glitterButtonY = 104;
 // The sample picture the looks are shown on, and the side its thumbnails are made at (3 pixels a point).
 const QString sampleName = "trans2";
 constexpr int thumbnailPixels = 294;
@@ -57,51 +56,37 @@ std::vector<QImage> lookThumbnails(MediaJob::Context& context) {
 
 } // namespace
 
-ThumbnailButton* VideoViewController::addStripItem(ScrollStrip* strip, qint64 index,
-                                                   const QString& accessibleName) {
-    auto* button = new ThumbnailButton;
-    button->setObjectName(strip->objectName() + "Item" + QString::number(index));
-    button->setAccessibleName(accessibleName);
-    button->setGeometry(qRound(double(index) * (stripItemSide + stripItemGap)), int(stripItemY),
-                        int(stripItemSide), int(stripItemSide));
-    ViewTags::setTag(button, int(index));
-    button->setBackgroundColor(Qt::transparent);
-    button->setTitleColor(Qt::white);
-    button->setCornerRadius(stripCornerRadius);
-    button->setBorder(Qt::transparent, 0);
-    strip->addSubview(button);
-    strip->setContentSize(QSizeF(double(index + 1) * (stripItemSide + stripItemGap), 1));
-    return button;
-}
-
 void VideoViewController::buildFilterStrip() {
     filterScrollView = new ScrollStrip(filterView);
     filterScrollView->setObjectName("filterScrollView");
     filterScrollView->setAccessibleName("Filters");
-    filterScrollView->setFixedHeight(int(stripItemSide + 2 * stripItemY));
-    auto* column = new QVBoxLayout(filterView);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(filterScrollView);
+    const QStringList& looks = SharedCatalogues::filterLookupArray();
+    PanelStrip::fill(
+        filterScrollView, filterView, PanelStrips::filters, looks.size(),
+        [this](qint64 index, const QRectF&) {
+            const QImage picture = index == 0                                ? Bundle::imageNamed("None")
+                                   : size_t(index) < filterThumbnails.size() ? filterThumbnails[size_t(index)]
+                                                                             : QImage();
+            ThumbnailButton* button =
+                PanelStrip::thumbnail(picture, PanelStrips::thumbnailCornerRadius,
+                                      index == 0 ? QString("No filter") : QString("Look %1").arg(index));
+            button->setObjectName("filter" + QString::number(index));
+            QObject::connect(button, &QAbstractButton::clicked, filterScrollView,
+                             [this, button] { FilterButtonTapped(button); });
+            return button;
+        },
+        &filterScrollViewCount);
+
+    // Under the strip, the way to the glitter panel.
     QPushButton* glitter = AppButton::make("Glitter", AppButton::Look::Filled,
                                            {.pointSize = 11, .cornerRadius = 15, .padding = "4px 18px"});
+    glitter->setParent(filterView);
     glitter->setObjectName("glitterOpenBtn");
     glitter->setAccessibleName("Glitter");
+    glitter->adjustSize();
+    glitter->move((filterView->width() - glitter->width()) / 2, glitterButtonY);
+    glitter->raise();
     QObject::connect(glitter, &QPushButton::clicked, filterView, [this] { openGlitterPanel(); });
-    column->addWidget(glitter, 0, Qt::AlignHCenter);
-    column->addStretch();
-
-    const QStringList& looks = SharedCatalogues::filterLookupArray();
-    std::vector<QPointer<ThumbnailButton>> items;
-    for (qsizetype i = 0; i < looks.size(); ++i) {
-        ThumbnailButton* item =
-            addStripItem(filterScrollView, i, i == 0 ? "No filter" : "Look " + QString::number(i));
-        if (i == 0) item->setImage(Bundle::imageNamed("None"));
-        QObject::connect(item, &QAbstractButton::clicked, filterScrollView,
-                         [this, item] { FilterButtonTapped(item); });
-        items.emplace_back(item);
-        filterScrollViewCount = i;
-    }
 
     // The looks' thumbnails are made on the pool and shown together when ready.
     auto thumbnails = std::make_shared<std::vector<QImage>>();
@@ -110,19 +95,21 @@ void VideoViewController::buildFilterStrip() {
                                                         *thumbnails = lookThumbnails(context);
                                                         return {};
                                                     });
-    filterThumbnailJob->onFinished = [thumbnails, items](const MediaJob&) {
-        for (size_t i = 1; i < items.size() && i < thumbnails->size(); ++i)
-            if (items[i]) items[i]->setImage((*thumbnails)[i]);
+    filterThumbnailJob->onFinished = [this, thumbnails](const MediaJob&) {
+        filterThumbnails = std::move(*thumbnails);
+        for (QWidget* item : filterScrollView->subviews()) {
+            const qint64 index = ViewTags::tag(item);
+            auto* thumb = dynamic_cast<ThumbnailButton*>(item);
+            if (thumb && index >= 1 && size_t(index) < filterThumbnails.size())
+                thumb->setImage(filterThumbnails[size_t(index)]);
+        }
     };
     filterThumbnailJob->start();
 }
 
 void VideoViewController::FilterButtonTapped(QAbstractButton* sender) {
-    for (QWidget* item : filterScrollView->subviews())
-        if (auto* thumb = dynamic_cast<ThumbnailButton*>(item)) thumb->setBorder(Qt::transparent, 0);
-    if (auto* thumb = dynamic_cast<ThumbnailButton*>(sender)) thumb->setBorder(Qt::black, 1);
-
     const qint64 index = ViewTags::tag(sender);
+    PanelStrip::markSelected(filterScrollView, index);
     if (index >= 1) {
         applyFilter(index);
     } else {
@@ -130,8 +117,7 @@ void VideoViewController::FilterButtonTapped(QAbstractButton* sender) {
         editorFlags.filterChanged = false;
         discardPreview();
     }
-    for (const QPointer<QWidget>& sticker : allStickerView)
-        if (sticker) ViewTags::bringSubviewToFront(sticker);
+    bringStickersToFront();
 }
 
 void VideoViewController::applyFilter(qint64 index) {

@@ -1,6 +1,7 @@
 // The glitter panel, opened from the filter panel: a strip of sparkle pictures;
 // a tap lays one over the whole movie into a looping preview, Done keeps it.
 #include "EditorFlags.h"
+#include "PanelStrips.h"
 #include "SharedCatalogues.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -9,27 +10,27 @@
 #include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/ui/ButtonState.h"
+#include "platform/ui/PanelStrip.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
-
-#include <QVBoxLayout>
 
 void VideoViewController::buildGlitterStrip() {
     glitterScrollView = new ScrollStrip(glitterView);
     glitterScrollView->setObjectName("glitterScrollView");
     glitterScrollView->setAccessibleName("Glitters");
-    auto* fill = new QVBoxLayout(glitterView);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(glitterScrollView);
-    const QStringList& thumbs = SharedCatalogues::glitterThumbArray();
-    for (qsizetype i = 0; i < thumbs.size(); ++i) {
-        ThumbnailButton* item = addStripItem(glitterScrollView, i, "Glitter " + QString::number(i + 1));
-        item->setImage(Bundle::imageNamed(thumbs[i]));
-        QObject::connect(item, &QAbstractButton::clicked, glitterScrollView,
-                         [this, item] { glitterButtonTapped(item); });
-        glitterScrollViewCount = i;
-    }
+    PanelStrip::fill(
+        glitterScrollView, glitterView, PanelStrips::filters, SharedCatalogues::glitterThumbArray().size(),
+        [this](qint64 index, const QRectF&) {
+            ThumbnailButton* button = PanelStrip::thumbnail(
+                Bundle::imageNamed(SharedCatalogues::glitterThumbArray().at(index)),
+                PanelStrips::thumbnailCornerRadius, QString("Glitter %1").arg(index + 1));
+            button->setObjectName("glitter" + QString::number(index));
+            QObject::connect(button, &QAbstractButton::clicked, glitterScrollView,
+                             [this, button] { glitterButtonTapped(button); });
+            return button;
+        },
+        &glitterScrollViewCount);
 }
 
 void VideoViewController::glitterButtonTapped(QWidget* sender) {
@@ -41,11 +42,8 @@ void VideoViewController::applyGlitter(QWidget* item) {
     glitterScrollView->scrollRectToVisible(
         QRectF(item->x() - (strip.width() / 2.0 - item->width() / 2.0), 0, strip.width(), strip.height()),
         true);
-    for (QWidget* other : glitterScrollView->subviews())
-        if (auto* thumb = dynamic_cast<ThumbnailButton*>(other)) thumb->setBorder(Qt::transparent, 0);
-    if (auto* thumb = dynamic_cast<ThumbnailButton*>(item)) thumb->setBorder(Qt::black, 1);
-
     const qint64 index = ViewTags::tag(item);
+    PanelStrip::markSelected(glitterScrollView, index);
     const QStringList& glitters = SharedCatalogues::glitterArray();
     if (index < 0 || index >= glitters.size()) return;
     // One composition at a time: a new glitter replaces the one being made.
@@ -81,8 +79,7 @@ void VideoViewController::applyGlitter(QWidget* item) {
         return;
     }
     ProgressHud::showJob("Please wait..", *glitterProcessor->job());
-    for (const QPointer<QWidget>& sticker : allStickerView)
-        if (sticker) ViewTags::bringSubviewToFront(sticker);
+    bringStickersToFront();
 }
 
 void VideoViewController::finishGlitter(const Url& movie) {

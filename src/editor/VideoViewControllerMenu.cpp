@@ -34,7 +34,7 @@ void VideoViewController::setupOverlayViews() {
     frameImgView->show();
     ViewTags::sendSubviewToBack(frameImgView);
 
-    gifImgView = new ImageView(overlayView);
+    gifImgView = new GifImageView(overlayView);
     gifImgView->setGeometry(containerView->rect());
     ViewTags::setTag(gifImgView, 21);
     gifImgView->show();
@@ -93,8 +93,7 @@ QMarginsF VideoViewController::insetForSectionAtIndex(CollectionView*, Collectio
 
 void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionView, qint64 item) {
     if (collectionView == stickerCollection) {
-        if (player) player->pause();
-        ViewTags::bringSubviewToFront(overlayView);
+        stickerCellSelected(item);
         return;
     }
     isFirst = false;
@@ -114,6 +113,7 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
             static_cast<LayoutView*>(view())->layoutIfNeeded();
         });
     } else if (item >= 0 && item < 6 && panels[item]) {
+        if (item == 1) rememberFrameOnOpen();
         animateMovePanel(*panels[item], 0, panelOpenOffset);
         if (item <= 2) doneBtn->hide();
     }
@@ -159,32 +159,6 @@ void VideoViewController::closePanel(LayoutConstraint& panel, double hiddenConst
     animateMovePanel(panel, hiddenConstant, 0);
     if (replay) replayVideo();
     doneBtn->show();
-}
-
-void VideoViewController::frameCloseBtn() {
-    closePanel(frameViewBottomConstraint, framePanelHidden, true);
-}
-
-void VideoViewController::frameCancelBtn() {
-    closePanel(frameViewBottomConstraint, framePanelHidden);
-}
-
-void VideoViewController::themeDone() {
-    editorFlags.themeChanged = false;
-    closePanel(themeViewBottomConstraint, framePanelHidden);
-}
-
-void VideoViewController::themeCancel() {
-    editorFlags.themeChanged = false;
-    closePanel(themeViewBottomConstraint, framePanelHidden);
-}
-
-void VideoViewController::stickCancelBtn() {
-    animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
-}
-
-void VideoViewController::stickerCross() {
-    animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
 }
 
 void VideoViewController::textviewcrossBtn() {

@@ -63,6 +63,9 @@ class FilterAndGlitter : public ::testing::Test {
         movie = fixtures::makeMovie(tmp.filePath("movie.mp4"), spec);
         editor->videoURL = editor->urlWithFrame = movie;
         editor->setupPlayer(movie);
+        // The strips fill one item per queued task.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return item(editor->filterScrollView, 31) && item(editor->glitterScrollView, 15); }));
     }
     void TearDown() override { ProgressHud::dismiss(); }
     ThumbnailButton* item(ScrollStrip* strip, int tag) const {

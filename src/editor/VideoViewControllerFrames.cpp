@@ -1,0 +1,64 @@
+// The frame panel: a strip of the frame pictures; a tap lays the frame over
+// the preview. The frame reaches the movie with the final composition.
+#include "EditorFlags.h"
+#include "PanelStrips.h"
+#include "VideoViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/media/player/Player.h"
+#include "platform/ui/ButtonState.h"
+#include "platform/ui/ThumbnailButton.h"
+#include "platform/ui/ViewTags.h"
+
+void VideoViewController::buildFrameStrip() {
+    frameScrollView = new ScrollStrip(frameView);
+    frameScrollView->setObjectName("frameScrollView");
+    frameScrollView->setAccessibleName("Frames");
+    PanelStrip::fill(
+        frameScrollView, frameView, PanelStrips::frames, catalogues.frameThumbs.size(),
+        [this](qint64 index, const QRectF&) {
+            ThumbnailButton* button =
+                PanelStrip::thumbnail(Bundle::imageNamed(catalogues.frameThumbs.at(index)),
+                                      PanelStrips::thumbnailCornerRadius, QString("Frame %1").arg(index + 1));
+            button->setObjectName("frame" + QString::number(index));
+            QObject::connect(button, &QAbstractButton::clicked, frameScrollView,
+                             [this, button] { framebuttonTapped(button); });
+            return button;
+        },
+        &frameScrollViewCount);
+}
+
+void VideoViewController::framebuttonTapped(QAbstractButton* sender) {
+    const qint64 index = ViewTags::tag(sender);
+    PanelStrip::markSelected(frameScrollView, index);
+    editorFlags.frameChanged = true;
+    if (player) {
+        player->pause();
+        ButtonState::setImage(playPauseBtn, "playBtn");
+    }
+    showFrame(index);
+    ViewTags::bringSubviewToFront(overlayView);
+    bringStickersToFront();
+}
+
+void VideoViewController::showFrame(qint64 index) {
+    shownFrame = index;
+    frameImgView->setImage(index < 0 ? QImage() : Bundle::imageNamed(catalogues.frameArray.at(index)));
+}
+
+void VideoViewController::rememberFrameOnOpen() {
+    frameWhenOpened = shownFrame;
+    frameChangedWhenOpened = editorFlags.frameChanged;
+}
+
+void VideoViewController::frameCloseBtn() {
+    closePanel(frameViewBottomConstraint, framePanelHidden, true);
+}
+
+// Cancel puts back the frame shown when the panel opened; the movie is left alone.
+void VideoViewController::frameCancelBtn() {
+    showFrame(frameWhenOpened);
+    PanelStrip::markSelected(frameScrollView, frameWhenOpened);
+    editorFlags.frameChanged = frameChangedWhenOpened;
+    sendOverlayBackUnlessDecorated();
+    closePanel(frameViewBottomConstraint, framePanelHidden);
+}

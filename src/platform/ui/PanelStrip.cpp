@@ -1,0 +1,84 @@
+#include "PanelStrip.h"
+
+#include "ThumbnailButton.h"
+#include "ViewTags.h"
+#include "platform/foundation/Dispatch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace PanelStrip {
+namespace {
+// One strip being filled: the items still to build and where the next one goes.
+struct Filling {
+    QPointer<ScrollStrip> strip;
+    StripGeometry geometry;
+    qint64 count;
+    ItemFactory make;
+    qint64* counter;
+    qint64 next = 0;
+    double x = firstItemX;
+};
+
+// Builds the next item, then queues the one after it, so the screen's own
+// events (drawing, animations, taps) get their turn between two items.
+void addNextItem(const std::shared_ptr<Filling>& filling) {
+    Filling& f = *filling;
+    if (!f.strip || f.next >= f.count) return;
+    const qint64 i = f.next++;
+    *f.counter = i;
+    const QRectF frame(f.x, f.geometry.y, f.geometry.width, f.geometry.height);
+    QWidget* item = f.make(i, frame);
+    item->setGeometry(frame.toRect());
+    ViewTags::setTag(item, int(i));
+    f.strip->addSubview(item);
+    f.x += f.geometry.width + f.geometry.gap;
+    f.strip->setContentSize(QSizeF((f.geometry.width + f.geometry.gap) * double(i + 1), f.geometry.y));
+    dispatch::main([filling] { addNextItem(filling); });
+}
+} // namespace
+
+void fill(ScrollStrip* strip, QWidget* panel, StripGeometry geometry, qint64 count, ItemFactory make,
+          qint64* counter) {
+    strip->setGeometry(panel->rect());
+    auto* fillPanel = new QVBoxLayout(panel);
+    fillPanel->setContentsMargins(0, 0, 0, 0);
+    fillPanel->addWidget(strip);
+    auto filling = std::make_shared<Filling>(Filling{strip, geometry, count, std::move(make), counter});
+    dispatch::main([filling] { addNextItem(filling); });
+}
+
+ThumbnailButton* thumbnail(const QImage& image, double cornerRadius, const QString& accessibleName) {
+    auto* button = new ThumbnailButton;
+    button->setAccessibleName(accessibleName);
+    button->setBackgroundColor(Qt::transparent);
+    button->setTitleColor(Qt::white);
+    button->setImage(image);
+    button->setCornerRadius(cornerRadius);
+    return button;
+}
+
+void markSelected(ScrollStrip* strip, qint64 tag) {
+    for (QWidget* item : strip->subviews())
+        if (auto* thumb = dynamic_cast<ThumbnailButton*>(item))
+            thumb->setBorder(ViewTags::tag(thumb) == tag ? QColor(Qt::black) : QColor(Qt::transparent),
+                             ViewTags::tag(thumb) == tag ? 1 : 0);
+}
+
+QLabel* addCaption(ScrollStrip* strip, const QString& text, const QRectF& frame, qint64 tag) {
+    auto* label = new QLabel(text);
+    label->setGeometry(frame.toRect());
+    ViewTags::setTag(label, int(tag));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet("QLabel { color: black; background: white; border-radius: 5px; }");
+    QFont font = QApplication::font(); // the system font
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    strip->addSubview(label);
+    return label;
+}
+} // namespace PanelStrip
