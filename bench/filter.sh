@@ -14,6 +14,7 @@ look=${3:-5}
 cli=$build/src/cli/wishreel-cli
 [[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
 command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the comparison" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "/usr/bin/time (Debian package time) is needed for the peak memory" >&2; exit 2; }
 resources=${WISHREEL_RESOURCES:-$build/resources}
 lookup=$resources/BD$((look + 1)).png
 [[ -f $lookup ]] || { echo "no lookup image $lookup (set WISHREEL_RESOURCES)" >&2; exit 2; }
@@ -40,6 +41,9 @@ for b in range(64):
             out.append("%.6f %.6f %.6f" % (data[i] / 255, data[i + 1] / 255, data[i + 2] / 255))
 print("\n".join(out))' >"$work/look.cube"
 
+peakMegabytes() { # command… → the largest resident size it reached, in MB
+    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%d", $1 / 1024 }'
+}
 seconds() { # command… → wall-clock seconds
     local start end
     start=$(date +%s.%N)
@@ -64,9 +68,11 @@ for ((round = 1; round <= rounds; round++)); do
     floor=$(lesser "$floor" "$(seconds ffmpeg -v error -y -i "$work/input.mp4" "${encode[@]}" "$work/out-floor.mp4")")
 done
 [[ -s $work/out-ours.mp4 ]] || { echo "wishreel-cli filter wrote nothing" >&2; exit 1; }
+peak=$(peakMegabytes "$cli" filter "$work/input.mp4" --look "$look" -o "$work/out-peak.mp4")
 
 printf 'wishreel filter:            %6.2f s (best of %d)\n' "$ours" "$rounds"
 printf 'ffmpeg lut3d:               %6.2f s\n' "$lut"
 printf 'ffmpeg transcode (floor):   %6.2f s\n' "$floor"
 printf 'ratio ours / lut3d:         %6.3f  (target <= 0.35)\n' "$(echo "$ours / $lut" | bc -l)"
 printf 'ratio ours / floor:         %6.3f  (target <= 1.3)\n' "$(echo "$ours / $floor" | bc -l)"
+printf 'peak memory of the filter:  %6d MB (target <= 400)\n' "$peak"
