@@ -2,7 +2,6 @@
 
 #include "platform/media/Asset.h"
 #include "platform/media/FFmpeg.h"
-#include "platform/media/LookupFilterYuv.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/VideoFrameReader.h"
 
@@ -45,49 +44,30 @@ Done MovieFilter::filterMovie(const Url& source, const LookupFilter& look, const
 
     VideoFrameReader reader(source, video.streamIndex());
     if (!reader.isOpen()) return failure(reader.error());
-    // Pictures that are not limited-range YUV 4:2:0 at the movie's size are converted to it first.
-    ffmpeg::SwsPtr toYuv;
-    std::array<int, 4> converting{}; // what toYuv converts from: width, height, format, colour range
-    ffmpeg::FramePtr converted = ffmpeg::makeFrame();
-    if (!converted) return failure("Out of memory for the pictures");
+    QImage picture = ffmpeg::makeScalerImage(options.width, options.height, QImage::Format_RGBA8888);
+    if (picture.isNull()) return failure("Out of memory for the pictures");
+    ffmpeg::SwsPtr toRgba;
+    std::array<int, 4> converting{}; // what toRgba converts from: width, height, format, colour space
     const int64_t frames = std::max<int64_t>(1, frameCountFor(duration, options.frameDuration));
     for (int64_t k = 0; k < frames; ++k) {
         if (context.isCancelled()) return failure("The filter was cancelled");
         const AVFrame* frame = reader.frameAt(options.frameDuration * k);
         if (!frame) return failure(reader.error());
-        const bool fullRange = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P;
-        if (frame->format != AV_PIX_FMT_YUV420P || fullRange || frame->width != options.width ||
-            frame->height != options.height) {
-            const std::array<int, 4> from{frame->width, frame->height, frame->format, fullRange};
-            if (!toYuv || from != converting) {
-                toYuv.reset(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
-                                           options.width, options.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                           nullptr, nullptr, nullptr));
-                if (!toYuv) return failure("Cannot convert the pictures of " + source.path());
-                const int* coefficients = sws_getCoefficients(
-                    frame->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
-                sws_setColorspaceDetails(toYuv.get(), coefficients, fullRange, coefficients, 0, 0, 1 << 16,
-                                         1 << 16);
-                converting = from;
-            }
-            av_frame_unref(converted.get());
-            converted->format = AV_PIX_FMT_YUV420P;
-            converted->width = options.width;
-            converted->height = options.height;
-            if (av_frame_get_buffer(converted.get(), 0) < 0) return failure("Out of memory for the pictures");
-            sws_scale(toYuv.get(), frame->data, frame->linesize, 0, frame->height, converted->data,
-                      converted->linesize);
-            converted->colorspace = frame->colorspace;
-            frame = converted.get();
+        const std::array<int, 4> from{frame->width, frame->height, frame->format, frame->colorspace};
+        if (!toRgba || from != converting) {
+            toRgba.reset(sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format),
+                                        options.width, options.height, AV_PIX_FMT_RGBA, SWS_BICUBIC, nullptr,
+                                        nullptr, nullptr));
+            if (!toRgba) return failure("Cannot convert the pictures of " + source.path());
+            ffmpeg::setYuvMatrix(toRgba.get(), frame->colorspace, frame->height, false);
+            converting = from;
         }
-        ffmpeg::FramePtr recoloured = ffmpeg::makeFrame();
-        if (!recoloured) return failure("Out of memory for the pictures");
-        recoloured->format = AV_PIX_FMT_YUV420P;
-        recoloured->width = options.width;
-        recoloured->height = options.height;
-        if (av_frame_get_buffer(recoloured.get(), 0) < 0) return failure("Out of memory for the pictures");
-        filterYuv420(look, frame, frame->colorspace, recoloured.get());
-        if (!writer.appendDecodedFrame(recoloured.get())) return failure(writer.error());
+        uint8_t* planes[4] = {picture.bits(), nullptr, nullptr, nullptr};
+        const int strides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
+        sws_scale(toRgba.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
+        look.filterPicture(picture.bits(), int(picture.bytesPerLine()), picture.width(), picture.height());
+        if (!writer.appendFrame(picture.constBits(), int(picture.bytesPerLine())))
+            return failure(writer.error());
         context.setProgress(double(k + 1) / double(frames));
     }
     if (context.isCancelled()) return failure("The filter was cancelled");
