@@ -25,7 +25,6 @@
 class MediaJob;
 class MovieMaker;
 class OverlayProcessor;
-class ThumbnailButton;
 class Player;
 class PlayerViewController;
 
