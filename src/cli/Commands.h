@@ -20,6 +20,7 @@ int probe(const QStringList& arguments);
 int exportMovie(const QStringList& arguments);
 int frame(const QStringList& arguments);
 int render(const QStringList& arguments);
+int filter(const QStringList& arguments);
 int music(const QStringList& arguments);
 int trim(const QStringList& arguments);
 

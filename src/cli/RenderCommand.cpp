@@ -3,15 +3,19 @@
 #include "CommandLine.h"
 #include "Commands.h"
 #include "Decorations.h"
+#include "FilterLook.h"
+#include "GlitterStep.h"
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Uuid.h"
+#include "platform/media/MovieFilter.h"
 #include "platform/media/slideshow/MovieMaker.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
 #include "platform/ui/PhotoLoader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
@@ -66,8 +70,9 @@ Result<QList<Image>> loadPhotos(const QStringList& paths) {
 int cli::render(const QStringList& arguments) {
     CommandLine line(
         "render",
-        "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--frame N] [--theme NAME] "
-        "[--sticker NAME@X,Y[,ANGLE]]... [--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--json]",
+        "PHOTO... -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] [--filter N] [--glitter N] "
+        "[--frame N] [--theme NAME] [--sticker NAME@X,Y[,ANGLE]]... [--text TEXT [--font NAME] "
+        "[--text-color #RRGGBB]]... [--json]",
         QString("Makes a slideshow movie of 1 to %1 photos, as the editor does: each photo is cut to "
                 "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
                 "movie at %5 frames per second.")
@@ -89,8 +94,15 @@ int cli::render(const QStringList& arguments) {
         "The song: a catalogue song's name, a sound file or none (default Ravello Happy "
         "Birthday).",
         "NAME|FILE|none", "Ravello Happy Birthday");
+    const QCommandLineOption filter(
+        "filter",
+        QString("Recolours the movie through a colour look, 1-%1 as in the editor's strip.").arg(lookCount),
+        "N");
+    const QCommandLineOption glitter(
+        "glitter",
+        QString("Lays glitter over the whole movie, 1-%1 as in the editor's strip.").arg(glitterCount), "N");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
-    line.parser.addOptions({output, transition, song, json});
+    line.parser.addOptions({output, transition, song, filter, glitter, json});
     const DecorationOptions decorationOptions(line.parser);
     const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
@@ -108,19 +120,36 @@ int cli::render(const QStringList& arguments) {
                         .arg(transitions::kCatalogueSize - 1));
     const Result<Url> songURL = songUrl(line.parser.value(song));
     if (!songURL) return fail(songURL.error());
+    std::optional<LookupFilter> look;
+    if (line.parser.isSet(filter)) {
+        Result<LookupFilter> named = lookNumbered(line.parser.value(filter));
+        if (!named) return fail(named.error());
+        look = std::move(named).value();
+    }
+    std::optional<QImage> sparkle;
+    if (line.parser.isSet(glitter)) {
+        Result<QImage> named = glitterNumbered(line.parser.value(glitter));
+        if (!named) return fail(named.error());
+        sparkle = std::move(named).value();
+    }
     Result<Decorations> decorations = decorationOptions.read(line.parser);
     if (!decorations) return fail(decorations.error());
     const Result<std::vector<CaptionRequest>> captions = captionOptions.read(line.parser, arguments);
     if (!captions) return fail(captions.error());
     decorations.value().captions = *captions;
+    const bool decorated = !decorations->isEmpty();
     const Result<QList<Image>> pictures = loadPhotos(photos);
     if (!pictures) return fail(pictures.error());
 
-    // A decorated slideshow is rendered in the temporary folder and decorated from there.
-    const Url rendered = decorations->isEmpty()
-                             ? Url::fileURLWithPath(*path)
-                             : Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
-    MovieMaker maker(rendered);
+    // The slideshow goes through each step asked for on its way to the output (colour look,
+    // glitter, then the theme and the overlay): each step but the last writes a temporary
+    // movie, which the next step removes.
+    const auto nextMovie = [&path](bool last) {
+        return last ? Url::fileURLWithPath(*path)
+                    : Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
+    };
+    const Url slideshow = nextMovie(!look && !sparkle && !decorated);
+    MovieMaker maker(slideshow);
     const int code = runJob([&]() -> Result<MediaJob*> {
         const Done started =
             maker.createVideo(*pictures, std::vector<int>(size_t(pictures->size() - 1), effect->code),
@@ -129,9 +158,27 @@ int cli::render(const QStringList& arguments) {
         return maker.job();
     });
     if (code != kExitOk) return code;
-    if (!decorations->isEmpty())
-        if (const int decorated = decorate(rendered, *decorations, *path); decorated != kExitOk)
-            return decorated;
+    Url movie = slideshow;
+    if (look) {
+        const Url recoloured = nextMovie(!sparkle && !decorated);
+        std::unique_ptr<MediaJob> job = MovieFilter::makeJob(movie, *look, recoloured);
+        const int filtered = runJob([&job]() -> Result<MediaJob*> {
+            job->start();
+            return job.get();
+        });
+        QFile::remove(movie.path());
+        if (filtered != kExitOk) return filtered;
+        movie = recoloured;
+    }
+    if (sparkle) {
+        const Url sparkled = nextMovie(!decorated);
+        const int laid = layGlitter(movie, *sparkle, sparkled.path());
+        QFile::remove(movie.path());
+        if (laid != kExitOk) return laid;
+        movie = sparkled;
+    }
+    if (decorated)
+        if (const int code = decorate(movie, *decorations, *path); code != kExitOk) return code;
     const qsizetype count = pictures->size();
     if (line.parser.isSet(json))
         printJson({{"output", *path},

@@ -23,6 +23,7 @@ const Command commands[] = {
     {"render", "makes a slideshow movie from photos", cli::render},
     {"music", "replaces a movie's sound by a song", cli::music},
     {"trim", "cuts a part of a movie, optionally as a square clip", cli::trim},
+    {"filter", "recolours a movie through a colour look", cli::filter},
 };
 
 void printHelp() {

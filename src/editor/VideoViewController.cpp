@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/media/AssetExportSession.h"
+#include "platform/foundation/MediaJob.h"
 #include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
@@ -38,6 +39,8 @@ void VideoViewController::viewDidLoad() {
     buildThemeStrip();
     buildStickerCategoryStrip();
     buildTextStrips();
+    buildFilterStrip();
+    buildGlitterStrip();
     catBtnTag = 0;
     colorPickerView = new ColorPickerView(colorView);
     colorPickerView->setGeometry(colorView->rect());

@@ -211,6 +211,31 @@ class VideoViewController : public ViewController,
     void syncMainSliderToCaption();
     void slideTextAdjustPanel(bool open);
 
+    // Colour filters and glitter (VideoViewControllerFilters.cpp, VideoViewControllerGlitter.cpp).
+  public:
+    QPointer<ScrollStrip> filterScrollView;
+    QPointer<ScrollStrip> glitterScrollView;
+    qint64 glitterScrollViewCount = 0;
+    void FilterButtonTapped(QAbstractButton* sender);
+    void applyFilter(qint64 index);
+    void glitterButtonTapped(QWidget* sender);
+    void applyGlitter(QWidget* item);
+    void finishGlitter(const Url& movie);
+    // Opens the glitter panel from the filter panel, keeping the look chosen there.
+    void openGlitterPanel();
+
+  private:
+    void buildFilterStrip();
+    void buildGlitterStrip();
+    // Leaves the preview of the filter or glitter panel: the current movie plays again.
+    void discardPreview();
+    // Tells the user that a filter or glitter could not be made.
+    void reportPreviewFailure(const QString& what, const QString& reason);
+    std::unique_ptr<MediaJob> filterJob;
+    std::unique_ptr<MediaJob> filterThumbnailJob;
+    std::vector<QImage> filterThumbnails; // the sample picture in each look, once made
+    std::unique_ptr<OverlayProcessor> glitterProcessor;
+
   public:
     // Constant catalogues.
     const EditorCatalogues catalogues;

@@ -161,28 +161,3 @@ void VideoViewController::closePanel(LayoutConstraint& panel, double hiddenConst
     if (replay) replayVideo();
     doneBtn->show();
 }
-
-void VideoViewController::filterDoneBtn() {
-    if (editorFlags.filterChanged) {
-        videoURL = urlWithFrame;
-        replayVideo();
-        editorFlags.filterChanged = false;
-    }
-    closePanel(filterViewBottomConstraint, toolPanelHidden);
-}
-
-void VideoViewController::filterCancel() {
-    closePanel(filterViewBottomConstraint, toolPanelHidden, true);
-}
-
-void VideoViewController::glitterDone() {
-    if (editorFlags.glitterChanged) {
-        videoURL = urlWithFrame;
-        editorFlags.glitterChanged = false;
-    }
-    closePanel(glitterViewBottomConstraint, toolPanelHidden);
-}
-
-void VideoViewController::glitterCancel() {
-    closePanel(glitterViewBottomConstraint, toolPanelHidden, true);
-}
