@@ -12,6 +12,7 @@ packages=(
     qt6-image-formats-plugins libheif-dev
     libfluidsynth-dev musescore-general-soundfont-small
     librsvg2-dev
+    python3-fonttools python3-brotli
     fonts-dancingscript fonts-bebas-neue
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth

@@ -158,6 +158,29 @@ TEST(ArtworkBundle, StickersAreDistinctPictures) {
     }
 }
 
+// The width of the fully see-through band along the picture's edge: how far
+// the nearest drawn pixel (any alpha) stays from the border.
+int clearMargin(const QImage& image) {
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int margin = std::min(argb.width(), argb.height()) / 2;
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(argb.pixel(x, y)) == 0) continue;
+            margin = std::min({margin, x, y, argb.width() - 1 - x, argb.height() - 1 - y});
+        }
+    }
+    return margin;
+}
+
+TEST(ArtworkBundle, StickersFitTheirCanvasWithAMargin) {
+    // a sticker touching its border shows a straight cut once it is laid over a photo
+    for (const QString& name : stickers) {
+        QImage image = Bundle::imageNamed(name);
+        ASSERT_FALSE(image.isNull()) << name.toStdString();
+        EXPECT_GE(clearMargin(image), 4) << name.toStdString() << " is cut by its canvas";
+    }
+}
+
 TEST(ArtworkBundle, SamplePhotosAreScenesNotFlatColours) {
     for (const QString& name : numbered("sample", 6)) {
         SCOPED_TRACE(name.toStdString());

@@ -3,11 +3,15 @@
 // names resolve to nothing.
 #include "platform/ui/Fonts.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QSet>
 #include <QStringList>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +85,42 @@ const QStringList catalogueFonts = {"Aurelig-Regular",
                                     "VinerHandITC",
                                     "Yellowtail"};
 
+// The letters of `text` that some subset of the font's package covers, read
+// from the pinned package itself: what the bundled face has to draw.
+QString lettersThePackageCovers(const Fonts::FontAlias& alias, const QString& text) {
+    const QString file = Fonts::fileName(alias);
+    const qsizetype latin = file.indexOf("-latin-");
+    const QString package = file.left(latin), face = file.mid(latin + qsizetype(sizeof("-latin-")) - 1);
+    QDir files(QStringLiteral(WISHREEL_FONT_SOURCES) + "/" + package + "/files");
+    std::vector<QRawFont> subsets;
+    for (const QString& name : files.entryList({package + "-*-" + face}, QDir::Files))
+        subsets.emplace_back(files.filePath(name), 20);
+    QString covered;
+    for (QChar letter : text) {
+        if (std::any_of(subsets.begin(), subsets.end(),
+                        [&](const QRawFont& subset) { return subset.supportsCharacter(letter); }))
+            covered += letter;
+    }
+    return covered;
+}
+
+// The letters of `text` that `font` leaves to another face, each with that face's family.
+QString lettersFromOtherFaces(const QString& text, const QFont& font) {
+    const QString own = QRawFont::fromFont(font).familyName();
+    QString others;
+    for (QChar letter : text) {
+        QTextLayout layout(letter, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (run.rawFont().familyName() != own)
+                others += QString(letter) + " (" + run.rawFont().familyName() + ") ";
+        }
+    }
+    return others;
+}
+
 } // namespace
 
 TEST(Fonts, EveryCatalogueNameIsInTheTable) {
@@ -123,4 +163,18 @@ TEST(Fonts, LooksAlikeDifferBetweenStyles) {
 TEST(Fonts, NamesOutsideTheTableResolveToNothing) {
     for (const char* name : {"", "Comic Sans MS", "yellowtail", "Arial", "Poppins", "Helvetica"})
         EXPECT_FALSE(Fonts::fontWithName(name, 12).has_value()) << name;
+}
+
+TEST(Fonts, NamesInEveryScriptThePackageShipsAreSetInTheFontItself) {
+    // Polish, Turkish, Hungarian, Cyrillic and Vietnamese letters: a font drawing
+    // only its Latin letters would hand these to another face mid-word.
+    const QString names = QString::fromUtf8("Łukasz Şükrü Ő Жанна Việt").remove(' ');
+    for (const Fonts::FontAlias& alias : Fonts::aliases) {
+        SCOPED_TRACE(std::string(alias.name));
+        const QString letters = lettersThePackageCovers(alias, names);
+        ASSERT_TRUE(letters.contains("ukasz")) << "the font package was not found";
+        std::optional<QFont> font = Fonts::fontWithName(toQString(alias.name), 30);
+        ASSERT_TRUE(font.has_value());
+        EXPECT_EQ(lettersFromOtherFaces(letters, *font).toStdString(), "") << "in " << letters.toStdString();
+    }
 }

@@ -54,6 +54,37 @@ TEST(GifWriter, RoundTripsPixelsTransparencyTimingAndLoop) {
     }
 }
 
+// The share of opaque pixels in a decoded single-frame GIF.
+double opaqueShare(const QString& path) {
+    QImage decoded = QImageReader(path).read().convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < decoded.height(); ++y)
+        for (int x = 0; x < decoded.width(); ++x)
+            opaque += qAlpha(decoded.pixel(x, y)) == 255;
+    return double(opaque) / (decoded.width() * decoded.height());
+}
+
+TEST(GifWriter, DitheredTransparencyCoversAsMuchAsTheAlphaAsks) {
+    QTemporaryDir dir;
+    const struct {
+        int alpha;
+        bool dithered;
+        double low, high;
+    } cases[] = {{64, false, 0, 0},  {64, true, 0.2, 0.3}, {128, true, 0.45, 0.55}, {200, true, 0.73, 0.83},
+                 {200, false, 1, 1}, {255, true, 1, 1},    {0, true, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.alpha) + (c.dithered ? " dithered" : " cut"));
+        QImage frame(64, 64, QImage::Format_ARGB32);
+        frame.fill(qRgba(200, 40, 90, c.alpha));
+        GifAnimation animation{{frame}, 5, false, c.dithered};
+        const QString path = dir.filePath("soft.gif");
+        ASSERT_TRUE(writeGif(animation, path));
+        const double share = opaqueShare(path);
+        EXPECT_GE(share, c.low);
+        EXPECT_LE(share, c.high);
+    }
+}
+
 TEST(GifWriter, SameInputGivesTheSameBytes) {
     QTemporaryDir dir;
     ASSERT_TRUE(writeGif(sampleAnimation(), dir.filePath("a.gif")));

@@ -1,8 +1,10 @@
 // The filter lookup images: "BD1" leaves colours as they are and every look is
 // its own. Lookups here follow the documented layout independently of the
 // generator: blue picks the 64 x 64 tile row-major, red runs along x, green along y.
+#include "Backdrops.h"
 #include "ResourceFolder.h"
 
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,52 @@ QRgb lookUp(const QImage& lut, QRgb color) {
             result[2] += weight * qBlue(cell);
     }
     return qRgb(int(std::lround(result[0])), int(std::lround(result[1])), int(std::lround(result[2])));
+}
+
+// The sample scenes the looks are judged on: a sunset beach and a party table.
+QImage samplePicture() {
+    QImage picture(128, 64, QImage::Format_RGB32);
+    QPainter p(&picture);
+    p.drawImage(0, 0, backdrops::sunsetBeach(64));
+    p.drawImage(64, 0, backdrops::birthdayCake(64));
+    return picture;
+}
+
+QImage graded(const QImage& lut, const QImage& picture) {
+    QImage out(picture.size(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            out.setPixel(x, y, lookUp(lut, picture.pixel(x, y)));
+    return out;
+}
+
+// Mean difference per channel, 0...255.
+double meanDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+TEST(LookupImages, EveryLookVisiblyChangesTheSamplePictureAndNoTwoLookAlike) {
+    const QImage picture = samplePicture();
+    std::vector<QImage> looks;
+    for (int i = 1; i <= 32; ++i) {
+        QImage lut = resourceImage(QString("BD%1.png").arg(i)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(lut.size(), QSize(512, 512)) << i;
+        looks.push_back(graded(lut, picture));
+    }
+    const double visible = 10;
+    EXPECT_LT(meanDifference(looks[0], picture), 1.0) << "BD1 leaves the picture as it is";
+    for (size_t i = 1; i < looks.size(); ++i)
+        EXPECT_GT(meanDifference(looks[i], picture), visible) << "BD" << i + 1 << " barely shows";
+    for (size_t i = 1; i < looks.size(); ++i)
+        for (size_t j = i + 1; j < looks.size(); ++j)
+            EXPECT_GT(meanDifference(looks[i], looks[j]), visible) << "BD" << i + 1 << " and BD" << j + 1;
 }
 
 TEST(LookupImages, IdentityMapsEveryColourToItself) {

@@ -29,7 +29,7 @@ std::vector<Expected> expectedResources() {
     };
     add(numbered("frame", 33, "png"), 1080);
     add(numbered("frameThumb", 33, "png"), 196);
-    add({"Rain.gif", "Coffetti.gif", "Comic.gif", "Cracker.gif", "Pixel polly.gif", "Snowfall.gif"}, 540);
+    add({"Rain.gif", "Coffetti.gif", "Comic.gif", "Cracker.gif", "Pixel polly.gif", "Snowfall.gif"}, 1080);
     add({"Rain1.gif", "Confetti1.gif", "Comic1.gif", "Cracker1.gif", "polly1.gif", "Snowfall1.gif"}, 196);
     add({"None.png"}, 196);
     add(numbered("BD", 32, "png"), 512);

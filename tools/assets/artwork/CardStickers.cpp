@@ -108,7 +108,7 @@ const Card cards[] = {
     {"Cards11",
      "Let's Party",
      "TrashHand",
-     {F, "partying-face"},
+     {N, "partying-face"},
      {255, 200, 120},
      {255, 110, 150},
      {120, 20, 80},
@@ -132,7 +132,7 @@ const Card cards[] = {
 };
 
 QImage drawCard(const EmojiLibrary& emoji, const Card& card, std::uint32_t seed) {
-    QImage motif = emoji.image(card.motif, 250);
+    QImage motif = emoji.image(card.motif, 250, 0.2);
     if (motif.isNull()) return motif;
     const QSizeF canvas(640, 640);
     QImage image = ImageEffects::transparentCanvas(canvas.toSize());
@@ -167,7 +167,7 @@ QImage drawCard(const EmojiLibrary& emoji, const Card& card, std::uint32_t seed)
         p.setPen(Qt::NoPen);
         p.setBrush(light);
         p.drawEllipse(motifCentre, 150, 150);
-        p.drawImage(QRectF(motifCentre - QPointF(125, 125), QSizeF(250, 250)), motif);
+        p.drawImage(motifCentre - QPointF(motif.width() / 2.0, motif.height() / 2.0), motif);
 
         QRectF wishBox(face.left() + 26, face.bottom() - 190, face.width() - 52, 150);
         Lettering::draw(p, card.wish, Lettering::font(card.font, 86), wishBox, card.ink, Qt::white, 10);

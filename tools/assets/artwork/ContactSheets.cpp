@@ -92,7 +92,7 @@ QImage fontSpecimen() {
         if (font) {
             p.setFont(*font);
             p.drawText(QRect(350, y, 1040, line), Qt::AlignVCenter,
-                       "Happy Birthday, Emma! 0123 ★ Make a wish");
+                       QString::fromUtf8("Happy Birthday, Emma! Łukasz Şükrü Ő Жанна Việt"));
         } else {
             p.setPen(Qt::red);
             p.drawText(QRect(350, y, 1040, line), Qt::AlignVCenter, "NOT LOADED");

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace {
 
@@ -57,7 +58,7 @@ bool EmojiLibrary::load(IconSet& set, const QString& path) {
     return true;
 }
 
-QByteArray EmojiLibrary::svg(Emoji emoji) const {
+QByteArray EmojiLibrary::svg(Emoji emoji, double overhang) const {
     const IconSet& set = m_sets[int(emoji.set)];
     auto it = set.offsets.constFind(QByteArray(emoji.name));
     if (it == set.offsets.constEnd()) return {};
@@ -65,21 +66,23 @@ QByteArray EmojiLibrary::svg(Emoji emoji) const {
     if (end < 0) return {};
     QJsonObject icon = QJsonDocument::fromJson(set.json.mid(*it, end - *it) + "}").object();
     if (!icon.contains("body")) return {};
-    int left = icon.value("left").toInt(0);
-    int top = icon.value("top").toInt(0);
     int width = icon.value("width").toInt(set.width);
     int height = icon.value("height").toInt(set.height);
+    const double left = icon.value("left").toInt(0) - width * overhang;
+    const double top = icon.value("top").toInt(0) - height * overhang;
+    const double viewWidth = width * (1 + 2 * overhang), viewHeight = height * (1 + 2 * overhang);
     return QString("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                    "viewBox=\"%1 %2 %3 %4\" width=\"%3\" height=\"%4\">%5</svg>")
         .arg(left)
         .arg(top)
-        .arg(width)
-        .arg(height)
+        .arg(viewWidth)
+        .arg(viewHeight)
         .arg(icon.value("body").toString())
         .toUtf8();
 }
 
-QImage EmojiLibrary::image(Emoji emoji, int pixels) const {
-    QByteArray document = svg(emoji);
-    return document.isEmpty() ? QImage() : SvgRaster::render(document, QSize(pixels, pixels));
+QImage EmojiLibrary::image(Emoji emoji, int pixels, double overhang) const {
+    QByteArray document = svg(emoji, overhang);
+    const int side = int(std::lround(pixels * (1 + 2 * overhang)));
+    return document.isEmpty() ? QImage() : SvgRaster::render(document, QSize(side, side));
 }

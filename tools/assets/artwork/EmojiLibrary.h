@@ -20,10 +20,13 @@ class EmojiLibrary {
     bool isValid() const { return !m_sets[0].json.isEmpty() && !m_sets[1].json.isEmpty(); }
     QString error() const { return m_error; }
 
-    // The icon as a complete SVG document; empty for an unknown name.
-    QByteArray svg(Emoji emoji) const;
-    // The icon rendered into a transparent square of `pixels`; a null image for an unknown name.
-    QImage image(Emoji emoji, int pixels) const;
+    // The icon as a complete SVG document; empty for an unknown name. Some icons
+    // reach out of their box (a hat, a fin, a plume): `overhang` widens the view
+    // by that fraction of the box on every side so that such parts stay whole.
+    QByteArray svg(Emoji emoji, double overhang = 0) const;
+    // The icon's box rendered into a transparent square of `pixels`, grown by the
+    // overhang on every side (the icon keeps its scale); a null image for an unknown name.
+    QImage image(Emoji emoji, int pixels, double overhang = 0) const;
 
   private:
     struct IconSet {

@@ -7,8 +7,9 @@
 
 namespace {
 
-constexpr int artPixels = 560;    // the motif is drawn this large before the border is added
-constexpr int canvasPixels = 640; // room for the border and the shadow
+constexpr int artPixels = 560;      // the motif's box is drawn this large before the border is added
+constexpr double artOverhang = 0.2; // room for parts that reach out of the box
+constexpr int borderRoom = 64;      // room for the border and the shadow on every side
 constexpr int stickerPixels = 512;
 
 struct EmojiSticker {
@@ -30,12 +31,12 @@ const EmojiSticker emojiStickers[] = {
     {"Bday8", {N, "confetti-ball"}},
     {"Bday9", {N, "ribbon"}},
     {"Bday10", {N, "shortcake"}},
-    {"Bday11", {F, "birthday-cake"}},
-    {"Bday12", {F, "balloon"}},
-    {"Bday13", {F, "wrapped-gift"}},
-    {"Bday14", {F, "cupcake"}},
-    {"Bday15", {F, "party-popper"}},
-    {"Bday16", {F, "partying-face"}},
+    {"Bday11", {F, "star-struck"}},
+    {"Bday12", {F, "mirror-ball"}},
+    {"Bday13", {N, "musical-notes"}},
+    {"Bday14", {F, "magic-wand"}},
+    {"Bday15", {N, "hugging-face"}},
+    {"Bday16", {F, "top-hat"}},
     {"Bday17", {N, "teddy-bear"}},
     {"Bday18", {N, "crown"}},
     {"Bday19", {N, "bottle-with-popping-cork"}},
@@ -54,7 +55,7 @@ const EmojiSticker emojiStickers[] = {
     {"crackers6", {N, "sparkles"}},
     {"crackers7", {N, "dizzy"}},
     {"crackers8", {N, "star"}},
-    {"crackers9", {N, "comet"}},
+    {"crackers9", {F, "comet"}},
     {"crackers10", {F, "fireworks"}},
     {"crackers11", {F, "sparkler"}},
     {"crackers12", {F, "firecracker"}},
@@ -100,26 +101,25 @@ const EmojiSticker emojiStickers[] = {
     {"summer15", {F, "thong-sandal"}},
     {"summer16", {F, "flamingo"}},
     {"summer17", {N, "sunflower"}},
-    {"summer18", {F, "tropical-fish"}},
+    {"summer18", {N, "tropical-fish"}},
 };
 
 QImage cutOut(const QImage& art) {
-    QImage canvas = ImageEffects::transparentCanvas(QSize(canvasPixels, canvasPixels));
+    QImage canvas = ImageEffects::transparentCanvas(art.size() + QSize(2 * borderRoom, 2 * borderRoom));
     {
         QPainter p(&canvas);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(
-            QRect(QPoint((canvasPixels - art.width()) / 2, (canvasPixels - art.height()) / 2), art.size()),
-            art);
+        p.drawImage(borderRoom, borderRoom, art);
     }
     return ImageEffects::fitLongSide(ImageEffects::dieCutSticker(canvas, 18), stickerPixels);
 }
 
 QImage balloonBunch(const EmojiLibrary& emoji) {
     QImage balloon = emoji.image({N, "balloon"}, 360);
-    QImage art = ImageEffects::transparentCanvas(QSize(artPixels, artPixels));
+    const int room = int(artPixels * artOverhang);
+    QImage art = ImageEffects::transparentCanvas(QSize(artPixels + 2 * room, artPixels + 2 * room));
     QPainter p(&art);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.translate(room, room);
     const struct {
         int hue;
         QPointF centre;
@@ -141,7 +141,7 @@ ArtworkJobs emojiStickerJobs(const EmojiLibrary& emoji) {
     ArtworkJobs jobs;
     for (const EmojiSticker& sticker : emojiStickers) {
         jobs.push_back({QString(sticker.name) + ".png", [&emoji, sticker] {
-                            QImage art = emoji.image(sticker.emoji, artPixels);
+                            QImage art = emoji.image(sticker.emoji, artPixels, artOverhang);
                             return art.isNull() ? art : cutOut(art);
                         }});
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int canvasPixels = 640;
+constexpr int canvasPixels = 800; // room for drooping trails, the glow and the shadow
 constexpr int stickerPixels = 512;
 
 enum class Shape { Chrysanthemum, Peony, Ring, Willow, Heart, Star, Palm, Double };

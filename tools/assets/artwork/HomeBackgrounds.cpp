@@ -45,8 +45,10 @@ QImage drawBackground(const EmojiLibrary& emoji, int height, std::uint32_t seed)
     Random random(seed);
     Ornaments::bokeh(p, image.rect(), 46, {Qt::white, QColor(255, 180, 230), QColor(180, 160, 255)}, random,
                      20, 120);
-    Ornaments::bunting(p, QPointF(-20, 40), QPointF(width * 0.55, 70), 120, 9, partyColours);
-    Ornaments::bunting(p, QPointF(width * 0.45, 60), QPointF(width + 20, 30), 130, 9, partyColours);
+    // two swags hung from one point in the middle, so that the strings never cross
+    const QPointF middle(width / 2.0, 60);
+    Ornaments::bunting(p, QPointF(-20, 30), middle, 120, 9, partyColours);
+    Ornaments::bunting(p, middle, QPointF(width + 20, 30), 120, 9, partyColours);
 
     // the art band sits below the title: from 30 % to 64 % of the height
     const QRectF band(0, height * 0.30, width, height * 0.34);

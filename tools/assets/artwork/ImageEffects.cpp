@@ -124,8 +124,15 @@ QRect contentRect(const QImage& image, int threshold, int margin) {
 }
 
 QImage fitLongSide(const QImage& image, int longSide) {
-    QImage cropped = image.copy(contentRect(image, 2, 2));
-    return cropped.scaled(QSize(longSide, longSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Every drawn pixel counts, down to the faintest shadow, so that the crop cuts nothing.
+    QImage cropped = image.copy(contentRect(image, 0, 0));
+    const int margin = std::max(4, longSide / 40);
+    QImage scaled = cropped.scaled(QSize(longSide - 2 * margin, longSide - 2 * margin), Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation);
+    QImage out = transparentCanvas(scaled.size() + QSize(2 * margin, 2 * margin));
+    QPainter p(&out);
+    p.drawImage(margin, margin, scaled);
+    return out;
 }
 
 QImage hueShifted(const QImage& image, int degrees) {

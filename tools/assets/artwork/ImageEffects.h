@@ -17,7 +17,8 @@ QImage dieCutSticker(const QImage& art, int border);
 QImage withShadow(const QImage& art, QPoint offset, int blurRadius, double opacity);
 // The smallest rectangle holding every pixel with alpha above `threshold`, grown by `margin`.
 QRect contentRect(const QImage& image, int threshold, int margin);
-// Cropped to its content and scaled so that its longer side is `longSide` pixels.
+// Cropped to its content, scaled and given a clear margin so that its longer
+// side is `longSide` pixels and nothing drawn touches the border.
 QImage fitLongSide(const QImage& image, int longSide);
 
 // The colourful pixels turned by `degrees` of hue; greys, strings and highlights stay.

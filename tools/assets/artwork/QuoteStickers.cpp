@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int stickerPixels = 512;
-constexpr int canvasWidth = 760, canvasHeight = 560;
+constexpr int canvasWidth = 900, canvasHeight = 560; // room for ornaments beside the letters
 
 enum class Decoration { Sparkles, Stars, Hearts, Confetti, Swash };
 
@@ -166,10 +166,11 @@ void decorate(QPainter& p, const Quote& quote, const QRectF& letters, Random& ra
         break;
     case Decoration::Stars:
         p.setBrush(gold);
-        p.drawPath(Ornaments::star(letters.topLeft() + QPointF(-10, 12), 38, 16, 5, -100));
-        p.drawPath(Ornaments::star(letters.topRight() + QPointF(6, 28), 30, 13, 5, -80));
+        // beside the letters, never on them
+        p.drawPath(Ornaments::star(letters.topLeft() + QPointF(-46, 20), 38, 16, 5, -100));
+        p.drawPath(Ornaments::star(letters.topRight() + QPointF(38, 30), 30, 13, 5, -80));
         p.setBrush(accent);
-        p.drawPath(Ornaments::star(letters.bottomRight() + QPointF(-4, -6), 22, 10));
+        p.drawPath(Ornaments::star(letters.bottomRight() + QPointF(30, -14), 22, 10));
         break;
     case Decoration::Hearts:
         p.setBrush(QColor(240, 40, 90));
@@ -198,7 +199,7 @@ QImage drawQuote(const Quote& quote, std::uint32_t seed) {
     QImage image = ImageEffects::transparentCanvas(QSize(canvasWidth, canvasHeight));
     QPainter p(&image);
     p.setRenderHints(QPainter::Antialiasing);
-    const QRectF area(70, 80, canvasWidth - 140, canvasHeight - 170);
+    const QRectF area(140, 80, canvasWidth - 280, canvasHeight - 170);
     QLinearGradient fill(area.topLeft(), area.bottomLeft());
     fill.setColorAt(0, quote.from);
     fill.setColorAt(1, quote.to);

@@ -2,8 +2,9 @@
 // thumbnails, interface icons, music tiles, home backgrounds, sample photos and
 // the bundled fonts. Deterministic; the files are drawn in parallel.
 //
-//   wishreel-artwork --sources <tools/assets/node_modules> --out <resources> [--stamp <file>] [--only
-//   <prefix>]
+//   wishreel-artwork --sources <tools/assets/node_modules> --out <resources>
+//                    --python <python3> --font-merger <merge-font-subsets.py> [--stamp <file>] [--only
+//                    <prefix>]
 #include "ArtworkJob.h"
 #include "EmojiLibrary.h"
 #include "FontBundle.h"
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
     parser.addOptions({{"sources", "The npm package folder with the artwork sources.", "dir"},
                        {"out", "The bundle folder to write into.", "dir"},
                        {"stamp", "A file touched when everything was written.", "file"},
-                       {"only", "Only the files whose names start with this prefix.", "prefix"}});
+                       {"only", "Only the files whose names start with this prefix.", "prefix"},
+                       {"python", "The python that runs the font merger (with fonttools).", "program"},
+                       {"font-merger", "The script that merges a font's subsets into one face.", "script"}});
     parser.process(app);
     const QString sources = parser.value("sources"), out = parser.value("out");
     if (sources.isEmpty() || out.isEmpty()) return fail("--sources and --out are required");
@@ -73,7 +76,10 @@ int main(int argc, char** argv) {
     qputenv("WISHREEL_RESOURCES", QDir(out).absolutePath().toUtf8());
     EmojiLibrary emoji(sources);
     if (!emoji.isValid()) return fail(emoji.error());
-    if (QString error = FontBundle::install(sources, out); !error.isEmpty()) return fail(error);
+    const QString python = parser.value("python"), merger = parser.value("font-merger");
+    if (python.isEmpty() || merger.isEmpty()) return fail("--python and --font-merger are required");
+    if (QString error = FontBundle::install(sources, out, {python, merger}); !error.isEmpty())
+        return fail(error);
 
     ArtworkJobs jobs = allJobs(emoji);
     std::erase_if(jobs,

@@ -12,13 +12,13 @@ Rgb rgb(int r, int g, int b) {
 std::vector<ColorGrade> grades() {
     static const ToneCurve gentleS{{0, 0}, {0.25, 0.21}, {0.75, 0.80}, {1, 1}};
     static const ToneCurve strongS{{0, 0}, {0.25, 0.16}, {0.75, 0.86}, {1, 1}};
-    static const ToneCurve matte{{0, 0.10}, {0.3, 0.30}, {0.7, 0.72}, {1, 0.94}};
+    static const ToneCurve matte{{0, 0.16}, {0.3, 0.33}, {0.7, 0.68}, {1, 0.90}};
     static const ToneCurve brighten{{0, 0}, {0.5, 0.6}, {1, 1}};
     static const ToneCurve crossRed{{0, 0.05}, {0.3, 0.25}, {0.7, 0.80}, {1, 1}};
     static const ToneCurve crossGreen{{0, 0}, {0.3, 0.28}, {0.7, 0.78}, {1, 0.98}};
     static const ToneCurve crossBlue{{0, 0.20}, {0.5, 0.45}, {1, 0.75}};
     static const ToneCurve lomoRed{{0, 0}, {0.3, 0.22}, {0.7, 0.85}, {1, 1}};
-    static const ToneCurve lomoBlue{{0, 0.08}, {0.5, 0.45}, {1, 0.85}};
+    static const ToneCurve lomoBlue{{0, 0}, {0.5, 0.36}, {1, 0.72}};
     static const ToneCurve instantRed{{0, 0.08}, {0.5, 0.55}, {1, 0.98}};
     static const ToneCurve instantGreen{{0, 0.06}, {0.5, 0.52}, {1, 0.95}};
     static const ToneCurve instantBlue{{0, 0.14}, {0.5, 0.46}, {1, 0.82}};
@@ -30,12 +30,14 @@ std::vector<ColorGrade> grades() {
         [](Rgb c) { return saturation(temperature(curve(c, gentleS), 0.18), 1.08); },
         // Cool: crisp blue morning.
         [](Rgb c) { return saturation(temperature(c, -0.2, 0.02), 0.95); },
-        // Vintage: faded, warm highlights, greenish shadows.
+        // Vintage: a yellowed print, brown shadows.
         [](Rgb c) {
-            return fade(splitTone(saturation(c, 0.7), rgb(70, 110, 90), rgb(250, 215, 160), 0.9), 0.08, 0.04);
+            return fade(
+                temperature(splitTone(saturation(c, 0.55), rgb(110, 70, 50), rgb(255, 225, 150), 1.0), 0.1),
+                0.12, 0.06);
         },
-        // Faded: matte film.
-        [](Rgb c) { return saturation(curve(c, matte), 0.8); },
+        // Faded: matte film, washed-out colour.
+        [](Rgb c) { return fade(saturation(curve(c, matte), 0.55), 0.04, 0.02); },
         // High contrast: punchy.
         [](Rgb c) { return vibrance(curve(c, strongS), 0.3); },
         // Mono: neutral black and white.
@@ -56,19 +58,19 @@ std::vector<ColorGrade> grades() {
         [](Rgb c) {
             return splitTone(temperature(c, 0.05, -0.12), rgb(150, 60, 120), rgb(255, 190, 200), 0.8);
         },
-        // Lomo: deep colours, cool shadows.
-        [](Rgb c) { return saturation(curves(c, lomoRed, strongS, lomoBlue), 1.25); },
+        // Lomo: deep colours, crushed blacks, yellow-green highlights.
+        [](Rgb c) { return saturation(exposure(curves(c, lomoRed, strongS, lomoBlue), -0.1), 1.35); },
         // Instant print.
         [](Rgb c) { return saturation(curves(c, instantRed, instantGreen, instantBlue), 0.85); },
         // Noir: hard black and white.
         [](Rgb c) {
             return curve(mono(c, {0.5, 0.4, 0.1}), noir);
         },
-        // Cinema: muted greens, lifted blacks, warm skin.
+        // Cinema: a cold green-grey thriller grade.
         [](Rgb c) {
-            return fade(curves(splitTone(saturation(c, 0.85), rgb(30, 90, 110), rgb(240, 200, 150), 0.7),
-                               gentleS, cinemaGreen, gentleS),
-                        0.04);
+            return curves(temperature(splitTone(saturation(c, 0.6), rgb(20, 70, 80), rgb(200, 230, 220), 0.8),
+                                      -0.1, 0.08),
+                          gentleS, cinemaGreen, gentleS);
         },
         // Golden hour.
         [](Rgb c) {
@@ -76,8 +78,8 @@ std::vector<ColorGrade> grades() {
         },
         // Arctic: icy and pale.
         [](Rgb c) { return fade(saturation(temperature(c, -0.35, 0.04), 0.6), 0.06); },
-        // Vivid: bold colour.
-        [](Rgb c) { return saturation(vibrance(curve(c, gentleS), 0.5), 1.25); },
+        // Vivid: bold, bright colour.
+        [](Rgb c) { return saturation(vibrance(curve(c, brighten), 0.5), 1.4); },
         // Dusk: violet evening.
         [](Rgb c) {
             return curve(splitTone(temperature(c, -0.05, -0.15), rgb(70, 40, 140), rgb(255, 170, 150), 1.0),
@@ -106,21 +108,29 @@ std::vector<ColorGrade> grades() {
         },
         // Retro green-yellow print.
         [](Rgb c) {
-            return fade(splitTone(saturation(c, 0.8), rgb(40, 80, 30), rgb(250, 240, 170), 1.0), 0.07, 0.05);
+            return fade(splitTone(temperature(saturation(c, 0.85), -0.05, 0.2), rgb(30, 90, 40),
+                                  rgb(240, 250, 170), 1.0),
+                        0.07, 0.05);
         },
-        // Berry: magenta cast.
-        [](Rgb c) { return saturation(temperature(curve(c, gentleS), 0.02, -0.25), 1.1); },
+        // Berry: magenta cast, plum shadows.
+        [](Rgb c) {
+            return splitTone(saturation(temperature(curve(c, gentleS), 0.02, -0.4), 1.15), rgb(90, 20, 90),
+                             rgb(255, 190, 230), 0.6);
+        },
         // Ocean: teal throughout.
         [](Rgb c) {
             static const double rows[3][3] = {{0.75, 0.15, 0.1}, {0.05, 0.95, 0.1}, {0.0, 0.15, 1.0}};
             return contrast(channelMix(c, rows), 0.1);
         },
-        // Silver: cool black and white.
-        [](Rgb c) { return duotone(curve(c, strongS), rgb(15, 20, 30), rgb(240, 245, 255)); },
+        // Infrared: false colour, reds and greens traded.
+        [](Rgb c) {
+            static const double rows[3][3] = {{0.3, 0.8, -0.1}, {0.6, 0.4, 0.0}, {0.0, 0.1, 0.9}};
+            return contrast(channelMix(c, rows), 0.1);
+        },
         // Candlelight: warm and dim.
         [](Rgb c) { return temperature(exposure(curve(c, dusk), -0.1), 0.35); },
-        // Chrome: saturated with deep shadows.
-        [](Rgb c) { return contrast(saturation(c, 1.35), 0.25); },
+        // Chrome: saturated and dark, deep shadows.
+        [](Rgb c) { return contrast(saturation(exposure(c, -0.35), 1.35), 0.25); },
     };
 }
 

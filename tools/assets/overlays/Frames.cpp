@@ -102,7 +102,8 @@ void balloonCorners(QPainter& p, Rng& rng) {
 }
 
 void confettiEdges(QPainter& p, Rng& rng) {
-    scatterConfetti(p, rng, 900, 210, partyColors());
+    // kept to a narrow band so that none lands on a face
+    scatterConfetti(p, rng, 700, 120, partyColors());
 }
 
 void buntingTop(QPainter& p, Rng& rng) {
@@ -515,21 +516,22 @@ void watercolour(QPainter& p, Rng& rng) {
         q.setPen(Qt::NoPen);
         const std::vector<QColor> colors{QColor(255, 160, 190), QColor(170, 200, 255), QColor(255, 210, 150),
                                          QColor(200, 170, 250)};
-        for (int i = 0; i < 380; ++i) {
+        // a light wash that stays at the edges, clear of the faces in the middle
+        for (int i = 0; i < 320; ++i) {
             QColor c = pick(rng, colors);
-            c.setAlpha(rng.below(60) + 60);
+            c.setAlpha(rng.below(50) + 40);
             q.setBrush(c);
-            q.drawEllipse(edgePoint(rng, 170), rng.range(30, 90), rng.range(30, 90));
+            q.drawEllipse(edgePoint(rng, 80), rng.range(24, 60), rng.range(24, 60));
         }
     }
-    p.drawImage(0, 0, effects::blurred(wash, 26));
+    p.drawImage(0, 0, effects::blurred(wash, 20));
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 70; ++i) {
         QColor c = gold();
         c.setAlpha(220);
         p.setBrush(c);
         double r = rng.range(3, 11);
-        p.drawEllipse(edgePoint(rng, 130), r, r);
+        p.drawEllipse(edgePoint(rng, 90), r, r);
     }
 }
 
@@ -735,13 +737,46 @@ void celebrate(QPainter& p, Rng& rng) {
         glint(p, edgePoint(rng, 110), rng.range(26, 56), QColor(255, 220, 120));
 }
 
-const Design designs[] = {
-    balloonCorners, confettiEdges, buntingTop,     floralCorners,   goldOrnate,         polaroid,
-    starsBorder,    heartsBorder,  birthdayBanner, scallopedPastel, rainbowStripes,     frostingSprinkles,
-    candlesRow,     partyHats,     streamers,      neonSign,        bokehLights,        fairyLights,
-    giftBoxes,      filmStrip,     airmailStamp,   watercolour,     goldGlitterCorners, roundWindow,
-    heartWindow,    wreath,        balloonArch,    polkaDots,       letteredTop,        satinRibbon,
-    nightSky,       candyStripes,  celebrate};
+struct FrameDesign {
+    Design draw;
+    // Fine, light art (confetti, gold dust, gold lettering) is lost on the soft
+    // card; its thumbnail is drawn over the dark one.
+    bool darkThumbnail = false;
+};
+
+const FrameDesign designs[] = {{balloonCorners},
+                               {confettiEdges, true},
+                               {buntingTop},
+                               {floralCorners},
+                               {goldOrnate},
+                               {polaroid},
+                               {starsBorder},
+                               {heartsBorder},
+                               {birthdayBanner},
+                               {scallopedPastel},
+                               {rainbowStripes},
+                               {frostingSprinkles},
+                               {candlesRow},
+                               {partyHats},
+                               {streamers},
+                               {neonSign},
+                               {bokehLights},
+                               {fairyLights},
+                               {giftBoxes},
+                               {filmStrip},
+                               {airmailStamp},
+                               {watercolour},
+                               {goldGlitterCorners, true},
+                               {roundWindow},
+                               {heartWindow},
+                               {wreath},
+                               {balloonArch},
+                               {polkaDots},
+                               {letteredTop},
+                               {satinRibbon},
+                               {nightSky},
+                               {candyStripes},
+                               {celebrate, true}};
 static_assert(std::size(designs) == 33);
 
 QImage renderFrame(int index) {
@@ -751,7 +786,7 @@ QImage renderFrame(int index) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         Rng rng(1000 + uint64_t(index));
-        designs[index](p, rng);
+        designs[index].draw(p, rng);
     }
     return effects::withDropShadow(layer, QPointF(3, 6), 14, 0.35);
 }
@@ -763,9 +798,10 @@ std::vector<Job> frameJobs(const QString& outputDir) {
     for (int i = 0; i < int(std::size(designs)); ++i) {
         QString number = QString::number(i + 1);
         jobs.push_back({"frame" + number, [outputDir, i, number] {
-                            return saveOverlayAndThumbnail(renderFrame(i), backdrops::softCard(int(S)),
-                                                           outputDir, "frame" + number,
-                                                           "frameThumb" + number);
+                            QImage ground = designs[i].darkThumbnail ? backdrops::darkCard(int(S))
+                                                                     : backdrops::softCard(int(S));
+                            return saveOverlayAndThumbnail(renderFrame(i), ground, outputDir,
+                                                           "frame" + number, "frameThumb" + number);
                         }});
     }
     return jobs;

@@ -91,7 +91,8 @@ void writeSubBlocks(ByteSink& sink, const QByteArray& data) {
 
 constexpr int bayer4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-std::vector<uint8_t> indexFrame(const QImage& frame, const ColorQuantizer& quantizer, bool dither) {
+std::vector<uint8_t> indexFrame(const QImage& frame, const ColorQuantizer& quantizer, bool dither,
+                                bool ditherTransparency) {
     const QImage image = frame.convertToFormat(QImage::Format_ARGB32);
     std::vector<uint8_t> indices(size_t(image.width()) * image.height());
     size_t at = 0;
@@ -99,7 +100,9 @@ std::vector<uint8_t> indexFrame(const QImage& frame, const ColorQuantizer& quant
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             QRgb c = line[x];
-            if (qAlpha(c) < ColorQuantizer::opaqueAlpha) {
+            const int threshold =
+                ditherTransparency ? bayer4[y & 3][x & 3] * 16 + 8 : ColorQuantizer::opaqueAlpha;
+            if (qAlpha(c) < threshold) {
                 indices[at++] = transparentIndex;
                 continue;
             }
@@ -144,7 +147,8 @@ bool writeGif(const GifAnimation& animation, const QString& path) {
         sink.word(0), sink.word(0), sink.word(width), sink.word(height);
         sink.byte(0);
         sink.byte(minCodeSize);
-        writeSubBlocks(sink, lzwCompress(indexFrame(frame, quantizer, animation.dither)));
+        writeSubBlocks(
+            sink, lzwCompress(indexFrame(frame, quantizer, animation.dither, animation.ditherTransparency)));
     }
     sink.byte(0x3B);
 

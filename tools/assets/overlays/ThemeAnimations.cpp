@@ -13,31 +13,44 @@ using namespace looping;
 
 namespace {
 
-constexpr double W = themeCanvasSize;
+constexpr double W = themeDesignSize;
 
 void rain(QPainter& p, double phase) {
     Rng rng(11);
     p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 170; ++i) {
-        double depth = rng.range(0.4, 1.0), length = 18 + 34 * depth, span = W + length + 40;
+    // Streaks of many lengths and weights, faint at the tail and bright at the
+    // head, so that they read as falling water rather than sticks.
+    for (int i = 0; i < 150; ++i) {
+        double depth = rng.range(0.3, 1.0), length = rng.range(14, 30) + 40 * depth, span = W + length + 40;
         double x0 = rng.range(-60, W), y0 = rng.range(0, span);
         int laps = 2 + int(depth * 2.5);
         double y = lap(y0, phase, laps, span) - length - 20;
         double x = x0 + 0.16 * y;
-        QColor color(210, 226, 255, 230);
-        if (depth < 0.6) color = QColor(170, 196, 236, 230);
-        p.setPen(QPen(color, 1.2 + 1.6 * depth, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(x, y), QPointF(x + 0.16 * length, y + length));
+        QPointF tail(x, y), head(x + 0.16 * length, y + length);
+        QLinearGradient streak(tail, head);
+        const int alpha = int(90 + 150 * depth * rng.range(0.6, 1.0));
+        streak.setColorAt(0, QColor(190, 215, 255, 0));
+        streak.setColorAt(0.7, QColor(200, 222, 255, alpha / 2));
+        streak.setColorAt(1, QColor(235, 244, 255, alpha));
+        p.setPen(QPen(QBrush(streak), 0.8 + 1.8 * depth * rng.range(0.7, 1.0), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(tail, head);
     }
-    // Splashes: small rings that open where drops land near the bottom.
-    for (int i = 0; i < 14; ++i) {
-        QPointF at(rng.range(20, W - 20), rng.range(440, 525));
+    // Splashes where drops land near the bottom: an opening ring and a few droplets thrown up.
+    for (int i = 0; i < 16; ++i) {
+        QPointF at(rng.range(20, W - 20), rng.range(440, 520));
         double start = rng.unit(), a = age(phase, start);
-        if (a > 0.22) continue;
-        double grow = a / 0.22;
-        p.setPen(QPen(QColor(220, 234, 255, 230), 2.2 * (1 - grow) + 0.9));
+        if (a > 0.2) continue;
+        double grow = a / 0.2;
+        const int alpha = int(230 * (1 - grow));
+        p.setPen(QPen(QColor(225, 238, 255, alpha), 1.8 * (1 - grow) + 0.8));
         p.setBrush(Qt::NoBrush);
-        p.drawEllipse(at, 6 + 20 * grow, 2 + 6 * grow);
+        p.drawEllipse(at, 5 + 18 * grow, 1.5 + 5 * grow);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(235, 244, 255, alpha));
+        for (int k = 0; k < 4; ++k) {
+            double spread = (k - 1.5) * 6, rise = 16 * std::sin(M_PI * grow) * (k % 2 ? 1.0 : 0.7);
+            p.drawEllipse(at + QPointF(spread * (0.4 + grow), -rise), 1.4, 1.4);
+        }
     }
 }
 
@@ -141,19 +154,24 @@ void fireworks(QPainter& p, double phase) {
     const QColor colors[] = {QColor(255, 90, 120),  QColor(255, 210, 80),  QColor(110, 210, 255),
                              QColor(180, 120, 255), QColor(130, 240, 140), QColor(255, 150, 60)};
     const int shells = 7;
+    // The widest a burst spreads, its fall included: every burst stays inside the picture.
+    const double reach = 120, fall = 50;
     for (int s = 0; s < shells; ++s) {
         double launch = double(s) / shells + rng.range(-0.03, 0.03);
-        QPointF burst(rng.range(90, W - 90), rng.range(90, 260));
+        QPointF burst(rng.range(reach + 20, W - reach - 20), rng.range(reach + 20, W - reach - fall - 120));
         double launchX = burst.x() + rng.range(-40, 40);
         QColor color = colors[s % 6], second = colors[(s + 2) % 6];
-        int sparks = 44 + rng.below(16);
+        int sparks = 40 + rng.below(14);
         double a = age(phase, launch);
         const double rise = 0.12, life = 0.4;
         if (a < rise) {
             double t = a / rise, ease = 1 - (1 - t) * (1 - t);
             QPointF at(launchX + (burst.x() - launchX) * ease, W + 10 + (burst.y() - W - 10) * ease);
-            p.setPen(QPen(QColor(255, 230, 170), 3, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(at, at + QPointF((launchX - burst.x()) * 0.08, 26));
+            QLinearGradient trail(at, at + QPointF((launchX - burst.x()) * 0.08, 40));
+            trail.setColorAt(0, QColor(255, 230, 170, 230));
+            trail.setColorAt(1, QColor(255, 200, 120, 0));
+            p.setPen(QPen(QBrush(trail), 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(at, at + QPointF((launchX - burst.x()) * 0.08, 40));
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(255, 250, 220));
             p.drawEllipse(at, 3.5, 3.5);
@@ -161,22 +179,40 @@ void fireworks(QPainter& p, double phase) {
         }
         double t = (a - rise) / life;
         if (t > 1) continue;
+        const double fade = 1 - t * t;
+        // the glow of the burst, brightest at the bang
+        QRadialGradient glow(burst, reach * (0.5 + 0.6 * t));
+        QColor core = color.lighter(130);
+        core.setAlpha(int(150 * fade * (1 - 0.6 * t)));
+        glow.setColorAt(0, core);
+        glow.setColorAt(1, QColor(color.red(), color.green(), color.blue(), 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(burst, glow.radius(), glow.radius());
         for (int k = 0; k < sparks; ++k) {
             double angle = 2 * M_PI * k / sparks + rng.range(-0.05, 0.05);
-            double speed = rng.range(0.8, 1.0) * 150;
+            double speed = rng.range(0.8, 1.0) * reach;
             auto position = [&](double tt) {
                 double travel = speed * (1 - std::pow(1 - tt, 2.2));
-                return burst + QPointF(std::cos(angle) * travel, std::sin(angle) * travel + 70 * tt * tt);
+                return burst + QPointF(std::cos(angle) * travel, std::sin(angle) * travel + fall * tt * tt);
             };
-            QPointF now = position(t), before = position(std::max(0.0, t - 0.16));
             QColor c = k % 3 ? color : second;
-            double width = 5 * (1 - t) + 1.5;
-            p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap));
+            // a trail that fades towards its tail
+            QPointF now = position(t), before = position(std::max(0.0, t - 0.22));
+            QLinearGradient trail(before, now);
+            trail.setColorAt(0, QColor(c.red(), c.green(), c.blue(), 0));
+            trail.setColorAt(1, QColor(c.red(), c.green(), c.blue(), int(255 * fade)));
+            p.setPen(QPen(QBrush(trail), 3.2 * (1 - t) + 1.2, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(before, now);
-            if (t > 0.6 && (k + int(phase * 60)) % 3 == 0) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(255, 250, 220));
-                p.drawEllipse(now, 2.2, 2.2);
+            // the glowing head
+            QColor halo = c.lighter(120);
+            halo.setAlpha(int(90 * fade));
+            p.setPen(Qt::NoPen);
+            p.setBrush(halo);
+            p.drawEllipse(now, 5 * (1 - t) + 2.5, 5 * (1 - t) + 2.5);
+            if (t < 0.7 || (k + int(phase * 60)) % 3 == 0) {
+                p.setBrush(QColor(255, 250, 225, int(255 * fade)));
+                p.drawEllipse(now, 1.8, 1.8);
             }
         }
         if (t < 0.15) {

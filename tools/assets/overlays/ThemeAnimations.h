@@ -1,6 +1,6 @@
 #pragma once
-// The theme animations, drawn on a 540 x 540 transparent canvas at a phase
-// in [0, 1) of their loop.
+// The theme animations, drawn in a 540-unit square at a phase in [0, 1) of
+// their loop; the painter scales that square to the 1080 x 1080 canvas.
 #include <QPainter>
 #include <QString>
 #include <vector>
@@ -13,6 +13,7 @@ struct ThemeAnimation {
     void (*draw)(QPainter& p, double phase);
 };
 
-constexpr int themeCanvasSize = 540;
+constexpr int themeDesignSize = 540;
+constexpr int themeCanvasSize = 1080;
 
 const std::vector<ThemeAnimation>& themeAnimations();
