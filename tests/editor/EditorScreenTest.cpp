@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +62,12 @@ class EditorScreen : public ::testing::Test {
         return static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(i));
     }
     void waitForAnimations() { QTest::qWait(ViewAnimation::panelMs + 150); }
+    // Waits until a slide has reached `settled` (a loaded machine may take longer than the
+    // animation's own duration to run it to the end).
+    static void waitForSlide(const std::function<bool()>& settled) {
+        QTest::qWait(ViewAnimation::panelMs);
+        QTest::qWaitFor(settled, 10000);
+    }
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);
     }
@@ -157,7 +164,7 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         // It slides: every position seen on the way lies between start and end, moving one way.
         const int shownY = screenHeight - panel->height();
         VerticalTrack track(panel);
-        waitForAnimations();
+        waitForSlide([&] { return panel->y() == shownY && previewTop() == centredTop(-80); });
         const QList<int>& seen = track.positions;
         EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](int y) { return y > shownY && y < restingY; }))
             << "seen between start and end";
@@ -171,7 +178,7 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         EXPECT_EQ(editor->containerViewCenterConstraint.constant(), c.offsetAfter);
         EXPECT_FALSE(editor->doneBtn->isHidden());
         EXPECT_FALSE(panel->isHidden()) << "seen sliding out";
-        waitForAnimations();
+        waitForSlide([&] { return panel->isHidden() && previewTop() == centredTop(c.offsetAfter); });
         EXPECT_GE(panel->y(), screenHeight);
         EXPECT_TRUE(panel->isHidden());
         EXPECT_EQ(previewTop(), centredTop(c.offsetAfter));
