@@ -66,7 +66,7 @@ class EditorScreen : public ::testing::Test {
     // animation's own duration to run it to the end).
     static void waitForSlide(const std::function<bool()>& settled) {
         QTest::qWait(ViewAnimation::panelMs);
-        QTest::qWaitFor(settled, 10000);
+        EXPECT_TRUE(QTest::qWaitFor(settled, 10000)) << "the slide ends";
     }
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);
