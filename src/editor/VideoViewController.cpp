@@ -1,8 +1,8 @@
 #include "VideoViewController.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/media/AssetExportSession.h"
 #include "platform/foundation/MediaJob.h"
+#include "platform/media/AssetExportSession.h"
 #include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"

@@ -1,3 +1,4 @@
+#include "EditorOnScreen.h"
 #include "MediaFixtures.h"
 #include "editor/EditorFlags.h"
 #include "editor/VideoViewController.h"
@@ -27,18 +28,11 @@ QImage rgb(const QImage& image) {
 
 // An editor on screen with its overlay set up and its strips filled (no movie: the decorations are under
 // test).
-class Decorations : public ::testing::Test {
+class Decorations : public EditorOnScreen {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("TMPDIR", tmp.path().toUtf8());
-        editorFlags.reset();
-        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-        window = std::make_unique<Window>(nav);
-        window->show();
-        editor = std::make_shared<VideoViewController>();
-        editor->isFirst = true;
-        nav->pushViewController(editor, false);
+        EditorOnScreen::SetUp();
+        if (HasFatalFailure()) return;
         const auto& c = editor->catalogues;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -57,9 +51,6 @@ class Decorations : public ::testing::Test {
                   [](QWidget* a, QWidget* b) { return ViewTags::tag(a) < ViewTags::tag(b); });
         return found;
     }
-    QAbstractButton* button(const char* name) const {
-        return editor->view()->findChild<QAbstractButton*>(name);
-    }
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
     bool overlayInFront() const {
         return editor->containerView->children().last() == editor->overlayView.data();
@@ -74,11 +65,6 @@ class Decorations : public ::testing::Test {
             n += b->borderWidth() > 0 && b->borderColor().alpha() > 0;
         return n;
     }
-
-    QTemporaryDir tmp;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<VideoViewController> editor;
 };
 } // namespace
 

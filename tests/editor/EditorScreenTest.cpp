@@ -1,3 +1,4 @@
+#include "EditorOnScreen.h"
 #include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/MusicCatViewController.h"
@@ -42,20 +43,13 @@ class VerticalTrack : public QObject {
 };
 
 // An editor on screen (no render: the screen's own behaviour is under test).
-class EditorScreen : public ::testing::Test {
+class EditorScreen : public EditorOnScreen {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("TMPDIR", tmp.path().toUtf8());
-        editorFlags.reset();
+        EditorOnScreen::SetUp();
+        if (HasFatalFailure()) return;
         Storyboard::registerScreen("MusicCatViewController",
                                    [] { return std::make_shared<MusicCatViewController>(); });
-        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-        window = std::make_unique<Window>(nav);
-        window->show();
-        editor = std::make_shared<VideoViewController>();
-        editor->isFirst = true;
-        nav->pushViewController(editor, false);
     }
     QWidget* panelOf(QWidget* body) const { return body->parentWidget(); }
     MainBtnsCell* menuCell(int i) const {
@@ -68,16 +62,8 @@ class EditorScreen : public ::testing::Test {
         QTest::qWait(ViewAnimation::panelMs);
         EXPECT_TRUE(QTest::qWaitFor(settled, 10000)) << "the slide ends";
     }
-    QAbstractButton* button(const char* name) const {
-        return editor->view()->findChild<QAbstractButton*>(name);
-    }
     int previewTop() const { return editor->containerView->y(); }
     static int centredTop(double offset) { return qRound(844 / 2.0 + offset - 390 / 2.0); }
-
-    QTemporaryDir tmp;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<VideoViewController> editor;
 };
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "EditorOnScreen.h"
 #include "MediaFixtures.h"
 #include "editor/EditorFlags.h"
 #include "editor/SharedCatalogues.h"
@@ -39,18 +40,11 @@ QColor through(const QString& lookupName, QColor colour) {
 }
 
 // An editor on screen playing a small movie of one colour (96 × 64, 1 s, a tone); no slideshow render.
-class FilterAndGlitter : public ::testing::Test {
+class FilterAndGlitter : public EditorOnScreen {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("TMPDIR", tmp.path().toUtf8());
-        editorFlags.reset();
-        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-        window = std::make_unique<Window>(nav);
-        window->show();
-        editor = std::make_shared<VideoViewController>();
-        editor->isFirst = true;
-        nav->pushViewController(editor, false);
+        EditorOnScreen::SetUp();
+        if (HasFatalFailure()) return;
         fixtures::MovieSpec spec;
         spec.frames = 30;
         spec.width = 96;
@@ -82,10 +76,6 @@ class FilterAndGlitter : public ::testing::Test {
     }
     Url playing() const { return editor->player->currentItem()->url(); }
 
-    QTemporaryDir tmp;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<VideoViewController> editor;
     Url movie;
 };
 

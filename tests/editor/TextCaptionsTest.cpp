@@ -1,3 +1,4 @@
+#include "EditorOnScreen.h"
 #include "MediaFixtures.h"
 #include "editor/EditorFlags.h"
 #include "editor/TextCategories.h"
@@ -27,19 +28,12 @@
 
 namespace {
 // An editor on screen with its strips built (no render: the movie is set by hand where needed).
-class TextCaptions : public ::testing::Test {
+class TextCaptions : public EditorOnScreen {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("TMPDIR", tmp.path().toUtf8());
-        editorFlags.reset();
-        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-        window = std::make_unique<Window>(nav);
-        window->show();
+        EditorOnScreen::SetUp();
+        if (HasFatalFailure()) return;
         ProgressHud::setHost(window.get());
-        editor = std::make_shared<VideoViewController>();
-        editor->isFirst = true;
-        nav->pushViewController(editor, false);
         const qint64 lastFont = editor->catalogues.fontArr.size() - 1;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return editor->overlayView && editor->fontScrollViewCount == lastFont; }, 5000));
@@ -69,11 +63,6 @@ class TextCaptions : public ::testing::Test {
     }
     bool adjustPanelOpen() const { return editor->textAdjustViewBottomConstraint.constant() == 0; }
     void addPicture() { editor->addSticker(Bundle::imageNamed(editor->catalogues.sticker2DArray[0][0])); }
-
-    QTemporaryDir tmp;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<VideoViewController> editor;
 };
 
 // The front and back subviews of `parent` (animations that run on it are its children too).

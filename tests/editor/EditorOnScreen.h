@@ -1,0 +1,37 @@
+#pragma once
+// The starting point of the editor's screen tests: an editor pushed on a navigation stack in a
+// shown window, with a temporary folder of its own and the process-wide editing flags reset.
+// Nothing is rendered; a test sets the movie where it needs one.
+#include "editor/EditorFlags.h"
+#include "editor/VideoViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <QAbstractButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class EditorOnScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        qputenv("TMPDIR", tmp.path().toUtf8());
+        editorFlags.reset();
+        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        window = std::make_unique<Window>(nav);
+        window->show();
+        editor = std::make_shared<VideoViewController>();
+        editor->isFirst = true;
+        nav->pushViewController(editor, false);
+    }
+    // A button of the editor's screen by its object name.
+    QAbstractButton* button(const char* name) const {
+        return editor->view()->findChild<QAbstractButton*>(name);
+    }
+
+    QTemporaryDir tmp;
+    std::shared_ptr<NavigationController> nav;
+    std::unique_ptr<Window> window;
+    std::shared_ptr<VideoViewController> editor;
+};
