@@ -36,6 +36,15 @@ struct MediaJob::Context::State {
 };
 
 namespace {
+
+// Jobs run on a pool of their own. Qt itself borrows threads of the global pool
+// for work the GUI thread waits on (smooth image scaling, blurred shadows), so
+// long media work there would freeze drawing until a job ends.
+QThreadPool& jobPool() {
+    static QThreadPool pool;
+    return pool;
+}
+
 // Every job that has been started and whose work has not returned, for cancelAll.
 std::mutex registryMutex;
 std::vector<std::weak_ptr<MediaJob::Context::State>> runningJobs;
@@ -112,7 +121,7 @@ void MediaJob::start() {
     mapLargeBlocksOnTheirOwn();
     // The work goes with the task: what it holds (photos, movies, buffers) is let
     // go as soon as it returns, not when the job is destroyed.
-    QThreadPool::globalInstance()->start([this, state = state_, work = std::move(work_)]() mutable {
+    jobPool().start([this, state = state_, work = std::move(work_)]() mutable {
         const bool cancelledBeforeStart = state->cancelled;
         Done outcome;
         if (!cancelledBeforeStart) {

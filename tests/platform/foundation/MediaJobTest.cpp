@@ -3,8 +3,10 @@
 
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -138,4 +140,26 @@ TEST(MediaJob, CancelAllStopsEveryRunningJob) {
     EXPECT_TRUE(secondReturned);
     EXPECT_EQ(first.waitForFinished(), MediaJob::Status::Cancelled);
     EXPECT_EQ(second.waitForFinished(), MediaJob::Status::Cancelled);
+}
+
+TEST(MediaJob, RunningJobsLeaveTheSharedPoolToQt) {
+    // Qt draws scaled images and shadows with threads of the shared pool while the GUI
+    // thread waits; jobs filling every core must not hold those threads.
+    std::atomic<bool> release = false;
+    std::vector<std::unique_ptr<MediaJob>> jobs;
+    for (int i = 0; i < QThread::idealThreadCount() + 1; ++i) {
+        jobs.push_back(std::make_unique<MediaJob>("Busy", [&release](MediaJob::Context&) -> Done {
+            while (!release)
+                QThread::msleep(1);
+            return {};
+        }));
+        jobs.back()->start();
+    }
+    std::atomic<bool> ran = false;
+    QThreadPool::globalInstance()->start([&ran] { ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.load(); }, 3000));
+    release = true;
+    for (const auto& job : jobs)
+        EXPECT_EQ(job->waitForFinished(), MediaJob::Status::Completed);
+    QThreadPool::globalInstance()->waitForDone();
 }
