@@ -8,20 +8,13 @@
 # usage: bench/filter.sh [BUILD_DIR] [ROUNDS] [LOOK]   (defaults: build, 2, 5)
 set -euo pipefail
 
-build=${1:-build}
-rounds=${2:-2}
+source "$(dirname "$0")/common.sh" "$@"
 look=${3:-5}
-cli=$build/src/cli/wishreel-cli
-[[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
-command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the comparison" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "/usr/bin/time (Debian package time) is needed for the peak memory" >&2; exit 2; }
 resources=${WISHREEL_RESOURCES:-$build/resources}
 lookup=$resources/BD$((look + 1)).png
 [[ -f $lookup ]] || { echo "no lookup image $lookup (set WISHREEL_RESOURCES)" >&2; exit 2; }
 export WISHREEL_RESOURCES=$resources
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The input: a moving test picture with a tone, square as the slideshows are.
 ffmpeg -v error -f lavfi -i testsrc2=size=1080x1080:rate=30:duration=44 \
@@ -40,18 +33,6 @@ for b in range(64):
             i = (((b // 8) * 64 + g) * 512 + (b % 8) * 64 + r) * 3
             out.append("%.6f %.6f %.6f" % (data[i] / 255, data[i + 1] / 255, data[i + 2] / 255))
 print("\n".join(out))' >"$work/look.cube"
-
-peakMegabytes() { # command… → the largest resident size it reached, in MB
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%d", $1 / 1024 }'
-}
-seconds() { # command… → wall-clock seconds
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
-lesser() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi; }
 
 # Every side at the engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast,
 # AAC 48 kHz stereo 192 kb/s. Rounds alternate and each side keeps its best time,

@@ -8,14 +8,7 @@
 # usage: bench/music_merge.sh [BUILD_DIR] [ROUNDS]   (defaults: build, 2)
 set -euo pipefail
 
-build=${1:-build}
-rounds=${2:-2}
-cli=$build/src/cli/wishreel-cli
-[[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
-command -v ffmpeg >/dev/null || { echo "the ffmpeg program makes the inputs" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh" "$@"
 
 # The inputs: a moving 1080 × 1080 picture with a tone of its own, as the movie
 # maker writes them (H.264 High, AAC), and a 30-second MP3 song.
@@ -25,15 +18,6 @@ ffmpeg -v error -f lavfi -i testsrc2=size=1080x1080:rate=30:duration=44 \
     -shortest "$work/movie.mp4"
 ffmpeg -v error -f lavfi -i "sine=frequency=660:sample_rate=44100:duration=30" -c:a libmp3lame -b:a 192k \
     "$work/song.mp3"
-
-seconds() { # command… → wall-clock seconds
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
-lesser() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi; }
 
 # Rounds alternate and each side keeps its best time, since the machine is shared.
 music=999999

@@ -6,28 +6,12 @@
 # usage: bench/transcode.sh [BUILD_DIR] [ROUNDS]   (defaults: build, 2)
 set -euo pipefail
 
-build=${1:-build}
-rounds=${2:-2}
-cli=$build/src/cli/wishreel-cli
-[[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
-command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the comparison" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh" "$@"
 
 # The input: a moving test picture with a tone, as a phone would record it.
 ffmpeg -v error -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=20 \
     -f lavfi -i sine=frequency=440:sample_rate=44100:duration=20 \
     -c:v libx264 -preset veryfast -crf 20 -pix_fmt yuv420p -c:a aac -b:a 128k -shortest "$work/input.mp4"
-
-seconds() { # command… → wall-clock seconds
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-}
-lesser() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi; }
 
 # Both sides at the engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast,
 # AAC 48 kHz stereo 192 kb/s. Rounds alternate and each side keeps its best time,

@@ -7,14 +7,7 @@
 # usage: bench/trim_vs_ffmpeg.sh [BUILD_DIR] [ROUNDS]   (defaults: build, 2)
 set -euo pipefail
 
-build=${1:-build}
-rounds=${2:-2}
-cli=$build/src/cli/wishreel-cli
-[[ -x $cli ]] || { echo "no $cli: build the wishreel-cli target first" >&2; exit 2; }
-command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the comparison" >&2; exit 2; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh" "$@"
 
 # The input: a moving test picture with a tone, a keyframe every 2 s, as a camera writes it.
 ffmpeg -v error -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=60 \
@@ -26,7 +19,6 @@ measure() {
     /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1
     awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
 }
-lesser() { if (($(echo "$1 < $2" | bc -l))); then echo "$1"; else echo "$2"; fi; }
 
 # Both sides at the engine's HighestQuality preset: H.264 High yuv420p CRF 18 veryfast with
 # its rate cap, AAC 48 kHz stereo 192 kb/s, the index in front. ffmpeg seeks its input to
