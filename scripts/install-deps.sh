@@ -17,6 +17,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     ffmpeg bc time
+    desktop-file-utils appstream dpkg-dev
     clang-format
     nodejs npm
 )

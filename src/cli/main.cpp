@@ -27,7 +27,9 @@ const Command commands[] = {
 };
 
 void printHelp() {
-    std::fputs("Usage: wishreel-cli COMMAND [options]\n\nCommands:\n", stdout);
+    std::fputs("Usage: wishreel-cli COMMAND [options]\n"
+               "       wishreel-cli --help | --version\n\nCommands:\n",
+               stdout);
     for (const Command& command : commands)
         std::printf("  %-8s %s\n", command.name, command.summary);
     std::fputs("\nwishreel-cli COMMAND --help describes a command's options.\n"
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
     const QString name = arguments.takeFirst();
     if (name == "-h" || name == "--help") {
         printHelp();
+        return cli::kExitOk;
+    }
+    if (name == "--version") {
+        std::puts("wishreel-cli " WISHREEL_VERSION);
         return cli::kExitOk;
     }
     for (const Command& command : commands)

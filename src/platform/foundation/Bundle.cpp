@@ -1,5 +1,7 @@
 #include "Bundle.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QCache>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,15 +12,37 @@
 
 namespace Bundle {
 
+namespace {
+// Only a folder with the bundle's fonts counts, so an unrelated "resources"
+// folder near the binary is never taken for it.
+bool holdsBundle(const QString& folder) {
+    return QFileInfo(folder + "/fonts").isDir();
+}
+} // namespace
+
+QString findResourcesDirectory(const QString& binaryDirectory, const QString& buildTimeDirectory) {
+    if (!binaryDirectory.isEmpty()) {
+        const QDir binary(binaryDirectory);
+        for (const char* relative : relativeLocations) {
+            const QString candidate = binary.absoluteFilePath(QString::fromLatin1(relative));
+            if (holdsBundle(candidate)) return QDir::cleanPath(candidate);
+        }
+    }
+    return buildTimeDirectory;
+}
+
 QString resourcesDirectory() {
     static const QString dir = [] {
         QString env = qEnvironmentVariable("WISHREEL_RESOURCES");
         if (!env.isEmpty()) return env;
-        QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-        for (const QString& candidate : {exeDir + "/resources", exeDir + "/../resources"}) {
-            if (!exeDir.isEmpty() && QFileInfo(candidate).isDir()) return QDir(candidate).absolutePath();
-        }
-        return QStringLiteral(WISHREEL_BUILD_RESOURCES_DIR);
+        const QString binaryDirectory =
+            QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+        const QString found =
+            findResourcesDirectory(binaryDirectory, QStringLiteral(WISHREEL_BUILD_RESOURCES_DIR));
+        if (!holdsBundle(found))
+            Log::line("The resource bundle is missing: none near " + binaryDirectory + " nor at " + found +
+                      "; WISHREEL_RESOURCES can name its folder");
+        return found;
     }();
     return dir;
 }

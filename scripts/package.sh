@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the Debian package: a release build in a folder of its own, installed
+# into a staging root with the prefix /usr, its library dependencies computed
+# by dpkg-shlibdeps, packed by dpkg-deb into <build>/wishreel_<version>_<arch>.deb.
+# The resource bundle of the main build (build/resources) is reused when there
+# is one; otherwise the package build generates it (several minutes).
+# Usage: scripts/package.sh [BUILD_DIR]   (default build-deb)
+# DEB_MAINTAINER names the package's maintainer ("Name <address>").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-deb}
+maintainer=${DEB_MAINTAINER:-Wishreel developers <wishreel@localhost>}
+umask 022
+
+bundle=()
+if [[ -f build/resources/sample1.jpg && $(realpath build) != $(realpath -m "$build") ]]; then
+    bundle=(-DWISHREEL_BUILD_RESOURCES=OFF "-DWISHREEL_RESOURCES_DIR=$(realpath build/resources)")
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWISHREEL_WERROR=ON "${bundle[@]}" >/dev/null
+cmake --build "$build" -j2 --target wishreel wishreel-cli wishreel_icons
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+stage=$(realpath -m "$build/deb")
+rm -rf "$stage"
+DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >/dev/null
+
+# dpkg-shlibdeps reads the package list of a source tree; a minimal one will do.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/debian"
+printf 'Source: wishreel\n\nPackage: wishreel\nArchitecture: any\n' >"$work/debian/control"
+libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/wishreel" -e"$stage/usr/bin/wishreel-cli" |
+    sed -n 's/^shlibs:Depends=//p')
+# Loaded at run time, so invisible to dpkg-shlibdeps: the WebP and TIFF readers
+# of the photo picker.
+depends="$libraries, qt6-image-formats-plugins"
+
+mkdir -p "$stage/DEBIAN"
+cat >"$stage/DEBIAN/control" <<CONTROL
+Package: wishreel
+Version: $version
+Architecture: $arch
+Maintainer: $maintainer
+Installed-Size: $(du -sk --exclude=DEBIAN "$stage" | cut -f1)
+Depends: $depends
+Recommends: xdg-utils, qt6-wayland
+Section: video
+Priority: optional
+Description: birthday greeting movies from photos
+ Wishreel turns photos into a birthday greeting movie with transitions,
+ songs, frames, themes, stickers, captions, colour looks and glitter, and
+ trims movies into square clips. wishreel-cli does the same from a terminal.
+CONTROL
+
+package=$(realpath -m "$build/wishreel_${version}_$arch.deb")
+dpkg-deb --root-owner-group --build "$stage" "$package" >/dev/null
+echo "$package"
