@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a release build in a folder of its own, installed
+# Builds the Debian package: a release build in a folder of its own (or a
+# build folder given, as it is configured), installed
 # into a staging root with the prefix /usr, its library dependencies computed
 # by dpkg-shlibdeps, packed by dpkg-deb into <build>/wishreel_<version>_<arch>.deb.
 # The resource bundle of the main build (build/resources) is reused when there
@@ -16,7 +17,9 @@ bundle=()
 if [[ -f build/resources/sample1.jpg && $(realpath build) != $(realpath -m "$build") ]]; then
     bundle=(-DWISHREEL_BUILD_RESOURCES=OFF "-DWISHREEL_RESOURCES_DIR=$(realpath build/resources)")
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWISHREEL_WERROR=ON "${bundle[@]}" >/dev/null
+if [[ ! -f $build/CMakeCache.txt ]]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWISHREEL_WERROR=ON "${bundle[@]}" >/dev/null
+fi
 cmake --build "$build" -j2 --target wishreel wishreel-cli wishreel_icons
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -54,5 +57,6 @@ Description: birthday greeting movies from photos
 CONTROL
 
 package=$(realpath -m "$build/wishreel_${version}_$arch.deb")
-dpkg-deb --root-owner-group --build "$stage" "$package" >/dev/null
+# Photos, songs and fonts are compressed already: quick gzip saves the time xz would spend.
+dpkg-deb --root-owner-group -Zgzip -z1 --build "$stage" "$package" >/dev/null
 echo "$package"
