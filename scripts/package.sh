@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package: a release build in a folder of its own (or a
-# build folder given, as it is configured), installed
-# into a staging root with the prefix /usr, its library dependencies computed
-# by dpkg-shlibdeps, packed by dpkg-deb into <build>/wishreel_<version>_<arch>.deb.
+# Builds the Debian package: a release build in a folder of its own (or in the
+# build folder given, as that is configured) is installed into a staging root
+# with the prefix /usr, its library dependencies are computed by dpkg-shlibdeps,
+# and dpkg-deb packs it into <build>/wishreel_<version>_<arch>.deb.
 # The resource bundle of the main build (build/resources) is reused when there
 # is one; otherwise the package build generates it (several minutes).
 # Usage: scripts/package.sh [BUILD_DIR]   (default build-deb)
@@ -24,14 +24,14 @@ cmake --build "$build" -j2 --target wishreel wishreel-cli wishreel_icons
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
-stage=$(realpath -m "$build/deb")
-rm -rf "$stage"
-DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >/dev/null
-
-# dpkg-shlibdeps reads the package list of a source tree; a minimal one will do.
+# The staging root is laid out as dpkg-shlibdeps expects a package's files
+# (debian/<package>/ with its DEBIAN/), beside a minimal package list of the
+# kind it reads.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/debian"
+stage=$work/debian/wishreel
+DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >/dev/null
+mkdir -p "$stage/DEBIAN"
 printf 'Source: wishreel\n\nPackage: wishreel\nArchitecture: any\n' >"$work/debian/control"
 libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/wishreel" -e"$stage/usr/bin/wishreel-cli" |
     sed -n 's/^shlibs:Depends=//p')
@@ -39,7 +39,6 @@ libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/wishreel" -e"$stag
 # of the photo picker.
 depends="$libraries, qt6-image-formats-plugins"
 
-mkdir -p "$stage/DEBIAN"
 cat >"$stage/DEBIAN/control" <<CONTROL
 Package: wishreel
 Version: $version

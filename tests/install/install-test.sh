@@ -13,7 +13,7 @@ app_id=org.wishreel.Wishreel
 work=$(mktemp -d)
 app_pid=
 cleanup() {
-    [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+    if [[ -n $app_pid ]]; then kill "$app_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -66,7 +66,7 @@ else
     run=
 fi
 unset WISHREEL_RESOURCES
-export QT_QPA_PLATFORM=offscreen HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
+export QT_QPA_PLATFORM=offscreen WISHREEL_HEADLESS=1 HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config
 
 [[ $($run "$prefix/bin/wishreel-cli" --version) =~ ^wishreel-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
     fail "wishreel-cli --version does not give the version"
