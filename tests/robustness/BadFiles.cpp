@@ -88,4 +88,53 @@ bool hasEncoder(const QString& name) {
     return QString::fromUtf8(process.readAllStandardOutput()).contains(" " + name + " ");
 }
 
+namespace {
+QString picture(const QString& path, QImage::Format format, QSize size) {
+    QImage image(size, format);
+    image.fill(QColor(200, 120, 40));
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return path;
+}
+} // namespace
+
+const std::vector<PhotoCase>& photoCases() {
+    static const QStringList testPattern = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30"};
+    static const std::vector<PhotoCase> cases = {
+        {"truncated JPEG",
+         [](const QString& d) {
+             return truncated(d + "/cut.jpg", picture(d + "/whole.jpg", QImage::Format_RGB32, {640, 480}),
+                              0.5);
+         },
+         "incomplete or damaged"},
+        {"zero bytes", [](const QString& d) { return write(d + "/empty.jpg", {}); }, "not a picture"},
+        {"text named .jpg", [](const QString& d) { return write(d + "/notes.jpg", "not a photo\n"); },
+         "not a picture"},
+        {"300 megapixel PNG", [](const QString& d) { return pngHeaderOnly(d + "/huge.png", 20000, 15000); },
+         "too large"},
+        {"1 x 1 pixel",
+         [](const QString& d) {
+             return picture(d + "/dot.png", QImage::Format_RGB32, {1, 1});
+         },
+         nullptr},
+        {"grey",
+         [](const QString& d) {
+             return picture(d + "/grey.png", QImage::Format_Grayscale8, {64, 48});
+         },
+         nullptr},
+        {"16 bits a sample",
+         [](const QString& d) {
+             return picture(d + "/deep.png", QImage::Format_RGBA64, {64, 48});
+         },
+         nullptr},
+        {"animated GIF",
+         [](const QString& d) {
+             return ffmpeg(d + "/moving.gif", testPattern + QStringList{"-t", "1"});
+         },
+         nullptr},
+        {"EXIF-rotated JPEG", [](const QString& d) { return exifRotatedJpeg(d + "/turned.jpg", 64, 48); },
+         nullptr, true},
+    };
+    return cases;
+}
+
 } // namespace badfiles

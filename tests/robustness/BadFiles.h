@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace badfiles {
 
@@ -19,5 +21,14 @@ QString exifRotatedJpeg(const QString& path, int width, int height);
 QString ffmpeg(const QString& path, const QStringList& arguments);
 // Whether the ffmpeg program has the encoder (e.g. "libx265").
 bool hasEncoder(const QString& name);
+
+// Photos as people pick them, each usable or refused with a reason.
+struct PhotoCase {
+    const char* what;
+    std::function<QString(const QString& folder)> make; // writes the photo into the folder
+    const char* refusal;                                // the reason names this; null: usable
+    bool turned = false;                                // EXIF asks to turn it a quarter
+};
+const std::vector<PhotoCase>& photoCases();
 
 } // namespace badfiles

@@ -21,13 +21,6 @@ struct Row {
     const char* encoder{}; // the ffmpeg encoder the file needs, if any
 };
 
-QString picture(const QString& path, QImage::Format format, QSize size, const char* type = nullptr) {
-    QImage image(size, format);
-    image.fill(QColor(200, 120, 40));
-    EXPECT_TRUE(image.save(path, type)) << path.toStdString();
-    return path;
-}
-
 const QStringList testPattern = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30"};
 const QStringList tone = {"-f", "lavfi", "-i", "sine=frequency=440"};
 
@@ -77,44 +70,9 @@ class CliInputs : public ::testing::Test {
 };
 
 TEST_F(CliInputs, PhotosToASlideshow) {
-    const std::vector<Row> rows = {
-        {"truncated JPEG",
-         [](const QString& d) {
-             return badfiles::truncated(d + "/cut.jpg",
-                                        picture(d + "/whole.jpg", QImage::Format_RGB32, {640, 480}), 0.5);
-         },
-         2, "incomplete or damaged"},
-        {"zero bytes", [](const QString& d) { return badfiles::write(d + "/empty.jpg", {}); }, 2,
-         "not a picture"},
-        {"text named .jpg",
-         [](const QString& d) { return badfiles::write(d + "/notes.jpg", "not a photo\n"); }, 2,
-         "not a picture"},
-        {"300 megapixel PNG",
-         [](const QString& d) { return badfiles::pngHeaderOnly(d + "/huge.png", 20000, 15000); }, 2,
-         "too large"},
-        {"1 x 1 pixel",
-         [](const QString& d) {
-             return picture(d + "/dot.png", QImage::Format_RGB32, {1, 1});
-         },
-         0, ""},
-        {"grey",
-         [](const QString& d) {
-             return picture(d + "/grey.png", QImage::Format_Grayscale8, {64, 48});
-         },
-         0, ""},
-        {"16 bits a sample",
-         [](const QString& d) {
-             return picture(d + "/deep.png", QImage::Format_RGBA64, {64, 48});
-         },
-         0, ""},
-        {"animated GIF",
-         [](const QString& d) {
-             return badfiles::ffmpeg(d + "/moving.gif", testPattern + QStringList{"-t", "1"});
-         },
-         0, ""},
-        {"EXIF-rotated JPEG",
-         [](const QString& d) { return badfiles::exifRotatedJpeg(d + "/turned.jpg", 64, 48); }, 0, ""},
-    };
+    std::vector<Row> rows;
+    for (const badfiles::PhotoCase& photo : badfiles::photoCases())
+        rows.push_back({photo.what, photo.make, photo.refusal ? 2 : 0, photo.refusal ? photo.refusal : ""});
     runTable(
         rows,
         [](const QString& photo, const QString& output) {
@@ -203,6 +161,43 @@ TEST_F(CliInputs, SongsUnderAMovie) {
                 "music", QFileInfo(song).absolutePath() + "/previous.mp4", "--song", song, "-o", output};
         },
         false);
+}
+
+} // namespace
+
+namespace {
+
+// Every decoration whose file is missing from the resource bundle is refused
+// by name before any work starts (a later --song overrides the first).
+TEST(CliResources, AMissingResourceIsNamed) {
+    struct Case {
+        QStringList options;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--song", "Sunny"}, "no song named \"Sunny\""},
+        {{"--frame", "2"}, "frame 2 is missing"},
+        {{"--theme", "Rain"}, "theme \"Rain\" is missing"},
+        {{"--sticker", "Bday1@540,540"}, "sticker \"Bday1\" is missing"},
+        {{"--filter", "2"}, "lookup image BD3 is missing"},
+        {{"--glitter", "2"}, "glitter picture glitter2 is missing"},
+    };
+    QTemporaryDir dir, emptyBundle;
+    const QString photo = clitest::writePhoto(dir.filePath("photo.png"), Qt::darkGreen);
+    const QString previous = badfiles::write(dir.filePath("previous.mp4"), "a movie made before");
+    robustness::Conditions conditions;
+    conditions.environment.insert("WISHREEL_RESOURCES", emptyBundle.path());
+    const QStringList before = clitest::folderListing(dir.path());
+    for (const Case& c : cases) {
+        const QStringList arguments =
+            QStringList{"render", photo, "--song", "none"} + c.options + QStringList{"-o", previous};
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const clitest::CliRun run = robustness::runCli(arguments, conditions);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith("wishreel-cli: ") && run.err.contains(c.reason))
+            << run.err.toStdString();
+        EXPECT_EQ(clitest::folderListing(dir.path()), before);
+    }
 }
 
 } // namespace
