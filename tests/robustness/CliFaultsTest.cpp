@@ -115,8 +115,9 @@ TEST(CliFaults, EndWithAReasonAndLeaveNoFile) {
         const QString lastLine = QString::fromUtf8(run.err).trimmed().split('\n').last();
         EXPECT_TRUE(lastLine.startsWith("wishreel-cli: ") && lastLine.contains(row.reason))
             << run.err.toStdString();
-        EXPECT_EQ(robustness::filesUnder(out.path()), before);
-        EXPECT_EQ(robustness::filesUnder(temporary.path()), QStringList());
+        EXPECT_EQ(robustness::filesUnder(out.path()).join(", ").toStdString(),
+                  before.join(", ").toStdString());
+        EXPECT_EQ(robustness::filesUnder(temporary.path()).join(", ").toStdString(), "");
         QFile kept(previous), original(in);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
         EXPECT_TRUE(kept.readAll() == original.readAll()) << "the previous movie changed";

@@ -63,7 +63,8 @@ class CliInputs : public ::testing::Test {
                 EXPECT_TRUE(run.err.startsWith("wishreel-cli: ")) << run.err.toStdString();
                 EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
                 EXPECT_TRUE(run.err.contains(row.reason)) << run.err.toStdString();
-                EXPECT_EQ(clitest::folderListing(dir.path()), before);
+                EXPECT_EQ(clitest::folderListing(dir.path()).join(", ").toStdString(),
+                          before.join(", ").toStdString());
             }
         }
     }
@@ -196,7 +197,8 @@ TEST(CliResources, AMissingResourceIsNamed) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.startsWith("wishreel-cli: ") && run.err.contains(c.reason))
             << run.err.toStdString();
-        EXPECT_EQ(clitest::folderListing(dir.path()), before);
+        EXPECT_EQ(clitest::folderListing(dir.path()).join(", ").toStdString(),
+                  before.join(", ").toStdString());
     }
 }
 
