@@ -119,8 +119,8 @@ void ShareViewController::shareBtn() {
 
 void ShareViewController::shareImage() {
     const Url file = Url::fileURLWithPath(Paths::temporaryDirectory() + "Wishreel image.png");
-    if (const Done saved = ImageFile::save(finalImage, file.path(), "PNG"); !saved) {
-        Log::line("No image to share: " + saved.error());
+    if (!ImageFile::save(finalImage, file.path(), "PNG")) {
+        Log::line("No image to share");
         return;
     }
     presentActivitySheet(file);
