@@ -81,9 +81,11 @@ TEST(CliFaults, EndWithAReasonAndLeaveNoFile) {
     QFile::setPermissions(sources.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                               QFileDevice::ExeOther);
-    const auto everyone = QFileDevice::Permissions(0x7777) & ~QFileDevice::Permissions(0x7000);
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                          QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions everyone =
+        readOnly | QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -3,8 +3,7 @@
 #include "BadFiles.h"
 #include "ChildProcess.h"
 
-#include <QFile>
-#include <QImage>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
