@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "MainStoryboard.h"
+#include "platform/foundation/FileSizeLimit.h"
 #include "platform/ui/PhotoLoader.h"
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     }
     // Desktops match the window with its launcher entry and icon by this name.
     QGuiApplication::setDesktopFileName("org.wishreel.Wishreel");
+    FileSizeLimit::reportAsWriteError();
     PhotoLoader::setUpDecoders();
     MainStoryboard::registerAll();
     std::exit(Application::applicationMain(argc, argv, [] { return std::make_unique<AppDelegate>(); }));

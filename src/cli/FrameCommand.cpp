@@ -3,11 +3,11 @@
 #include "Commands.h"
 #include "MediaInput.h"
 #include "RunJob.h"
+#include "platform/foundation/ImageFile.h"
 #include "platform/media/AssetImageGenerator.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -61,13 +61,9 @@ int cli::frame(const QStringList& arguments) {
         const Result<QImage> image = generator.copyImageAtTime(time, &shown);
         if (!image) return failure(image.error());
         size = image->size();
-        // Written beside its destination and renamed into place: never a partial picture.
-        QSaveFile file(*path);
-        if (!file.open(QIODevice::WriteOnly) || !image->save(&file, format.constData()))
-            return failure("cannot write " + *path);
         if (context.isCancelled()) return failure("Cancelled");
-        if (!file.commit()) return failure("cannot write " + *path);
-        return {};
+        // Written beside its destination and renamed into place: never a partial picture.
+        return ImageFile::save(*image, *path, format.constData());
     });
     const int code = runJob([&job]() -> Result<MediaJob*> {
         job.start();

@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "MediaInput.h"
 #include "RunJob.h"
-#include "platform/foundation/Paths.h"
+#include "TemporaryFolder.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/media/AssetExportSession.h"
 #include "platform/media/AudioExport.h"
@@ -14,10 +14,15 @@
 #include <QFileInfo>
 
 namespace {
-// Intermediate files of one run, removed when it ends.
+// Intermediate files of one run in `folder`, removed when it ends.
 struct TemporaryFiles {
-    Url song = Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".m4a");
-    Url silent = Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
+    explicit TemporaryFiles(const QString& folder)
+        : song(Url::fileURLWithPath(folder + Uuid::string() + ".m4a")),
+          silent(Url::fileURLWithPath(folder + Uuid::string() + ".mp4")) {}
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    Url song;
+    Url silent;
     ~TemporaryFiles() {
         QFile::remove(song.path());
         QFile::remove(silent.path());
@@ -52,7 +57,9 @@ int cli::music(const QStringList& arguments) {
     const Url songFile = Url::fileURLWithPath(songPath);
     if (const Done usable = AudioExport::checkSong(songFile); !usable) return fail(usable.error());
 
-    TemporaryFiles files;
+    const Result<QString> scratch = temporaryFolder();
+    if (!scratch) return fail(scratch.error(), kExitFailed);
+    TemporaryFiles files(*scratch);
     const auto songExport = AudioExport::exportAudioToM4A(songFile, files.song);
     if (!songExport) return fail(AudioExport::unableToCreateExporter(songFile, "it holds no sound"));
     int code = runJob([&]() -> Result<MediaJob*> {

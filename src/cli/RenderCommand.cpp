@@ -7,8 +7,8 @@
 #include "GlitterStep.h"
 #include "MediaInput.h"
 #include "RunJob.h"
+#include "TemporaryFolder.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Paths.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/media/MovieFilter.h"
 #include "platform/media/slideshow/MovieMaker.h"
@@ -144,9 +144,14 @@ int cli::render(const QStringList& arguments) {
     // The slideshow goes through each step asked for on its way to the output (colour look,
     // glitter, then the theme and the overlay): each step but the last writes a temporary
     // movie, which the next step removes.
-    const auto nextMovie = [&path](bool last) {
-        return last ? Url::fileURLWithPath(*path)
-                    : Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
+    QString scratch;
+    if (look || sparkle || decorated) {
+        const Result<QString> folder = temporaryFolder();
+        if (!folder) return fail(folder.error(), kExitFailed);
+        scratch = *folder;
+    }
+    const auto nextMovie = [&path, &scratch](bool last) {
+        return last ? Url::fileURLWithPath(*path) : Url::fileURLWithPath(scratch + Uuid::string() + ".mp4");
     };
     const Url slideshow = nextMovie(!look && !sparkle && !decorated);
     MovieMaker maker(slideshow);

@@ -1,5 +1,6 @@
 // wishreel-cli: the media engine from the command line.
 #include "Commands.h"
+#include "platform/foundation/FileSizeLimit.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/ui/PhotoLoader.h"
 
@@ -40,6 +41,7 @@ void printHelp() {
 } // namespace
 
 int main(int argc, char** argv) {
+    FileSizeLimit::reportAsWriteError();
     // Standard error carries our own one-line reasons only, not Qt's notes about its environment.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtFatalMsg) std::fprintf(stderr, "wishreel-cli: %s\n", qPrintable(message));

@@ -1,5 +1,6 @@
 #include "MediaLibrary.h"
 
+#include "platform/foundation/ImageFile.h"
 #include "platform/foundation/Paths.h"
 
 #include <QDateTime>
@@ -21,7 +22,8 @@ Done createFreshFile(QFile& file, const QString& folder, const QString& extensio
     const QString suffix = extension.isEmpty() ? QString() : "." + extension;
     for (int n = 1; n < 10000; ++n) {
         file.setFileName(n == 1 ? stem + suffix : QString("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {};
+        // Unbuffered, so that every failed write shows where it happens (see ImageFile::writeAll).
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return {};
         // Taken (a link that leads nowhere counts too): try the next name.
         if (!QFile::exists(file.fileName()) && !QFileInfo(file.fileName()).isSymLink())
             return failure(
@@ -45,8 +47,8 @@ Done copyContents(QFile& source, QFile& target, MediaJob::Context& context) {
         }
         const QByteArray chunk = source.read(chunkSize);
         if (chunk.isEmpty()) return failure("The file could not be read: " + source.errorString());
-        if (target.write(chunk) != chunk.size())
-            return failure("The copy could not be written: " + target.errorString());
+        if (Done written = ImageFile::writeAll(target, chunk); !written)
+            return failure("The copy could not be written: " + written.error());
         copied += chunk.size();
         if (total > 0) context.setProgress(double(copied) / double(total));
     }
@@ -89,14 +91,15 @@ void saveMovie(const Url& movie, std::function<void(const MediaJob& job)> finish
 }
 
 Done saveImage(const QImage& image) {
-    if (image.isNull()) return failure("There is no image to save.");
+    const QByteArray png = ImageFile::encoded(image, "PNG");
+    if (png.isEmpty()) return failure("There is no image to save.");
     QFile file;
     if (Done created = createFreshFile(file, Paths::picturesDirectory(), "png"); !created) return created;
-    const bool encoded = image.save(&file, "PNG");
+    Done written = ImageFile::writeAll(file, png);
     file.close();
-    if (encoded && file.error() == QFileDevice::NoError) return {};
+    if (written && file.error() == QFileDevice::NoError) return {};
     file.remove();
-    return failure("The image could not be written.");
+    return failure("The image could not be written: " + (written ? file.errorString() : written.error()));
 }
 
 std::unique_ptr<MediaJob> copyIntoFolder(const Url& file, const QString& folder) {

@@ -5,6 +5,7 @@
 #include "RatingPrompt.h"
 #include "SchemeHandlers.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/ImageFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/media/player/Player.h"
@@ -12,9 +13,7 @@
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
 
-#include <QBuffer>
 #include <QLabel>
-#include <QSaveFile>
 
 std::function<void(const QString&, std::function<void(bool)>)> ShareViewController::canOpenURL =
     SchemeHandlers::canOpenURL;
@@ -24,20 +23,6 @@ namespace {
 const QString facebookURL = "fb://";
 const QString twitterURL = "twitter://";
 const QString instagramURL = "instagram://app";
-
-QByteArray jpegData(const QImage& image, int quality) {
-    QByteArray data;
-    if (image.isNull()) return data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPEG", quality)) data.clear();
-    return data;
-}
-
-bool writeAtomically(const QByteArray& data, const Url& file) {
-    QSaveFile out(file.path());
-    return out.open(QIODevice::WriteOnly) && out.write(data) == data.size() && out.commit();
-}
 } // namespace
 
 ShareViewController::ShareViewController() : vcPlayer(std::make_unique<PlayerViewController>()) {}
@@ -134,9 +119,7 @@ void ShareViewController::shareBtn() {
 
 void ShareViewController::shareImage() {
     const Url file = Url::fileURLWithPath(Paths::temporaryDirectory() + "Wishreel image.png");
-    QSaveFile out(file.path());
-    if (finalImage.isNull() || !out.open(QIODevice::WriteOnly) || !finalImage.save(&out, "PNG") ||
-        !out.commit()) {
+    if (!ImageFile::save(finalImage, file.path(), "PNG")) {
         Log::line("No image to share");
         return;
     }
@@ -191,7 +174,7 @@ void ShareViewController::shareTwitter() {
 
 void ShareViewController::shareInstagram() {
     whenInstalled(instagramURL, "Instagram", [](ShareViewController& self) {
-        self.handOff(jpegData(self.finalImage, 100),
+        self.handOff(ImageFile::encoded(self.finalImage, "JPEG", 100),
                      Url::fileURLWithPath(Paths::temporaryDirectory() + "instagram.ig"),
                      "com.instagram.photo");
     });
@@ -214,12 +197,12 @@ void ShareViewController::shareWhatsApp() {
     if (!finalImageVIew) return;
     const QPixmap shown = finalImageVIew->pixmap();
     if (shown.isNull()) return;
-    handOff(jpegData(shown.toImage(), 50),
+    handOff(ImageFile::encoded(shown.toImage(), "JPEG", 50),
             Url::fileURLWithPath(Paths::documentsDirectory() + "whatsAppTmp.wai"), "net.whatsapp.image");
 }
 
 void ShareViewController::handOff(const QByteArray& jpeg, const Url& file, const QString& kind) {
-    if (jpeg.isEmpty() || !writeAtomically(jpeg, file)) return;
+    if (jpeg.isEmpty() || !ImageFile::writeAtomically(jpeg, file.path())) return;
     presentActivitySheet(file, kind);
 }
 

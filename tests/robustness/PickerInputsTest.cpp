@@ -1,0 +1,69 @@
+// Odd and broken photos picked on the home screen, as the picker hands them
+// over: a usable one opens the editor, a refused one keeps the home screen and
+// says why. A photo too large to decode is refused from its header, so the
+// process never comes near the memory its pixels would take.
+#include "BadFiles.h"
+#include "app/HomeViewController.h"
+#include "app/MainStoryboard.h"
+#include "editor/VideoViewController.h"
+#include "platform/ui/Alert.h"
+#include "platform/ui/ItemProvider.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoPickerViewController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Window.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+qint64 peakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+TEST(PickerInputs, UsedOrRefusedWithAReason) {
+    MainStoryboard::registerAll();
+    for (const badfiles::PhotoCase& row : badfiles::photoCases()) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir dir;
+        const QString photo = row.make(dir.path());
+        ASSERT_FALSE(photo.isEmpty());
+        auto home = std::make_shared<HomeViewController>();
+        auto nav = std::make_shared<NavigationController>(home);
+        Window window(nav);
+        window.show();
+
+        home->slideShowBtn();
+        auto* picker = dynamic_cast<PhotoPickerViewController*>(home->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        picker->delegate(picker, {{std::make_shared<FileItemProvider>(photo)}});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return nav->viewControllers().size() == 2 ||
+                       dynamic_cast<Alert*>(home->presentedViewController());
+            },
+            20000));
+        auto* editor = dynamic_cast<VideoViewController*>(nav->topViewController());
+        auto* alert = dynamic_cast<Alert*>(home->presentedViewController());
+        if (row.refusal) {
+            EXPECT_EQ(editor, nullptr);
+            EXPECT_FALSE(ProgressHud::isVisible());
+            ASSERT_NE(alert, nullptr);
+            EXPECT_TRUE(alert->message().contains(row.refusal)) << alert->message().toStdString();
+        } else {
+            ASSERT_NE(editor, nullptr) << (alert ? alert->message().toStdString() : "");
+            ASSERT_EQ(editor->imgArray.size(), 1);
+            EXPECT_FALSE(editor->imgArray.front().isNull());
+            EXPECT_EQ(editor->imgArray.front().orientation != QImageIOHandler::TransformationNone,
+                      row.turned);
+        }
+    }
+    EXPECT_LT(peakResidentBytes(), qint64(1) << 30);
+}
+
+} // namespace
