@@ -7,6 +7,9 @@
 namespace TextCategories {
 enum Category : qint64 { Text = 0, Stroke, Shadow, Background, Align, Spacing };
 
+// What a screen reader calls each category (the tabs show short capitals, as "BG").
+inline constexpr const char* spokenNames[] = {"Text", "Stroke", "Shadow", "Background", "Align", "Spacing"};
+
 struct SliderSetting {
     const char* label;
     double minimum, maximum;

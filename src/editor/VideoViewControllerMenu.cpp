@@ -19,6 +19,16 @@ const QSizeF menuCellSize(72, 65);
 const QSizeF stickerCellSize(78, 78);
 constexpr double collectionSpacing = 15;
 const QMarginsF collectionInsets(5, 2, 5, 5); // left, top, right, bottom
+
+// A sticker's picture name as a screen reader says it: "Bday4" → "Bday 4", "crackers12" → "Crackers 12".
+QString spokenStickerName(const QString& picture) {
+    qsizetype digits = picture.size();
+    while (digits > 0 && picture[digits - 1].isDigit())
+        --digits;
+    QString words = picture.left(digits);
+    if (!words.isEmpty()) words[0] = words[0].toUpper();
+    return digits < picture.size() ? words + ' ' + picture.mid(digits) : words;
+}
 } // namespace
 
 void VideoViewController::setupOverlayViews() {
@@ -68,7 +78,7 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::cellIdentifier, item));
     const QString& name = stickerArray.at(item);
     cell->stickerImageView->setImage(Bundle::imageNamed(name));
-    cell->setAccessibleName("Sticker " + name);
+    cell->setAccessibleName("Sticker " + spokenStickerName(name));
     return cell;
 }
 

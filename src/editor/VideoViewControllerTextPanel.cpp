@@ -86,11 +86,14 @@ QIcon alignmentIcon(Qt::Alignment alignment) {
 constexpr int categoryCornerRadius = 13;
 constexpr int fontCornerRadius = 12;
 
+// The keyboard's focus shows as a ring in the highlight colour.
 void styleStripButton(QWidget* button, QColor titleColour, QColor background, int radius) {
     button->setStyleSheet(
-        QString("QPushButton { background: %1; color: %2; border-radius: %3px; padding: 0; }")
+        QString("QPushButton { background: %1; color: %2; border-radius: %3px; padding: 0; }"
+                "QPushButton:focus { border: 2px solid %4; }")
             .arg(background.name(QColor::HexArgb), titleColour.name())
-            .arg(radius));
+            .arg(radius)
+            .arg(Theme::highlight().name()));
 }
 
 // `font` made smaller until `title` fits in `width`.
@@ -180,8 +183,11 @@ void VideoViewController::buildTextStrips() {
             QFont font = Theme::uiFont(categoryFontSize);
             font.setWeight(QFont::Medium);
             const bool first = index == 0;
+            const QString spoken = index < std::ssize(TextCategories::spokenNames)
+                                       ? TextCategories::spokenNames[index]
+                                       : title.trimmed();
             QPushButton* button =
-                stripButton(title, font, frame.width(), title.trimmed(), categoryCornerRadius,
+                stripButton(title, font, frame.width(), spoken, categoryCornerRadius,
                             first ? Qt::white : Qt::black, first ? Qt::black : Qt::transparent);
             button->setObjectName("textCategory" + QString::number(index));
             QObject::connect(button, &QPushButton::clicked, txtCatScrollView,

@@ -18,6 +18,9 @@ void VideoViewController::buildTransitionStrip() {
             ThumbnailButton* button = PanelStrip::thumbnail(
                 Bundle::imageNamed(catalogues.transImgs.at(index)), PanelStrips::thumbnailCornerRadius, name);
             button->setObjectName("transition" + QString::number(index));
+            // A name the catalogue gives twice is told apart by its number for a screen reader.
+            const qsizetype earlier = catalogues.transitions.mid(0, index).count(name);
+            if (earlier > 0) button->setAccessibleName(name + ' ' + QString::number(earlier + 1));
             QObject::connect(button, &QAbstractButton::clicked, transScrollView,
                              [this, button] { transButtonTapped(button); });
             PanelStrip::addCaption(transScrollView, name, PanelStrips::captionFrame(frame.x()), index);

@@ -265,7 +265,8 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
         EXPECT_EQ(ViewTags::tag(buttons[i]), i);
         EXPECT_EQ(ViewTags::tag(labels[i]), i);
         EXPECT_EQ(labels[i]->text(), editor->catalogues.transitions[i]);
-        EXPECT_EQ(buttons[i]->accessibleName(), editor->catalogues.transitions[i]);
+        // The catalogue names two transitions "Warp"; a screen reader tells the second by its number.
+        EXPECT_EQ(buttons[i]->accessibleName(), i == 19 ? "Warp 2" : editor->catalogues.transitions[i]);
         EXPECT_EQ(buttons[i]->borderColor().alpha(), 0) << "no selection at load";
     }
     EXPECT_EQ(labels[0]->text(), "None");

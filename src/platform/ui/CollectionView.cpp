@@ -1,5 +1,7 @@
 #include "CollectionView.h"
 
+#include "KeyboardChoice.h"
+
 #include <QResizeEvent>
 
 CollectionView::CollectionView(std::unique_ptr<CollectionViewFlowLayout> layout, QWidget* parent)
@@ -29,17 +31,18 @@ CollectionViewCell* CollectionView::dequeueReusableCell(const QString& reuseIden
             qFatal("CollectionView: no cell registered as \"%s\"", qPrintable(reuseIdentifier));
         cell = (*factory)(reuseIdentifier);
         addSubview(cell);
+        KeyboardChoice::chooseOnEnter(cell);
         QObject::connect(cell, &QAbstractButton::clicked, this, [this, cell] { selectItem(cell->item()); });
     }
     cell->item_ = item;
     return cell;
 }
 
+// The cells on show are reused first and in order, so item i keeps its cell
+// where it can: a cell that stays is never hidden, and keeps the keyboard's
+// focus (hiding the focused cell would send the focus on to another item).
 void CollectionView::reloadData() {
-    for (CollectionViewCell* cell : cells_) {
-        cell->hide();
-        reusable_ << cell;
-    }
+    reusable_ = cells_ + reusable_;
     cells_.clear();
     const qint64 count = dataSource_ ? dataSource_->numberOfItemsInSection(this, 0) : 0;
     for (qint64 item = 0; item < count; ++item) {
@@ -48,6 +51,11 @@ void CollectionView::reloadData() {
         cell->show();
         cells_ << cell;
     }
+    for (CollectionViewCell* cell : std::as_const(reusable_))
+        cell->hide();
+    // Tab and the arrow keys walk the items in order, however old each cell is.
+    for (int i = 1; i < cells_.size(); ++i)
+        QWidget::setTabOrder(cells_[i - 1], cells_[i]);
     layoutCells();
 }
 

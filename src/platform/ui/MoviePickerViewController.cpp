@@ -131,6 +131,7 @@ void MoviePickerViewController::showMovies(const QStringList& paths) {
                     item->setText(name + "\ncannot be played");
                     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
                 }
+                item->setData(Qt::AccessibleTextRole, item->text().replace('\n', ", "));
             });
         });
     }

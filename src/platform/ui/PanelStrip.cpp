@@ -1,5 +1,6 @@
 #include "PanelStrip.h"
 
+#include "KeyboardChoice.h"
 #include "ThumbnailButton.h"
 #include "ViewTags.h"
 #include "platform/foundation/Dispatch.h"
@@ -21,6 +22,8 @@ struct Filling {
     qint64* counter;
     qint64 next = 0;
     double x = firstItemX;
+    QPointer<QWidget> lastItem =
+        nullptr; // the item built last, after which the next one takes the keyboard's focus
 };
 
 // Builds the next item, then queues the one after it, so the screen's own
@@ -34,7 +37,11 @@ void addNextItem(const std::shared_ptr<Filling>& filling) {
     QWidget* item = f.make(i, frame);
     item->setGeometry(frame.toRect());
     ViewTags::setTag(item, int(i));
+    if (auto* button = qobject_cast<QAbstractButton*>(item)) KeyboardChoice::chooseOnEnter(button);
     f.strip->addSubview(item);
+    // Strips fill side by side; Tab and the arrow keys still walk one strip's items in a row.
+    if (f.lastItem) QWidget::setTabOrder(f.lastItem, item);
+    f.lastItem = item;
     f.x += f.geometry.width + f.geometry.gap;
     f.strip->setContentSize(QSizeF((f.geometry.width + f.geometry.gap) * double(i + 1), f.geometry.y));
     dispatch::main([filling] { addNextItem(filling); });

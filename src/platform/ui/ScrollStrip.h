@@ -2,7 +2,9 @@
 // A scrolling area whose items are placed by frame, as a phone scroll view
 // holds its subviews: the content size says how far it scrolls; items may
 // stand outside it. Scroll bars stay hidden; the wheel scrolls along the axis
-// that has room, and touch drags scroll as on a phone.
+// that has room, and touch drags scroll as on a phone. The area takes no
+// keyboard focus itself: its items do, and the item the focus moves to with
+// Tab or an arrow key is scrolled into view.
 #include <QList>
 #include <QRectF>
 #include <QScrollArea>

@@ -112,12 +112,15 @@ void SongPickerViewController::showSongs(QList<Song> songs) {
 }
 
 void SongPickerViewController::pick(qint64 row) {
-    if (row < 0 || row >= songs_.size()) return;
+    if (answered_ || row < 0 || row >= songs_.size()) return;
+    answered_ = true;
     if (didPickSong) didPickSong(this, songs_[int(row)].url);
 }
 
 void SongPickerViewController::cancel() {
     listing_.reset();
     loading_ = false;
+    if (answered_) return;
+    answered_ = true;
     if (didCancel) didCancel(this);
 }

@@ -53,6 +53,7 @@ class SongPickerViewController : public ViewController {
     QList<Song> songs_;
     std::unique_ptr<MediaJob> listing_;
     bool loading_ = false;
+    bool answered_ = false; // a double click also activates its row, and Enter may come twice
     QListWidget* list_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ThumbnailButton.h"
 
 #include "ImageView.h"
+#include "KeyboardChoice.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -72,4 +73,5 @@ void ThumbnailButton::paintEvent(QPaintEvent*) {
         edge.addRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius_, radius_);
         painter.strokePath(edge, QPen(borderColour_, borderWidth_));
     }
+    if (hasFocus()) KeyboardChoice::drawFocusRing(painter, bounds, radius_);
 }

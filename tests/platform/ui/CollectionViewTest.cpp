@@ -3,7 +3,9 @@
 #include "platform/ui/ScrollStrip.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(FlowLayout, FillsLinesAcrossAndWrapsAlongTheScrollAxis) {
@@ -100,6 +102,51 @@ TEST(CollectionView, ReloadReusesCellsAndTapsSelectTheirItem) {
         visible += !w->isHidden();
     EXPECT_EQ(visible, 1) << "cells not in use are hidden";
     EXPECT_EQ(kept->item(), 0);
+}
+
+// Tab and the arrow keys walk the items in order (cells made at a later reload too),
+// Enter and Space choose, a reload leaves the focus on its item, and the focused item wears a ring.
+TEST(CollectionView, TheKeyboardWalksChoosesAndKeepsItsPlaceOnReload) {
+    Letters letters;
+    QWidget window;
+    window.resize(400, 120);
+    auto* view = new CollectionView(std::make_unique<CollectionViewFlowLayout>(), &window);
+    view->setGeometry(0, 0, 400, 100);
+    view->registerCell("Letter", [](const QString& id) { return new CollectionViewCell(id); });
+    view->setDataSource(&letters);
+    view->setDelegate(&letters);
+    view->reloadData();
+    auto* later = new QPushButton("Later", &window); // made after the first cells
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    CollectionViewCell* b = view->cellForItem(1);
+    b->setFocus(Qt::TabFocusReason);
+    const QImage unfocused = view->cellForItem(2)->grab().toImage();
+    const QImage focused = b->grab().toImage();
+    EXPECT_EQ(focused.pixelColor(1, focused.height() / 2), QColor(84, 37, 222)) << "the focus ring";
+    EXPECT_NE(unfocused.pixelColor(1, unfocused.height() / 2), QColor(84, 37, 222));
+
+    letters.letters = "abcde";
+    view->reloadData();
+    EXPECT_TRUE(b->hasFocus()) << "the reload moved the focus away";
+    EXPECT_EQ(view->cellForItem(1), b);
+
+    const auto focusedItem = [&] {
+        auto* cell = dynamic_cast<CollectionViewCell*>(QApplication::focusWidget());
+        return cell ? cell->item() : -1;
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(focusedItem(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedItem(), 3) << "a cell made at the second reload comes after the first ones";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), later);
+    EXPECT_EQ(letters.selected, (QList<qint64>{3, 4}));
 }
 
 TEST(ScrollStrip, ScrollsTheLeastDistanceInsideItsContent) {
