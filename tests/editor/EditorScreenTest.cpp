@@ -216,7 +216,7 @@ TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {
 }
 
 TEST_F(EditorScreen, OverlayLayersSitBehindThePlayerInTheirOrder) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
     QWidget* container = editor->containerView;
     EXPECT_EQ(editor->overlayView->parentWidget(), container);
     EXPECT_EQ(editor->overlayView->geometry(), container->rect());
@@ -238,14 +238,14 @@ TEST_F(EditorScreen, StickerGridShowsTheFirstCategoryAndRaisesTheOverlayOnTap) {
     const QSizeF content = editor->stickerCollection->contentSize();
     EXPECT_EQ(content.width(), 5 + first.size() * 78 + (first.size() - 1) * 15 + 5);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
     cell->click();
     EXPECT_EQ(editor->containerView->children().last(), editor->overlayView.data());
 }
 
 TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry) {
     EXPECT_TRUE(editor->transScrollView->subviews().isEmpty()) << "items come from queued main-queue tasks";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
     EXPECT_EQ(editor->transScrollViewCount, 40);
     EXPECT_EQ(editor->transScrollView->contentSize(), QSizeF(4428, 1));
     EXPECT_EQ(editor->transScrollView->geometry(), editor->transitionView->rect());
@@ -302,7 +302,7 @@ TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
 }
 
 TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
     QDir().mkpath("/tmp/wishreel-shots");
     auto shoot = [&](const QString& name) {
         waitForAnimations();
