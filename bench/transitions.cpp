@@ -1,11 +1,15 @@
 // Times one 1080 × 1080 frame of every transition effect at progress 0.5, rows shared by the
-// render pool (one thread per core).
+// render pool (one thread per core). Each frame is followed by a hard cut (effect 0, a plain copy of
+// a picture), timed alike; the counter x_cut is the effect's cost as a multiple of the cut's, which
+// holds steadier than the times themselves on a shared machine. WISHREEL_SIMD=scalar|sse2|avx2
+// times a lower vector path.
 #include "platform/media/transitions/Transitions.h"
 
 #include "SamplePictures.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <string>
 
 namespace {
@@ -24,11 +28,22 @@ void renderFrame(benchmark::State& state, int code, Pictures& pictures) {
     const transitions::ImageView to{pictures.to.constBits(), kSize, kSize, int(pictures.to.bytesPerLine())};
     const transitions::MutableImageView out{pictures.out.bits(), kSize, kSize,
                                             int(pictures.out.bytesPerLine())};
-    transitions::render(code, from, to, 0.5, out); // builds cached textures outside the timing
-    for (auto _ : state) {
-        transitions::render(code, from, to, 0.5, out);
+    using Clock = std::chrono::steady_clock;
+    auto timed = [&](int effect) {
+        const auto start = Clock::now();
+        transitions::render(effect, from, to, 0.5, out);
         benchmark::DoNotOptimize(pictures.out.constBits());
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    timed(code); // builds cached textures outside the timing
+    double effectSeconds = 0, cutSeconds = 0;
+    for (auto _ : state) {
+        effectSeconds += timed(code);
+        state.PauseTiming();
+        cutSeconds += timed(0);
+        state.ResumeTiming();
     }
+    state.counters["x_cut"] = effectSeconds / cutSeconds;
 }
 
 } // namespace

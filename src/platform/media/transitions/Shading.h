@@ -140,7 +140,7 @@ class Picture {
 
     // Bilinear sample at uv; positions outside the picture take the nearest border colour.
     Color at(float u, float v) const {
-        return at(span(u * width_ - 0.5f, lastColumn_), span((1 - v) * height_ - 0.5f, lastRow_));
+        return at(span(columnPosition(u), lastColumn_), span(rowPosition(v), lastRow_));
     }
 
     // Bilinear sample between precomputed columns and rows.
@@ -152,6 +152,15 @@ class Picture {
         const Color lower = mix(unpackRaw(bottom + left), unpackRaw(bottom + right), columns.weight);
         return mix(upper, lower, rows.weight) * (1.f / 255);
     }
+
+    // Continuous pixel position of a uv coordinate, as the bilinear samples use it.
+    float columnPosition(float u) const { return u * width_ - 0.5f; }
+    float rowPosition(float v) const { return (1 - v) * height_ - 0.5f; }
+
+    const uint8_t* data() const { return data_; }
+    std::ptrdiff_t stride() const { return stride_; }
+    int lastColumn() const { return lastColumn_; }
+    int lastRow() const { return lastRow_; }
 
     // Interpolation span for a continuous column (x = u·width − 0.5) or row position.
     AxisSpan columnSpan(float x) const { return span(x, lastColumn_); }
@@ -222,6 +231,13 @@ template <class Shader> void shade(const Frame& frame, Shader&& shader) {
 // loop the compiler can vectorise, then sample.
 inline float* scratchRow(int slot, int width) {
     thread_local std::vector<float> rows[4];
+    rows[slot].resize(std::size_t(width));
+    return rows[slot].data();
+}
+
+// Per-thread colour scratch rows, for samples taken a row at a time.
+inline Color* scratchColors(int slot, int width) {
+    thread_local std::vector<Color> rows[2];
     rows[slot].resize(std::size_t(width));
     return rows[slot].data();
 }
