@@ -39,24 +39,37 @@ Color centreWarp(const Frame& f, float x, float y, float w) {
 void butterfly(const Frame& f) {
     constexpr float kAmplitude = 1, kWaves = 30;
     const auto factors = fringeFactors(f.p);
-    // The shift (D, D) depends on the column only: column spans and row shifts once per column.
-    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width));
-    std::vector<std::array<float, kFringeSamples>> rowShifts(std::size_t(f.width));
+    // The shift (D, D) depends on the column only: sample columns and row shifts once per column.
+    std::array<std::vector<float>, kFringeSamples> columns, rowShifts;
+    for (std::size_t k = 0; k < kFringeSamples; ++k) {
+        columns[k].resize(std::size_t(f.width));
+        rowShifts[k].resize(std::size_t(f.width));
+    }
     for (int i = 0; i < f.width; ++i) {
         const float x = (float(i) + 0.5f) / float(f.width);
         const float theta = kWaves * std::acos(x * std::sin(kAmplitude * f.p) - 0.5f);
         const float s = std::sin((2 * theta - kPi) / 24);
         const float d = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
         for (std::size_t k = 0; k < kFringeSamples; ++k) {
-            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * d * float(f.width));
-            rowShifts[std::size_t(i)][k] = -factors[k] * d * float(f.height);
+            columns[k][std::size_t(i)] = float(i) + factors[k] * d * float(f.width);
+            rowShifts[k][std::size_t(i)] = -factors[k] * d * float(f.height);
         }
     }
-    shade(f, [&](int i, int j, float, float) {
-        AxisSpan rows[kFringeSamples];
-        for (std::size_t k = 0; k < kFringeSamples; ++k)
-            rows[k] = f.from.rowSpan(float(j) + rowShifts[std::size_t(i)][k]);
-        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows);
+    const SimdPath path = simdPath();
+    shadeRows(f, [&](int j, float, Color* row) {
+        // The new picture's sample, then the old one's for its red, green and blue.
+        Color* samples[kFringeSamples];
+        for (std::size_t k = 0; k < kFringeSamples; ++k) {
+            float* rows = scratchRow(int(k), f.width);
+            for (int i = 0; i < f.width; ++i)
+                rows[i] = float(j) + rowShifts[k][std::size_t(i)];
+            samples[k] = scratchColors(int(k), f.width);
+            sampleRow(k == 0 ? f.to : f.from, columns[k].data(), rows, f.width, samples[k], path);
+        }
+        for (int i = 0; i < f.width; ++i) {
+            const Color from{samples[1][i][0], samples[2][i][1], samples[3][i][2], 1};
+            row[i] = f.p * samples[0][i] + (1 - f.p) * from;
+        }
     });
 }
 
@@ -94,14 +107,16 @@ void parametric(const Frame& f) {
         float* columns = scratchRow(0, f.width);
         float* rows = scratchRow(1, f.width);
         const float dy = y - 0.5f;
-        for (int i = 0; i < f.width; ++i) {
-            const float x = (float(i) + 0.5f) * invWidth, dx = x - 0.5f;
-            const float phase = p * length(dx, dy) * kAmplitude;
-            const float ox = dx * fastSin(phase * cx) / kSmoothness,
-                        oy = dy * fastSin(phase * cy) / kSmoothness;
-            columns[i] = f.from.columnPosition(x + ox);
-            rows[i] = f.from.rowPosition(y + oy);
-        }
+        vectorised(path, [&, p, cx, cy, y, dy, invWidth, from = f.from, count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth, dx = x - 0.5f;
+                const float phase = p * length(dx, dy) * kAmplitude;
+                const float ox = dx * fastSin(phase * cx) / kSmoothness,
+                            oy = dy * fastSin(phase * cy) / kSmoothness;
+                columns[i] = from.columnPosition(x + ox);
+                rows[i] = from.rowPosition(y + oy);
+            }
+        });
         Color* samples = scratchColors(0, f.width);
         sampleRow(f.from, columns, rows, f.width, samples, path);
         for (int i = 0; i < f.width; ++i)
@@ -257,16 +272,20 @@ void morph(const Frame& f) {
         float* fromRows = scratchRow(1, f.width);
         float* toColumns = scratchRow(2, f.width);
         float* toRows = scratchRow(3, f.width);
-        for (int i = 0; i < f.width; ++i) {
-            const float x = (float(i) + 0.5f) * invWidth;
-            const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
-            const float ox = kStrength * (from[0] + from[2] + to[0] + to[2] - 2) / 2;
-            const float oy = kStrength * (from[1] + from[2] + to[1] + to[2] - 2) / 2;
-            fromColumns[i] = f.from.columnPosition(x + p * ox);
-            fromRows[i] = f.from.rowPosition(y + p * oy);
-            toColumns[i] = f.to.columnPosition(x - (1 - p) * ox);
-            toRows[i] = f.to.rowPosition(y - (1 - p) * oy);
-        }
+        vectorised(path, [&, p, y, invWidth, from = f.from.row(j), to = f.to.row(j), pictures = f.from,
+                          count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth;
+                const float ox =
+                    kStrength * (from.at(i, 0) + from.at(i, 2) + to.at(i, 0) + to.at(i, 2) - 2) / 2;
+                const float oy =
+                    kStrength * (from.at(i, 1) + from.at(i, 2) + to.at(i, 1) + to.at(i, 2) - 2) / 2;
+                fromColumns[i] = pictures.columnPosition(x + p * ox);
+                fromRows[i] = pictures.rowPosition(y + p * oy);
+                toColumns[i] = pictures.columnPosition(x - (1 - p) * ox);
+                toRows[i] = pictures.rowPosition(y - (1 - p) * oy);
+            }
+        });
         Color* fromSamples = scratchColors(0, f.width);
         Color* toSamples = scratchColors(1, f.width);
         sampleRow(f.from, fromColumns, fromRows, f.width, fromSamples, path);

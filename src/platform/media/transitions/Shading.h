@@ -129,6 +129,17 @@ inline AxisSpan span(float position, int last) {
     return {std::max(index, 0), std::min(index + 1, last), position - float(index)};
 }
 
+// One row of a picture's pixels, channel by channel as floats in [0, 1] (as Picture::pixel gives
+// them), for loops that the compiler vectorises across pixels.
+class PixelRow {
+  public:
+    explicit PixelRow(const uint8_t* bytes) : bytes_(bytes) {}
+    float at(int i, int channel) const { return float(bytes_[4 * i + channel]) * (1.f / 255); }
+
+  private:
+    const uint8_t* bytes_;
+};
+
 // Read access to one picture: exact pixels and bilinear samples at uv positions.
 class Picture {
   public:
@@ -137,6 +148,7 @@ class Picture {
           lastColumn_(view.width - 1), lastRow_(view.height - 1) {}
 
     Color pixel(int i, int j) const { return unpack(data_ + std::ptrdiff_t(j) * stride_ + 4 * i); }
+    PixelRow row(int j) const { return PixelRow(data_ + std::ptrdiff_t(j) * stride_); }
 
     // Bilinear sample at uv; positions outside the picture take the nearest border colour.
     Color at(float u, float v) const {
@@ -237,7 +249,7 @@ inline float* scratchRow(int slot, int width) {
 
 // Per-thread colour scratch rows, for samples taken a row at a time.
 inline Color* scratchColors(int slot, int width) {
-    thread_local std::vector<Color> rows[2];
+    thread_local std::vector<Color> rows[4];
     rows[slot].resize(std::size_t(width));
     return rows[slot].data();
 }
