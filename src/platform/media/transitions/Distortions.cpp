@@ -39,37 +39,24 @@ Color centreWarp(const Frame& f, float x, float y, float w) {
 void butterfly(const Frame& f) {
     constexpr float kAmplitude = 1, kWaves = 30;
     const auto factors = fringeFactors(f.p);
-    // The shift (D, D) depends on the column only: sample columns and row shifts once per column.
-    std::array<std::vector<float>, kFringeSamples> columns, rowShifts;
-    for (std::size_t k = 0; k < kFringeSamples; ++k) {
-        columns[k].resize(std::size_t(f.width));
-        rowShifts[k].resize(std::size_t(f.width));
-    }
+    // The shift (D, D) depends on the column only: column spans and row shifts once per column.
+    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width));
+    std::vector<std::array<float, kFringeSamples>> rowShifts(std::size_t(f.width));
     for (int i = 0; i < f.width; ++i) {
         const float x = (float(i) + 0.5f) / float(f.width);
         const float theta = kWaves * std::acos(x * std::sin(kAmplitude * f.p) - 0.5f);
         const float s = std::sin((2 * theta - kPi) / 24);
         const float d = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
         for (std::size_t k = 0; k < kFringeSamples; ++k) {
-            columns[k][std::size_t(i)] = float(i) + factors[k] * d * float(f.width);
-            rowShifts[k][std::size_t(i)] = -factors[k] * d * float(f.height);
+            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * d * float(f.width));
+            rowShifts[std::size_t(i)][k] = -factors[k] * d * float(f.height);
         }
     }
-    const SimdPath path = simdPath();
-    shadeRows(f, [&](int j, float, Color* row) {
-        // The new picture's sample, then the old one's for its red, green and blue.
-        Color* samples[kFringeSamples];
-        for (std::size_t k = 0; k < kFringeSamples; ++k) {
-            float* rows = scratchRow(int(k), f.width);
-            for (int i = 0; i < f.width; ++i)
-                rows[i] = float(j) + rowShifts[k][std::size_t(i)];
-            samples[k] = scratchColors(int(k), f.width);
-            sampleRow(k == 0 ? f.to : f.from, columns[k].data(), rows, f.width, samples[k], path);
-        }
-        for (int i = 0; i < f.width; ++i) {
-            const Color from{samples[1][i][0], samples[2][i][1], samples[3][i][2], 1};
-            row[i] = f.p * samples[0][i] + (1 - f.p) * from;
-        }
+    shade(f, [&](int i, int j, float, float) {
+        AxisSpan rows[kFringeSamples];
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            rows[k] = f.from.rowSpan(float(j) + rowShifts[std::size_t(i)][k]);
+        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows);
     });
 }
 

@@ -249,7 +249,7 @@ inline float* scratchRow(int slot, int width) {
 
 // Per-thread colour scratch rows, for samples taken a row at a time.
 inline Color* scratchColors(int slot, int width) {
-    thread_local std::vector<Color> rows[4];
+    thread_local std::vector<Color> rows[2];
     rows[slot].resize(std::size_t(width));
     return rows[slot].data();
 }
