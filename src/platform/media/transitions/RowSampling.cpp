@@ -124,10 +124,11 @@ __attribute__((target("avx2"))) void sampleRowAvx2(const Picture& picture, const
 void sampleRow(const Picture& picture, const float* columns, const float* rows, int count, Color* out,
                [[maybe_unused]] SimdPath path) {
 #if defined(__x86_64__)
-    // The gathers take 32-bit byte offsets.
+    // Byte offsets are 32-bit, and pixel pairs need two columns.
     const bool offsetsFit =
         (std::int64_t(picture.lastRow()) + 1) * picture.stride() <= std::numeric_limits<int32_t>::max();
-    if (path == SimdPath::Avx2 && offsetsFit) return sampleRowAvx2(picture, columns, rows, count, out);
+    if (path == SimdPath::Avx2 && offsetsFit && picture.lastColumn() > 0)
+        return sampleRowAvx2(picture, columns, rows, count, out);
 #endif
     sampleRowScalar(picture, columns, rows, 0, count, out);
 }

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 namespace transitions {
 
@@ -10,35 +9,30 @@ namespace {
 
 SimdPath bestAvailable() {
 #if defined(__x86_64__)
-    static const SimdPath best = __builtin_cpu_supports("avx2") ? SimdPath::Avx2 : SimdPath::Sse2;
+    static const SimdPath best = __builtin_cpu_supports("avx2") ? SimdPath::Avx2 : SimdPath::Baseline;
     return best;
 #else
-    return SimdPath::Scalar;
+    return SimdPath::Baseline;
 #endif
 }
 
 } // namespace
 
 const char* simdPathName(SimdPath path) {
-    switch (path) {
-    case SimdPath::Scalar:
-        return "scalar";
-    case SimdPath::Sse2:
-        return "sse2";
-    case SimdPath::Avx2:
-        return "avx2";
-    }
+    if (path == SimdPath::Avx2) return "avx2";
+#if defined(__x86_64__)
+    return "sse2";
+#else
     return "scalar";
+#endif
 }
 
 SimdPath simdPath() {
-    const SimdPath best = bestAvailable();
     // Read on every frame, so that a test can switch paths between frames.
     const char* requested = std::getenv("WISHREEL_SIMD");
-    if (!requested) return best;
-    for (SimdPath path : {SimdPath::Scalar, SimdPath::Sse2, SimdPath::Avx2})
-        if (std::strcmp(requested, simdPathName(path)) == 0) return path < best ? path : best;
-    return best;
+    if (requested && (std::strcmp(requested, "scalar") == 0 || std::strcmp(requested, "sse2") == 0))
+        return SimdPath::Baseline;
+    return bestAvailable();
 }
 
 } // namespace transitions

@@ -2,18 +2,20 @@
 
 // Which vector instructions the kernels shade with. The best the processor offers is chosen at
 // run time; WISHREEL_SIMD=scalar|sse2|avx2 asks for a lower one (tests and benchmarks compare the
-// paths). SSE2 is part of every x86-64 processor; other processors take the scalar path.
+// paths). The baseline is what the build targets without extra options: SSE2 on every x86-64
+// processor (so there "scalar" and "sse2" both name it), plain scalar code elsewhere.
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
 
 namespace transitions {
 
-enum class SimdPath { Scalar, Sse2, Avx2 };
+enum class SimdPath { Baseline, Avx2 };
 
 // The path for the next frame: the requested one if the processor has it, else the best it has.
 SimdPath simdPath();
 
+// "avx2", or "sse2" / "scalar" for the baseline on x86-64 / other processors.
 const char* simdPathName(SimdPath path);
 
 #if defined(__x86_64__)

@@ -214,18 +214,21 @@ TEST(TransitionKernels, ReferenceKernelsMatchTheirRecordedFrames) {
 
 TEST(TransitionKernels, ForcingAPathNeverPicksOneTheProcessorLacks) {
     const SimdPath best = transitions::simdPath();
-    for (SimdPath path : {SimdPath::Scalar, SimdPath::Sse2, SimdPath::Avx2}) {
-        ForcedPath forced(path);
-        EXPECT_EQ(transitions::simdPath(), std::min(path, best)) << transitions::simdPathName(path);
+    const struct {
+        const char* requested;
+        SimdPath path;
+    } cases[] = {
+        {"scalar", SimdPath::Baseline}, {"sse2", SimdPath::Baseline}, {"avx2", best}, {"bogus", best}};
+    for (const auto& c : cases) {
+        qputenv("WISHREEL_SIMD", c.requested);
+        EXPECT_EQ(transitions::simdPath(), c.path) << c.requested;
     }
-    qputenv("WISHREEL_SIMD", "bogus");
-    EXPECT_EQ(transitions::simdPath(), best);
     qunsetenv("WISHREEL_SIMD");
 }
 
 TEST(TransitionKernels, EveryPathStaysWithinOneLevelOfTheReference) {
     const SimdPath best = transitions::simdPath();
-    for (SimdPath path : {SimdPath::Scalar, SimdPath::Sse2, SimdPath::Avx2}) {
+    for (SimdPath path : {SimdPath::Baseline, SimdPath::Avx2}) {
         if (path > best) continue; // not on this processor
         ForcedPath forced(path);
         for (const Golden& golden : kGolden)
