@@ -218,14 +218,14 @@ void kaleido(const Frame& f) {
         cosines[k] = std::cos(start + float(k) * kAngle);
     }
     const float kaleidoWeight = 1 - 2 * std::abs(p - 0.5f);
-    const float invWidth = 1.f / float(f.width), width = float(f.width), height = float(f.height);
+    const float invWidth = 1.f / float(f.width);
     const SimdPath path = simdPath();
     shadeRows(f, [&](int j, float y, Color* row) {
         float* columns = scratchRow(0, f.width);
         float* rows = scratchRow(1, f.width);
         // Rotate and fold the whole row first (a loop the compiler vectorises: its inputs are
         // copied so that the stores cannot alias them), then sample.
-        vectorised(path, [&, sines, cosines, invWidth, width, height, y, count = f.width] {
+        vectorised(path, [&, sines, cosines, invWidth, y, pictures = f.from, count = f.width] {
             for (int i = 0; i < count; ++i) {
                 float px = (float(i) + 0.5f) * invWidth - 0.5f, py = y - 0.5f;
                 for (int k = 0; k < kFolds; ++k) {
@@ -233,8 +233,8 @@ void kaleido(const Frame& f) {
                     px = std::abs(rx - 2 * floorFast(rx * 0.5f) - 1); // |mod(v, 2) - 1|
                     py = std::abs(ry - 2 * floorFast(ry * 0.5f) - 1);
                 }
-                columns[i] = px * width - 0.5f;
-                rows[i] = (1 - py) * height - 0.5f;
+                columns[i] = pictures.columnPosition(px);
+                rows[i] = pictures.rowPosition(py);
             }
         });
         Color* fromSamples = scratchColors(0, f.width);
