@@ -1,11 +1,17 @@
 // Times one 1080 × 1080 frame of every transition effect at progress 0.5, rows shared by the
-// render pool (one thread per core).
+// render pool (one thread per core). Each frame is followed by a hard cut (effect 0, a plain copy of
+// a picture), timed alike; the counter x_cut is the effect's cost as a multiple of the cut's: the
+// least process CPU time of any of its frames over the least of the cuts, which holds far steadier
+// than wall times on a shared machine. WISHREEL_SIMD=scalar|sse2|avx2 times a lower vector path.
 #include "platform/media/transitions/Transitions.h"
 
 #include "SamplePictures.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <limits>
 #include <string>
 
 namespace {
@@ -24,11 +30,26 @@ void renderFrame(benchmark::State& state, int code, Pictures& pictures) {
     const transitions::ImageView to{pictures.to.constBits(), kSize, kSize, int(pictures.to.bytesPerLine())};
     const transitions::MutableImageView out{pictures.out.bits(), kSize, kSize,
                                             int(pictures.out.bytesPerLine())};
-    transitions::render(code, from, to, 0.5, out); // builds cached textures outside the timing
-    for (auto _ : state) {
-        transitions::render(code, from, to, 0.5, out);
+    auto cpuSeconds = [] {
+        timespec now;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+    };
+    auto timed = [&](int effect) {
+        const double start = cpuSeconds();
+        transitions::render(effect, from, to, 0.5, out);
         benchmark::DoNotOptimize(pictures.out.constBits());
+        return cpuSeconds() - start;
+    };
+    timed(code); // builds cached textures outside the timing
+    double effectSeconds = std::numeric_limits<double>::max(), cutSeconds = effectSeconds;
+    for (auto _ : state) {
+        effectSeconds = std::min(effectSeconds, timed(code));
+        state.PauseTiming();
+        cutSeconds = std::min(cutSeconds, timed(0));
+        state.ResumeTiming();
     }
+    state.counters["x_cut"] = effectSeconds / cutSeconds;
 }
 
 } // namespace

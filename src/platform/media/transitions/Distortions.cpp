@@ -1,4 +1,5 @@
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/RowSampling.h"
 #include "platform/media/transitions/Textures.h"
 
 #include <array>
@@ -87,11 +88,26 @@ void parametric(const Frame& f) {
     // Curve point for this frame (a = 4, b = 1).
     const float cx = 3 * std::cos(p) + std::cos(3 * p), cy = 3 * std::sin(p) - std::sin(3 * p);
     const float fadeIn = smoothstep(0.2f, 1, p);
-    shade(f, [&](int i, int j, float x, float y) {
-        const float dx = x - 0.5f, dy = y - 0.5f;
-        const float phase = p * length(dx, dy) * kAmplitude;
-        const float ox = dx * fastSin(phase * cx) / kSmoothness, oy = dy * fastSin(phase * cy) / kSmoothness;
-        return mix(f.from.at(x + ox, y + oy), f.to.pixel(i, j), fadeIn);
+    const SimdPath path = simdPath();
+    const float invWidth = 1.f / float(f.width);
+    shadeRows(f, [&](int j, float y, Color* row) {
+        float* columns = scratchRow(0, f.width);
+        float* rows = scratchRow(1, f.width);
+        const float dy = y - 0.5f;
+        vectorised(path, [&, p, cx, cy, y, dy, invWidth, from = f.from, count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth, dx = x - 0.5f;
+                const float phase = p * length(dx, dy) * kAmplitude;
+                const float ox = dx * fastSin(phase * cx) / kSmoothness,
+                            oy = dy * fastSin(phase * cy) / kSmoothness;
+                columns[i] = from.columnPosition(x + ox);
+                rows[i] = from.rowPosition(y + oy);
+            }
+        });
+        Color* samples = scratchColors(0, f.width);
+        sampleRow(f.from, columns, rows, f.width, samples, path);
+        for (int i = 0; i < f.width; ++i)
+            row[i] = mix(samples[i], f.to.pixel(i, j), fadeIn);
     });
 }
 
@@ -203,32 +219,31 @@ void kaleido(const Frame& f) {
     }
     const float kaleidoWeight = 1 - 2 * std::abs(p - 0.5f);
     const float invWidth = 1.f / float(f.width);
+    const SimdPath path = simdPath();
     shadeRows(f, [&](int j, float y, Color* row) {
-        // Rotate and fold four pixels at a time first, then sample.
-        typedef int32_t Int4 __attribute__((vector_size(16)));
-        auto foldedDistance = [](Color v) { // |mod(v, 2) - 1|
-            const Color half = v * 0.5f;
-            Color whole = __builtin_convertvector(__builtin_convertvector(half, Int4), Color);
-            whole += __builtin_convertvector(whole > half, Color); // true is -1: floor
-            const Color d = v - 2 * whole - 1;
-            return d < 0 ? -d : d;
-        };
-        float* us = scratchRow(0, f.width + 3);
-        float* vs = scratchRow(1, f.width + 3);
-        for (int i = 0; i < f.width; i += 4) {
-            Color px = (Color{0.5f, 1.5f, 2.5f, 3.5f} + float(i)) * invWidth - 0.5f,
-                  py = Color{} + (y - 0.5f);
-            for (int k = 0; k < kFolds; ++k) {
-                const Color rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
-                px = foldedDistance(rx);
-                py = foldedDistance(ry);
+        float* columns = scratchRow(0, f.width);
+        float* rows = scratchRow(1, f.width);
+        // Rotate and fold the whole row first (a loop the compiler vectorises: its inputs are
+        // copied so that the stores cannot alias them), then sample.
+        vectorised(path, [&, sines, cosines, invWidth, y, pictures = f.from, count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                float px = (float(i) + 0.5f) * invWidth - 0.5f, py = y - 0.5f;
+                for (int k = 0; k < kFolds; ++k) {
+                    const float rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
+                    px = std::abs(rx - 2 * floorFast(rx * 0.5f) - 1); // |mod(v, 2) - 1|
+                    py = std::abs(ry - 2 * floorFast(ry * 0.5f) - 1);
+                }
+                columns[i] = pictures.columnPosition(px);
+                rows[i] = pictures.rowPosition(py);
             }
-            std::memcpy(us + i, &px, sizeof px);
-            std::memcpy(vs + i, &py, sizeof py);
-        }
+        });
+        Color* fromSamples = scratchColors(0, f.width);
+        Color* toSamples = scratchColors(1, f.width);
+        sampleRow(f.from, columns, rows, f.width, fromSamples, path);
+        sampleRow(f.to, columns, rows, f.width, toSamples, path);
         for (int i = 0; i < f.width; ++i) {
             const Color plain = mix(f.from.pixel(i, j), f.to.pixel(i, j), p);
-            row[i] = mix(plain, mix(f.from.at(us[i], vs[i]), f.to.at(us[i], vs[i]), p), kaleidoWeight);
+            row[i] = mix(plain, mix(fromSamples[i], toSamples[i], p), kaleidoWeight);
         }
     });
 }
@@ -236,11 +251,34 @@ void kaleido(const Frame& f) {
 void morph(const Frame& f) {
     constexpr float kStrength = 0.1f;
     const float p = f.p;
-    shade(f, [&](int i, int j, float x, float y) {
-        const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
-        const float ox = kStrength * (from[0] + from[2] + to[0] + to[2] - 2) / 2;
-        const float oy = kStrength * (from[1] + from[2] + to[1] + to[2] - 2) / 2;
-        return mix(f.from.at(x + p * ox, y + p * oy), f.to.at(x - (1 - p) * ox, y - (1 - p) * oy), p);
+    const SimdPath path = simdPath();
+    const float invWidth = 1.f / float(f.width);
+    shadeRows(f, [&](int j, float y, Color* row) {
+        // Positions first, then both pictures' samples a row at a time.
+        float* fromColumns = scratchRow(0, f.width);
+        float* fromRows = scratchRow(1, f.width);
+        float* toColumns = scratchRow(2, f.width);
+        float* toRows = scratchRow(3, f.width);
+        vectorised(path, [&, p, y, invWidth, from = f.from.row(j), to = f.to.row(j), pictures = f.from,
+                          count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth;
+                const float ox =
+                    kStrength * (from.at(i, 0) + from.at(i, 2) + to.at(i, 0) + to.at(i, 2) - 2) / 2;
+                const float oy =
+                    kStrength * (from.at(i, 1) + from.at(i, 2) + to.at(i, 1) + to.at(i, 2) - 2) / 2;
+                fromColumns[i] = pictures.columnPosition(x + p * ox);
+                fromRows[i] = pictures.rowPosition(y + p * oy);
+                toColumns[i] = pictures.columnPosition(x - (1 - p) * ox);
+                toRows[i] = pictures.rowPosition(y - (1 - p) * oy);
+            }
+        });
+        Color* fromSamples = scratchColors(0, f.width);
+        Color* toSamples = scratchColors(1, f.width);
+        sampleRow(f.from, fromColumns, fromRows, f.width, fromSamples, path);
+        sampleRow(f.to, toColumns, toRows, f.width, toSamples, path);
+        for (int i = 0; i < f.width; ++i)
+            row[i] = mix(fromSamples[i], toSamples[i], p);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/RowSampling.h"
 
 namespace transitions::kernels {
 
@@ -6,17 +7,35 @@ void glitchDisplace(const Frame& f) {
     const float p = f.p;
     const float ease = exponentialInOut(p), settle = 1 - std::exp2(-10 * p);
     const float toGray = smoothstep(0, 0.5f, p), toSharp = 1 - smoothstep(0.5f, 1, p);
-    shade(f, [&](int i, int j, float x, float y) {
-        const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
-        // Each picture is displaced by the other one's red and green channels.
-        const float k1 = 1 - ease;
-        const Color toShifted =
-            f.to.at(x + k1 * (0.231f - 0.37f * from[0]), y + k1 * (0.231f - 0.37f * from[1]));
-        const Color fromShifted =
-            f.from.at(x + settle * (0.165f - 0.17f * to[0]), y + settle * (0.165f - 0.17f * to[1]));
-        const Color darker = fromShifted < toShifted ? fromShifted : toShifted;
-        const Color doubled = gray(2 * luma601(darker));
-        return mix(mix(from, doubled, toGray), mix(to, toShifted, toSharp), ease);
+    const float k1 = 1 - ease, invWidth = 1.f / float(f.width);
+    const SimdPath path = simdPath();
+    shadeRows(f, [&](int j, float y, Color* row) {
+        // Each picture is displaced by the other one's red and green channels: positions for the
+        // row first, then the samples.
+        float* toColumns = scratchRow(0, f.width);
+        float* toRows = scratchRow(1, f.width);
+        float* fromColumns = scratchRow(2, f.width);
+        float* fromRows = scratchRow(3, f.width);
+        vectorised(path, [&, k1, settle, y, invWidth, from = f.from.row(j), to = f.to.row(j),
+                          pictures = f.from, count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth;
+                toColumns[i] = pictures.columnPosition(x + k1 * (0.231f - 0.37f * from.at(i, 0)));
+                toRows[i] = pictures.rowPosition(y + k1 * (0.231f - 0.37f * from.at(i, 1)));
+                fromColumns[i] = pictures.columnPosition(x + settle * (0.165f - 0.17f * to.at(i, 0)));
+                fromRows[i] = pictures.rowPosition(y + settle * (0.165f - 0.17f * to.at(i, 1)));
+            }
+        });
+        Color* toShifted = scratchColors(0, f.width);
+        Color* fromShifted = scratchColors(1, f.width);
+        sampleRow(f.to, toColumns, toRows, f.width, toShifted, path);
+        sampleRow(f.from, fromColumns, fromRows, f.width, fromShifted, path);
+        for (int i = 0; i < f.width; ++i) {
+            const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
+            const Color darker = fromShifted[i] < toShifted[i] ? fromShifted[i] : toShifted[i];
+            const Color doubled = gray(2 * luma601(darker));
+            row[i] = mix(mix(from, doubled, toGray), mix(to, toShifted[i], toSharp), ease);
+        }
     });
 }
 

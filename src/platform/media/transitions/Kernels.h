@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/media/transitions/Shading.h"
+#include "platform/media/transitions/Simd.h"
 
 // One kernel per effect; the table in Transitions.cpp maps effect codes to them.
 namespace transitions::kernels {

@@ -41,20 +41,31 @@ void bowTieVertical(const Frame& f) {
 
 void leaf(const Frame& f) {
     const float scale = 1 / (10 * std::pow(f.p, 3.5f));
-    shade(f, [&](int i, int j, float x, float y) {
-        const float qx = (x - 0.5f) * scale, qy = (y - 0.5f) * scale + 0.35f;
-        const float rho = length(qx, qy);
-        // cos kφ as the real part of (cos φ + i sin φ)^k, by repeated squaring: no trig per pixel.
-        const float c = rho > 0 ? qx / rho : 1, s = rho > 0 ? qy / rho : 0;
-        struct Unit {
-            float re, im;
-            Unit operator*(Unit o) const { return {re * o.re - im * o.im, re * o.im + im * o.re}; }
-        };
-        const Unit z1{c, s}, z2 = z1 * z1, z4 = z2 * z2, z8 = z4 * z4, z16 = z8 * z8, z24 = z16 * z8;
-        const Unit z64 = (z16 * z16) * (z16 * z16), z200 = z64 * z64 * z64 * z8;
-        const float radius =
-            0.18f * (1 + s) * (1 + 0.9f * z8.re) * (1 + 0.1f * z24.re) * (0.9f + 0.05f * z200.re);
-        return rho < radius ? f.to.pixel(i, j) : f.from.pixel(i, j);
+    const float invWidth = 1.f / float(f.width);
+    const SimdPath path = simdPath();
+    shadeRows(f, [&](int j, float y, Color* row) {
+        // Which pixels of the row lie inside the leaf, in a loop the compiler vectorises.
+        float* inside = scratchRow(0, f.width);
+        vectorised(path, [&, scale, y, invWidth, count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth;
+                const float qx = (x - 0.5f) * scale, qy = (y - 0.5f) * scale + 0.35f;
+                const float rho = length(qx, qy);
+                // cos kφ as the real part of (cos φ + i sin φ)^k, by repeated squaring: no trig.
+                const float c = rho > 0 ? qx / rho : 1, s = rho > 0 ? qy / rho : 0;
+                struct Unit {
+                    float re, im;
+                    Unit operator*(Unit o) const { return {re * o.re - im * o.im, re * o.im + im * o.re}; }
+                };
+                const Unit z1{c, s}, z2 = z1 * z1, z4 = z2 * z2, z8 = z4 * z4, z16 = z8 * z8, z24 = z16 * z8;
+                const Unit z64 = (z16 * z16) * (z16 * z16), z200 = z64 * z64 * z64 * z8;
+                const float radius =
+                    0.18f * (1 + s) * (1 + 0.9f * z8.re) * (1 + 0.1f * z24.re) * (0.9f + 0.05f * z200.re);
+                inside[i] = rho < radius ? 1.f : 0.f;
+            }
+        });
+        for (int i = 0; i < f.width; ++i)
+            row[i] = inside[i] != 0 ? f.to.pixel(i, j) : f.from.pixel(i, j);
     });
 }
 

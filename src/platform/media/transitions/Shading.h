@@ -129,6 +129,17 @@ inline AxisSpan span(float position, int last) {
     return {std::max(index, 0), std::min(index + 1, last), position - float(index)};
 }
 
+// One row of a picture's pixels, channel by channel as floats in [0, 1] (as Picture::pixel gives
+// them), for loops that the compiler vectorises across pixels.
+class PixelRow {
+  public:
+    explicit PixelRow(const uint8_t* bytes) : bytes_(bytes) {}
+    float at(int i, int channel) const { return float(bytes_[4 * i + channel]) * (1.f / 255); }
+
+  private:
+    const uint8_t* bytes_;
+};
+
 // Read access to one picture: exact pixels and bilinear samples at uv positions.
 class Picture {
   public:
@@ -137,10 +148,11 @@ class Picture {
           lastColumn_(view.width - 1), lastRow_(view.height - 1) {}
 
     Color pixel(int i, int j) const { return unpack(data_ + std::ptrdiff_t(j) * stride_ + 4 * i); }
+    PixelRow row(int j) const { return PixelRow(data_ + std::ptrdiff_t(j) * stride_); }
 
     // Bilinear sample at uv; positions outside the picture take the nearest border colour.
     Color at(float u, float v) const {
-        return at(span(u * width_ - 0.5f, lastColumn_), span((1 - v) * height_ - 0.5f, lastRow_));
+        return at(span(columnPosition(u), lastColumn_), span(rowPosition(v), lastRow_));
     }
 
     // Bilinear sample between precomputed columns and rows.
@@ -152,6 +164,15 @@ class Picture {
         const Color lower = mix(unpackRaw(bottom + left), unpackRaw(bottom + right), columns.weight);
         return mix(upper, lower, rows.weight) * (1.f / 255);
     }
+
+    // Continuous pixel position of a uv coordinate, as the bilinear samples use it.
+    float columnPosition(float u) const { return u * width_ - 0.5f; }
+    float rowPosition(float v) const { return (1 - v) * height_ - 0.5f; }
+
+    const uint8_t* data() const { return data_; }
+    std::ptrdiff_t stride() const { return stride_; }
+    int lastColumn() const { return lastColumn_; }
+    int lastRow() const { return lastRow_; }
 
     // Interpolation span for a continuous column (x = u·width − 0.5) or row position.
     AxisSpan columnSpan(float x) const { return span(x, lastColumn_); }
@@ -222,6 +243,13 @@ template <class Shader> void shade(const Frame& frame, Shader&& shader) {
 // loop the compiler can vectorise, then sample.
 inline float* scratchRow(int slot, int width) {
     thread_local std::vector<float> rows[4];
+    rows[slot].resize(std::size_t(width));
+    return rows[slot].data();
+}
+
+// Per-thread colour scratch rows, for samples taken a row at a time.
+inline Color* scratchColors(int slot, int width) {
+    thread_local std::vector<Color> rows[2];
     rows[slot].resize(std::size_t(width));
     return rows[slot].data();
 }

@@ -141,8 +141,8 @@ __attribute__((target("avx2,fma"))) void accumulateTapsAvx2(const Blend& blend, 
     }
 }
 
-bool hasAvx2() {
-    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+bool hasFma() {
+    static const bool available = __builtin_cpu_supports("fma");
     return available;
 }
 #endif
@@ -175,7 +175,7 @@ void zoom(const Frame& f) {
         if (k < f.width) stepX[std::size_t(k)] = (centreX - float(k)) * amount / kSpan;
     }
 #if defined(__x86_64__)
-    const auto accumulate = hasAvx2() ? accumulateTapsAvx2 : accumulateTaps;
+    const auto accumulate = simdPath() == SimdPath::Avx2 && hasFma() ? accumulateTapsAvx2 : accumulateTaps;
 #else
     const auto accumulate = accumulateTaps;
 #endif

@@ -1,0 +1,136 @@
+#include "platform/media/transitions/RowSampling.h"
+
+#include <cstring>
+#include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace transitions {
+
+namespace {
+
+void sampleRowScalar(const Picture& picture, const float* columns, const float* rows, int begin, int count,
+                     Color* out) {
+    for (int k = begin; k < count; ++k)
+        out[k] = picture.at(picture.columnSpan(columns[k]), picture.rowSpan(rows[k]));
+}
+
+#if defined(__x86_64__)
+struct Spans8 {
+    __m256i first, second;
+    __m256 weight;
+};
+
+// Eight interpolation spans at once, as span() makes them (a NaN position goes to -1).
+__attribute__((target("avx2"))) inline Spans8 spans8(__m256 position, int last) {
+    const __m256i one = _mm256_set1_epi32(1);
+    position = _mm256_min_ps(_mm256_max_ps(position, _mm256_set1_ps(-1)), _mm256_set1_ps(float(last)));
+    const __m256i index =
+        _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(position, _mm256_set1_ps(1))), one);
+    return {_mm256_max_epi32(index, _mm256_setzero_si256()),
+            _mm256_min_epi32(_mm256_add_epi32(index, one), _mm256_set1_epi32(last)),
+            _mm256_sub_ps(position, _mm256_cvtepi32_ps(index))};
+}
+
+__attribute__((target("avx2"))) inline __m256 channel(__m256i pixels, int shift) {
+    return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, shift), _mm256_set1_epi32(0xFF)));
+}
+
+// a + t·(b − a), in the order mix() uses, so that the results agree to the bit.
+__attribute__((target("avx2"))) inline __m256 mix8(__m256 a, __m256 b, __m256 t) {
+    return _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
+}
+
+// Four 8-byte pixel pairs (a pixel and its right neighbour) at the given byte offsets.
+__attribute__((target("avx2"))) inline __m256i pairsAt(const uint8_t* base, const int* offsets) {
+    auto pair = [&](int k) {
+        long long bits;
+        std::memcpy(&bits, base + offsets[k], 8);
+        return bits;
+    };
+    return _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3));
+}
+
+// The left (select 0) or right (select 1) pixels of eight pairs held as four in each of two registers.
+__attribute__((target("avx2"))) inline __m256i pairHalves(__m256i low, __m256i high, int select) {
+    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    low = _mm256_permutevar8x32_epi32(low, order);
+    high = _mm256_permutevar8x32_epi32(high, order);
+    return select == 0 ? _mm256_permute2x128_si256(low, high, 0x20)
+                       : _mm256_permute2x128_si256(low, high, 0x31);
+}
+
+// Eight pixels at a time: positions and weights in vector registers, each row's two corners loaded
+// as one 8-byte pair. Loads of single elements beat the gather instructions on the processors we
+// measured. A clamped column pair (both corners the same pixel) is read as the pair to its right
+// with weight 0, or the pair to its left with weight 1, which gives the same value exactly.
+__attribute__((target("avx2"))) void sampleRowAvx2(const Picture& picture, const float* columns,
+                                                   const float* rows, int count, Color* out) {
+    const uint8_t* base = picture.data();
+    const __m256i stride = _mm256_set1_epi32(int(picture.stride()));
+    const __m256i lastColumn = _mm256_set1_epi32(picture.lastColumn());
+    const __m256 scale = _mm256_set1_ps(1.f / 255), unit = _mm256_set1_ps(1);
+    alignas(32) int topOffsets[8], bottomOffsets[8];
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const Spans8 across = spans8(_mm256_loadu_ps(columns + k), picture.lastColumn());
+        const Spans8 down = spans8(_mm256_loadu_ps(rows + k), picture.lastRow());
+        // first == second happens at index -1 (weight to 0) and at the last column (weight to 1).
+        const __m256i clampedLeft = _mm256_cmpeq_epi32(across.first, across.second);
+        const __m256i atEnd = _mm256_and_si256(clampedLeft, _mm256_cmpeq_epi32(across.first, lastColumn));
+        const __m256i first = _mm256_add_epi32(across.first, atEnd); // atEnd is -1 where true
+        __m256 weight = _mm256_andnot_ps(_mm256_castsi256_ps(clampedLeft), across.weight);
+        weight = _mm256_blendv_ps(weight, unit, _mm256_castsi256_ps(atEnd));
+        const __m256i left = _mm256_slli_epi32(first, 2);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(topOffsets),
+                           _mm256_add_epi32(_mm256_mullo_epi32(down.first, stride), left));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(bottomOffsets),
+                           _mm256_add_epi32(_mm256_mullo_epi32(down.second, stride), left));
+        const __m256i topLow = pairsAt(base, topOffsets), topHigh = pairsAt(base, topOffsets + 4);
+        const __m256i bottomLow = pairsAt(base, bottomOffsets), bottomHigh = pairsAt(base, bottomOffsets + 4);
+        const __m256i corners[4] = {pairHalves(topLow, topHigh, 0), pairHalves(topLow, topHigh, 1),
+                                    pairHalves(bottomLow, bottomHigh, 0),
+                                    pairHalves(bottomLow, bottomHigh, 1)};
+        __m256 planes[4];
+        for (int c = 0; c < 4; ++c) {
+            const __m256 upper = mix8(channel(corners[0], 8 * c), channel(corners[1], 8 * c), weight);
+            const __m256 lower = mix8(channel(corners[2], 8 * c), channel(corners[3], 8 * c), weight);
+            planes[c] = _mm256_mul_ps(mix8(upper, lower, down.weight), scale);
+        }
+        // Planes of red, green, blue and alpha to eight RGBA colours.
+        const __m256 rg0 = _mm256_unpacklo_ps(planes[0], planes[1]),
+                     rg1 = _mm256_unpackhi_ps(planes[0], planes[1]);
+        const __m256 ba0 = _mm256_unpacklo_ps(planes[2], planes[3]),
+                     ba1 = _mm256_unpackhi_ps(planes[2], planes[3]);
+        const __m256 c0 = _mm256_shuffle_ps(rg0, ba0, 0x44), c1 = _mm256_shuffle_ps(rg0, ba0, 0xEE);
+        const __m256 c2 = _mm256_shuffle_ps(rg1, ba1, 0x44), c3 = _mm256_shuffle_ps(rg1, ba1, 0xEE);
+        float* target = reinterpret_cast<float*>(out + k);
+        _mm256_storeu_ps(target, _mm256_permute2f128_ps(c0, c1, 0x20));
+        _mm256_storeu_ps(target + 8, _mm256_permute2f128_ps(c2, c3, 0x20));
+        _mm256_storeu_ps(target + 16, _mm256_permute2f128_ps(c0, c1, 0x31));
+        _mm256_storeu_ps(target + 24, _mm256_permute2f128_ps(c2, c3, 0x31));
+    }
+    // The compiler leaves the upper register halves dirty before the call below, which makes every
+    // later SSE instruction pay for a state transition.
+    _mm256_zeroupper();
+    sampleRowScalar(picture, columns, rows, k, count, out);
+}
+#endif
+
+} // namespace
+
+void sampleRow(const Picture& picture, const float* columns, const float* rows, int count, Color* out,
+               [[maybe_unused]] SimdPath path) {
+#if defined(__x86_64__)
+    // Byte offsets are 32-bit, and pixel pairs need two columns.
+    const bool offsetsFit =
+        (std::int64_t(picture.lastRow()) + 1) * picture.stride() <= std::numeric_limits<int32_t>::max();
+    if (path == SimdPath::Avx2 && offsetsFit && picture.lastColumn() > 0)
+        return sampleRowAvx2(picture, columns, rows, count, out);
+#endif
+    sampleRowScalar(picture, columns, rows, 0, count, out);
+}
+
+} // namespace transitions

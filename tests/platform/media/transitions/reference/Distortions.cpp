@@ -1,0 +1,247 @@
+#include "reference/Kernels.h"
+#include "reference/Textures.h"
+
+#include <array>
+#include <vector>
+
+namespace reference_transitions::kernels {
+
+namespace {
+
+// Crossfade of the new picture displaced by (1 - p)·Δ and the old one displaced by p·Δ with its red
+// and blue channels pulled apart: four displacements, each a multiple of Δ.
+constexpr int kFringeSamples = 4;
+
+std::array<float, kFringeSamples> fringeFactors(float p) {
+    constexpr float kSeparation = 0.3f;
+    return {1 - p, p * (1 - kSeparation), p, p * (1 + kSeparation)};
+}
+
+// `columns` and `rows` are the spans of the new picture's sample and of the old one's red, green
+// and blue samples.
+Color fringedCrossfade(const Frame& f, const AxisSpan* columns, const AxisSpan* rows) {
+    const Color to = f.to.at(columns[0], rows[0]);
+    const Color from{f.from.at(columns[1], rows[1])[0], f.from.at(columns[2], rows[2])[1],
+                     f.from.at(columns[3], rows[3])[2], 1};
+    return f.p * to + (1 - f.p) * from;
+}
+
+// Crossfade in which the old picture collapses into its centre and the new one expands out of
+// its centre as the local progress `w` goes from 0 to 1.
+Color centreWarp(const Frame& f, float x, float y, float w) {
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    return mix(f.from.at(0.5f + dx * (1 - w), 0.5f + dy * (1 - w)), f.to.at(0.5f + dx * w, 0.5f + dy * w), w);
+}
+
+} // namespace
+
+void butterfly(const Frame& f) {
+    constexpr float kAmplitude = 1, kWaves = 30;
+    const auto factors = fringeFactors(f.p);
+    // The shift (D, D) depends on the column only: column spans and row shifts once per column.
+    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width));
+    std::vector<std::array<float, kFringeSamples>> rowShifts(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i) {
+        const float x = (float(i) + 0.5f) / float(f.width);
+        const float theta = kWaves * std::acos(x * std::sin(kAmplitude * f.p) - 0.5f);
+        const float s = std::sin((2 * theta - kPi) / 24);
+        const float d = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
+        for (std::size_t k = 0; k < kFringeSamples; ++k) {
+            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * d * float(f.width));
+            rowShifts[std::size_t(i)][k] = -factors[k] * d * float(f.height);
+        }
+    }
+    shade(f, [&](int i, int j, float, float) {
+        AxisSpan rows[kFringeSamples];
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            rows[k] = f.from.rowSpan(float(j) + rowShifts[std::size_t(i)][k]);
+        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows);
+    });
+}
+
+void flyeye(const Frame& f) {
+    constexpr float kSize = 0.04f, kZoom = 50;
+    const auto factors = fringeFactors(f.p);
+    // Δ = size·(cos(zoom·x), sin(zoom·y)): horizontal shifts per column, vertical ones per row.
+    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width)),
+        rows(std::size_t(f.height));
+    for (int i = 0; i < f.width; ++i) {
+        const float shift = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width)) * float(f.width);
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * shift);
+    }
+    for (int j = 0; j < f.height; ++j) {
+        const float shift =
+            kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height))) * float(f.height);
+        for (std::size_t k = 0; k < kFringeSamples; ++k)
+            rows[std::size_t(j)][k] = f.from.rowSpan(float(j) - factors[k] * shift);
+    }
+    shade(f, [&](int i, int j, float, float) {
+        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows[std::size_t(j)].data());
+    });
+}
+
+void parametric(const Frame& f) {
+    constexpr float kAmplitude = 120, kSmoothness = 0.1f;
+    const float p = f.p;
+    // Curve point for this frame (a = 4, b = 1).
+    const float cx = 3 * std::cos(p) + std::cos(3 * p), cy = 3 * std::sin(p) - std::sin(3 * p);
+    const float fadeIn = smoothstep(0.2f, 1, p);
+    shade(f, [&](int i, int j, float x, float y) {
+        const float dx = x - 0.5f, dy = y - 0.5f;
+        const float phase = p * length(dx, dy) * kAmplitude;
+        const float ox = dx * fastSin(phase * cx) / kSmoothness, oy = dy * fastSin(phase * cy) / kSmoothness;
+        return mix(f.from.at(x + ox, y + oy), f.to.pixel(i, j), fadeIn);
+    });
+}
+
+void warpHorizontal(const Frame& f) {
+    // The local progress depends on the column only: the horizontal spans once per column.
+    struct Column {
+        float w;
+        AxisSpan from, to;
+    };
+    std::vector<Column> columns(std::size_t(f.width));
+    const float width = float(f.width), height = float(f.height);
+    for (int i = 0; i < f.width; ++i) {
+        const float dx = (float(i) + 0.5f) / width - 0.5f;
+        const float w = smoothstep(0, 1, 2 * f.p + dx - 0.5f);
+        columns[std::size_t(i)] = {w, f.from.columnSpan((0.5f + dx * (1 - w)) * width - 0.5f),
+                                   f.from.columnSpan((0.5f + dx * w) * width - 0.5f)};
+    }
+    shade(f, [&](int i, int, float, float y) {
+        const Column& column = columns[std::size_t(i)];
+        const float dy = y - 0.5f;
+        auto rows = [&](float scale) { return f.from.rowSpan((0.5f - dy * scale) * height - 0.5f); };
+        return mix(f.from.at(column.from, rows(1 - column.w)), f.to.at(column.to, rows(column.w)), column.w);
+    });
+}
+
+void warpDiagonal(const Frame& f) {
+    constexpr float kSmoothness = 0.1f;
+    const DirectionalRamp ramp(-1, 1);
+    const float reach = f.p * (1 + kSmoothness);
+    shade(f, [&](int, int, float x, float y) {
+        return centreWarp(f, x, y, 1 - smoothstep(-kSmoothness, 0, ramp.at(x, y) - reach));
+    });
+}
+
+void displacement(const Frame& f) {
+    constexpr float kStrength = 0.5f;
+    const float p = f.p;
+    const auto map = displacementMap(f.width, f.height);
+    shade(f, [&](int i, int j, float x, float) {
+        const float d = kStrength * (*map)[std::size_t(j) * std::size_t(f.width) + std::size_t(i)];
+        return mix(f.from.alongRow(x + p * d, j), f.to.alongRow(x - (1 - p) * d, j), p);
+    });
+}
+
+void dreamy(const Frame& f) {
+    const float p = f.p;
+    auto ripple = [](float q, float x) { return 0.03f * q * std::cos(10 * (q + x)); };
+    std::vector<float> fromRipple(std::size_t(f.width)), toRipple(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i) {
+        const float x = (float(i) + 0.5f) / float(f.width);
+        fromRipple[std::size_t(i)] = ripple(p, x);
+        toRipple[std::size_t(i)] = ripple(1 - p, x);
+    }
+    shade(f, [&](int i, int, float, float y) {
+        return mix(f.from.alongColumn(i, y + fromRipple[std::size_t(i)]),
+                   f.to.alongColumn(i, y + toRipple[std::size_t(i)]), p);
+    });
+}
+
+void hexagonal(const Frame& f) {
+    constexpr int kSteps = 50;
+    constexpr float kAcross = 20;
+    const float sqrt3 = std::sqrt(3.f);
+    const float p = f.p, ratio = float(f.width) / float(f.height);
+    const float size = std::ceil(kSteps * 2 * std::min(p, 1 - p)) / kSteps;
+    const float radius = sqrt3 / 3 * size / kAcross;
+    const float invWidth = 1.f / float(f.width);
+    shadeRows(f, [&](int, float y, Color* row) {
+        // Neighbouring pixels mostly share a cell: sample each cell centre once per run.
+        float lastX = -1, lastY = -1;
+        Color last{};
+        for (int i = 0; i < f.width; ++i) {
+            const float x = (float(i) + 0.5f) * invWidth;
+            float px = x, py = y;
+            if (size > 0) {
+                // Axial coordinates of the pointy-top hexagon containing the pixel, rounded with the
+                // usual repair of the component that rounded worst.
+                const float a = (x - 0.5f) / radius, b = (y / ratio - 0.5f) / radius;
+                const float q = sqrt3 / 3 * a - b / 3, r = 2.f / 3 * b, t = -q - r;
+                float qr = floorFast(q + 0.5f), rr = floorFast(r + 0.5f);
+                const float tr = floorFast(t + 0.5f);
+                const float dq = std::abs(qr - q), dr = std::abs(rr - r), dt = std::abs(tr - t);
+                if (dq > dr && dq > dt)
+                    qr = -rr - tr;
+                else if (dr > dt)
+                    rr = -qr - tr;
+                px = (sqrt3 * qr + sqrt3 / 2 * rr) * radius + 0.5f;
+                py = (1.5f * rr * radius + 0.5f) * ratio;
+            }
+            if (px != lastX || py != lastY) {
+                last = mix(f.from.at(px, py), f.to.at(px, py), p);
+                lastX = px;
+                lastY = py;
+            }
+            row[i] = last;
+        }
+    });
+}
+
+void kaleido(const Frame& f) {
+    constexpr int kFolds = 7;
+    constexpr float kSpeed = 1, kAngle = 1, kPower = 1.5f;
+    const float p = f.p;
+    const float start = kSpeed * std::pow(p, kPower);
+    float sines[kFolds], cosines[kFolds];
+    for (int k = 0; k < kFolds; ++k) {
+        sines[k] = std::sin(start + float(k) * kAngle);
+        cosines[k] = std::cos(start + float(k) * kAngle);
+    }
+    const float kaleidoWeight = 1 - 2 * std::abs(p - 0.5f);
+    const float invWidth = 1.f / float(f.width);
+    shadeRows(f, [&](int j, float y, Color* row) {
+        // Rotate and fold four pixels at a time first, then sample.
+        typedef int32_t Int4 __attribute__((vector_size(16)));
+        auto foldedDistance = [](Color v) { // |mod(v, 2) - 1|
+            const Color half = v * 0.5f;
+            Color whole = __builtin_convertvector(__builtin_convertvector(half, Int4), Color);
+            whole += __builtin_convertvector(whole > half, Color); // true is -1: floor
+            const Color d = v - 2 * whole - 1;
+            return d < 0 ? -d : d;
+        };
+        float* us = scratchRow(0, f.width + 3);
+        float* vs = scratchRow(1, f.width + 3);
+        for (int i = 0; i < f.width; i += 4) {
+            Color px = (Color{0.5f, 1.5f, 2.5f, 3.5f} + float(i)) * invWidth - 0.5f,
+                  py = Color{} + (y - 0.5f);
+            for (int k = 0; k < kFolds; ++k) {
+                const Color rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
+                px = foldedDistance(rx);
+                py = foldedDistance(ry);
+            }
+            std::memcpy(us + i, &px, sizeof px);
+            std::memcpy(vs + i, &py, sizeof py);
+        }
+        for (int i = 0; i < f.width; ++i) {
+            const Color plain = mix(f.from.pixel(i, j), f.to.pixel(i, j), p);
+            row[i] = mix(plain, mix(f.from.at(us[i], vs[i]), f.to.at(us[i], vs[i]), p), kaleidoWeight);
+        }
+    });
+}
+
+void morph(const Frame& f) {
+    constexpr float kStrength = 0.1f;
+    const float p = f.p;
+    shade(f, [&](int i, int j, float x, float y) {
+        const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
+        const float ox = kStrength * (from[0] + from[2] + to[0] + to[2] - 2) / 2;
+        const float oy = kStrength * (from[1] + from[2] + to[1] + to[2] - 2) / 2;
+        return mix(f.from.at(x + p * ox, y + p * oy), f.to.at(x - (1 - p) * ox, y - (1 - p) * oy), p);
+    });
+}
+
+} // namespace reference_transitions::kernels

@@ -1,0 +1,152 @@
+#include "reference/Hash.h"
+#include "reference/Kernels.h"
+#include "reference/Textures.h"
+
+#include <vector>
+
+namespace reference_transitions::kernels {
+
+void angular(const Frame& f) {
+    constexpr float kStartAngle = kPi / 2;
+    shade(f, [&](int i, int j, float x, float y) {
+        const float a = fract((std::atan2(y - 0.5f, x - 0.5f) + kStartAngle + kPi) / (2 * kPi));
+        return a < f.p ? f.to.pixel(i, j) : f.from.pixel(i, j);
+    });
+}
+
+namespace {
+// Two triangles growing from opposite edges into a bow tie; `vertical` grows them from the top
+// and bottom instead of the sides. The half nearer the origin starts 0.1 later.
+void bowTie(const Frame& f, bool vertical) {
+    constexpr float kSoftness = 0.005f, kDelay = 0.1f;
+    const float p = f.p;
+    shade(f, [&](int i, int j, float x, float y) {
+        const float along = vertical ? y : x, across = vertical ? x : y;
+        const Color from = f.from.pixel(i, j);
+        if (p < kDelay && along < 0.5f) return from;
+        const float m = std::min(along, 1 - along), a = std::abs(across - 0.5f);
+        if (a + m > p) return from;
+        const float depth = (p - m - a) / std::sqrt(2.f);
+        return mix(from, f.to.pixel(i, j), std::min(1.f, depth / kSoftness));
+    });
+}
+} // namespace
+
+void bowTieHorizontal(const Frame& f) {
+    bowTie(f, false);
+}
+void bowTieVertical(const Frame& f) {
+    bowTie(f, true);
+}
+
+void leaf(const Frame& f) {
+    const float scale = 1 / (10 * std::pow(f.p, 3.5f));
+    shade(f, [&](int i, int j, float x, float y) {
+        const float qx = (x - 0.5f) * scale, qy = (y - 0.5f) * scale + 0.35f;
+        const float rho = length(qx, qy);
+        // cos kφ as the real part of (cos φ + i sin φ)^k, by repeated squaring: no trig per pixel.
+        const float c = rho > 0 ? qx / rho : 1, s = rho > 0 ? qy / rho : 0;
+        struct Unit {
+            float re, im;
+            Unit operator*(Unit o) const { return {re * o.re - im * o.im, re * o.im + im * o.re}; }
+        };
+        const Unit z1{c, s}, z2 = z1 * z1, z4 = z2 * z2, z8 = z4 * z4, z16 = z8 * z8, z24 = z16 * z8;
+        const Unit z64 = (z16 * z16) * (z16 * z16), z200 = z64 * z64 * z64 * z8;
+        const float radius =
+            0.18f * (1 + s) * (1 + 0.9f * z8.re) * (1 + 0.1f * z24.re) * (0.9f + 0.05f * z200.re);
+        return rho < radius ? f.to.pixel(i, j) : f.from.pixel(i, j);
+    });
+}
+
+void circle(const Frame& f) {
+    const float radius = std::sqrt(8.f) * std::abs(f.p - 0.5f);
+    const Picture& shown = f.p < 0.5f ? f.from : f.to;
+    const Color background = gray(0.1f);
+    shade(f, [&](int i, int j, float x, float y) {
+        return length(x - 0.5f, y - 0.5f) > radius ? background : shown.pixel(i, j);
+    });
+}
+
+void circleCrop(const Frame& f) {
+    const float radius = std::pow(2 * std::abs(f.p - 0.5f), 3.f);
+    const float ratio = float(f.width) / float(f.height);
+    const Picture& shown = f.p < 0.5f ? f.from : f.to;
+    shade(f, [&](int i, int j, float x, float y) {
+        return length(x - 0.5f, (y - 0.5f) / ratio) >= radius ? kBlack : shown.pixel(i, j);
+    });
+}
+
+void circleOpen(const Frame& f) {
+    constexpr float kSmoothness = 0.3f;
+    const float reach = f.p * (1 + kSmoothness);
+    shade(f, [&](int i, int j, float x, float y) {
+        const float outside =
+            smoothstep(-kSmoothness, 0, std::sqrt(2.f) * length(x - 0.5f, y - 0.5f) - reach);
+        return mix(f.from.pixel(i, j), f.to.pixel(i, j), 1 - outside);
+    });
+}
+
+void hatch(const Frame& f) {
+    constexpr uint32_t kRowSalt = 0x68726f77, kColumnSalt = 0x68636f6c;
+    constexpr float kThreshold = 3, kFade = 0.1f;
+    const float p = f.p;
+    const float fadeIn = smoothstep(0, kFade, p), fadeOut = smoothstep(1 - kFade, 1, p);
+    std::vector<float> columnHash(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i)
+        columnHash[std::size_t(i)] = hash01(kColumnSalt, uint32_t(i));
+    shade(f, [&](int i, int j, float x, float y) {
+        // A pixel lights up once p passes the smaller of its row's and column's hash plus its
+        // distance from the centre.
+        const float first = std::min(hash01(kRowSalt, uint32_t(j)), columnHash[std::size_t(i)]);
+        const float lit = p - first >= length(x - 0.5f, y - 0.5f) / kThreshold ? 1.f : 0.f;
+        return mix(f.from.pixel(i, j), f.to.pixel(i, j), fadeIn * mix(lit, 1, fadeOut));
+    });
+}
+
+void wipe(const Frame& f) {
+    constexpr float kSmoothness = 0.5f;
+    const DirectionalRamp ramp(1, -1);
+    const float reach = f.p * (1 + kSmoothness);
+    shade(f, [&](int i, int j, float x, float y) {
+        const float m = 1 - smoothstep(-kSmoothness, 0, ramp.at(x, y) - reach);
+        return mix(f.from.pixel(i, j), f.to.pixel(i, j), m);
+    });
+}
+
+void heart(const Frame& f) {
+    const float scale = 1 / (1.6f * f.p);
+    shade(f, [&](int i, int j, float x, float y) {
+        const float ox = (x - 0.5f) * scale, oy = (y - 0.4f) * scale;
+        const float a = ox * ox + oy * oy - 0.3f;
+        return a * a * a <= ox * ox * oy * oy * oy ? f.to.pixel(i, j) : f.from.pixel(i, j);
+    });
+}
+
+void luma(const Frame& f) {
+    const auto map = spiralLumaMap(f.width, f.height);
+    shade(f, [&](int i, int j, float, float) {
+        const float order = (*map)[std::size_t(j) * std::size_t(f.width) + std::size_t(i)];
+        return order >= f.p ? f.from.pixel(i, j) : f.to.pixel(i, j);
+    });
+}
+
+void melt(const Frame& f) {
+    constexpr uint32_t kSalt = 0x6d656c74;
+    constexpr float kThreshold = 0.8f;
+    constexpr float kOriginX = 1, kOriginY = 1;
+    const float p = f.p, slowFade = p * p * p;
+    // How far the paint has run from the corner in each column: a gentle hump plus a ragged offset.
+    std::vector<float> reach(std::size_t(f.width));
+    for (int i = 0; i < f.width; ++i) {
+        const float x = (float(i) + 0.5f) / float(f.width);
+        const float hump = 0.66f * std::exp(-std::pow((x - 0.63f) / 0.22f, 2.f));
+        reach[std::size_t(i)] = p * (1 + std::exp(hump)) - hash01(kSalt, uint32_t(i));
+    }
+    shade(f, [&](int i, int j, float x, float y) {
+        const Color from = f.from.pixel(i, j), to = f.to.pixel(i, j);
+        const bool reached = length(x - kOriginX, y - kOriginY) <= reach[std::size_t(i)];
+        return reached && luma601(from) < kThreshold ? to : mix(from, to, slowFade);
+    });
+}
+
+} // namespace reference_transitions::kernels
