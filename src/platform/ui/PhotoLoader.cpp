@@ -1,6 +1,7 @@
 #include "PhotoLoader.h"
 
 #include "DecodeBudget.h"
+#include "JpegSquare.h"
 #include "PhotoCompleteness.h"
 
 #include <QFile>
@@ -152,7 +153,9 @@ bool looksLikePhoto(const QString& path) {
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
 
-Result<Image> load(const QString& path) {
+namespace {
+// The photo; its centred square alone when `squareOnly` (a JPEG then decodes nothing beside it).
+Result<Image> read(const QString& path, bool squareOnly) {
     if (!QFileInfo(path).isFile()) return failure("The photo file does not exist.");
     if (isHeif(path)) return loadHeif(path);
     QImageReader reader(path);
@@ -163,10 +166,24 @@ Result<Image> load(const QString& path) {
     if (size.isValid() && exceedsLimit(size)) return failure(tooLarge(size));
     if (!PhotoCompleteness::isComplete(path, reader.format())) return failure(incomplete);
     const auto orientation = reader.transformation();
+    if (squareOnly && reader.format() == "jpeg" && size.isValid()) {
+        const int side = std::min(size.width(), size.height());
+        const int held = std::min(side, Image::maxHeldSide);
+        DecodeBudget::Share share(peakDecodeBytes(QSize(side, side), QSize(held, held), "jpeg"));
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            if (QImage square = decodeJpegCentredSquare(file.readAll(), held); !square.isNull())
+                return Image{square, orientation, QSize(side, side)};
+    }
     const QImage bitmap = decode(reader, heldDecodeSize(size));
     if (bitmap.isNull()) return failure(incomplete);
     if (exceedsLimit(bitmap.size())) return failure(tooLarge(bitmap.size()));
     return Image{bitmap, orientation, size.isValid() ? size : bitmap.size()};
+}
+} // namespace
+
+Result<Image> load(const QString& path) {
+    return read(path, false);
 }
 
 Result<QList<Image>> loadSquares(const QStringList& paths) {
@@ -174,7 +191,7 @@ Result<QList<Image>> loadSquares(const QStringList& paths) {
     std::iota(indices.begin(), indices.end(), 0);
     std::vector<Result<Image>> loaded(indices.size(), failure({}));
     QtConcurrent::blockingMap(indices, [&](int i) {
-        Result<Image> photo = load(paths[i]);
+        Result<Image> photo = read(paths[i], true);
         loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
     });
     QList<Image> squares;

@@ -20,8 +20,9 @@ void setUpDecoders();
 
 // The photo, or why it cannot be read.
 Result<Image> load(const QString& path);
-// The photos' centred squares (as the editor holds them), decoded on every core at once;
-// the first photo that cannot be read fails the whole list, naming its path.
+// The photos' centred squares (as the editor holds them), decoded on every core at once (a
+// JPEG decodes its square alone); the first photo that cannot be read fails the whole list,
+// naming its path.
 Result<QList<Image>> loadSquares(const QStringList& paths);
 // A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
 QImage thumbnail(const QString& path, int side);

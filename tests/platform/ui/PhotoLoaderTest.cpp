@@ -254,6 +254,15 @@ TEST(PhotoLoader, DecodesEveryFormatAtTheHeldScaleWithTheSamePicture) {
         const QImage expected =
             original.scaled(r->bitmap.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LT(meanDifference(r->bitmap, expected), 4.0) << name.toStdString();
+
+        // The square alone (a JPEG decodes nothing beside it) is the photo's centred square.
+        const Result<QList<Image>> squares = PhotoLoader::loadSquares({path});
+        ASSERT_TRUE(squares.ok()) << name.toStdString() << ": " << squares.error().toStdString();
+        const Image square = squares->first(), reference = centredSquare(*r);
+        EXPECT_EQ(square.orientation, r->orientation) << name.toStdString();
+        EXPECT_EQ(square.pixelSize, reference.pixelSize) << name.toStdString();
+        ASSERT_EQ(square.bitmap.size(), reference.bitmap.size()) << name.toStdString();
+        EXPECT_LT(meanDifference(square.bitmap, reference.bitmap), 2.0) << name.toStdString();
     }
 }
 
