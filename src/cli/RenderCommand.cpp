@@ -17,9 +17,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentMap>
 #include <cstdio>
-#include <numeric>
 
 namespace {
 
@@ -46,23 +44,6 @@ Result<Url> songUrl(const QString& song) {
     if (!opened) return failure(opened.error());
     if ((*opened)->tracksWithMediaType(MediaType::Audio).empty()) return failure(song + " holds no sound");
     return url;
-}
-
-// The photos as the editor gets them: centred squares. Decoded on all cores at once.
-Result<QList<Image>> loadPhotos(const QStringList& paths) {
-    std::vector<int> indices(size_t(paths.size()));
-    std::iota(indices.begin(), indices.end(), 0);
-    std::vector<Result<Image>> loaded(indices.size(), failure({}));
-    QtConcurrent::blockingMap(indices, [&](int i) {
-        Result<Image> photo = PhotoLoader::load(paths[i]);
-        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
-    });
-    QList<Image> pictures;
-    for (size_t i = 0; i < loaded.size(); ++i) {
-        if (!loaded[i]) return failure(paths[int(i)] + ": " + loaded[i].error());
-        pictures << *loaded[i];
-    }
-    return pictures;
 }
 
 } // namespace
@@ -138,7 +119,7 @@ int cli::render(const QStringList& arguments) {
     if (!captions) return fail(captions.error());
     decorations.value().captions = *captions;
     const bool decorated = !decorations->isEmpty();
-    const Result<QList<Image>> pictures = loadPhotos(photos);
+    const Result<QList<Image>> pictures = PhotoLoader::loadSquares(photos);
     if (!pictures) return fail(pictures.error());
 
     // The slideshow goes through each step asked for on its way to the output (colour look,

@@ -24,7 +24,7 @@ Image centredSquare(const Image& image) {
     const double sx = double(image.bitmap.width()) / w, sy = double(image.bitmap.height()) / h;
     const QRect cut(qRound((w - side) * 0.5 * sx), qRound((h - side) * 0.5 * sy), qRound(side * sx),
                     qRound(side * sy));
-    QImage square = image.bitmap.copy(cut);
+    QImage square = cut == image.bitmap.rect() ? image.bitmap : image.bitmap.copy(cut);
     if (square.width() > Image::maxHeldSide || square.height() > Image::maxHeldSide)
         square = square.scaled(std::min(square.width(), Image::maxHeldSide),
                                std::min(square.height(), Image::maxHeldSide), Qt::IgnoreAspectRatio,

@@ -9,7 +9,7 @@
 #include <QSize>
 
 struct Image {
-    static constexpr int maxHeldSide = 2160;
+    static constexpr int maxHeldSide = 1080; // the movies' side
 
     QImage bitmap;
     QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;

@@ -1,14 +1,20 @@
 #include "PhotoLoader.h"
 
 #include "DecodeBudget.h"
+#include "JpegSquare.h"
 #include "PhotoCompleteness.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
 #include <libheif/heif.h>
 #include <memory>
+#include <numeric>
+#include <vector>
+#include <webp/decode.h>
 
 namespace PhotoLoader {
 namespace {
@@ -33,12 +39,13 @@ QSize heldDecodeSize(QSize source) {
     return {scaled(source.width()), scaled(source.height())};
 }
 
-// What a decode holds at its peak: the decoder's bitmap and one copy of it (the
-// scaling to the target or the format conversion), four bytes a pixel. JPEG
-// decodes straight at the smallest eighth of the source that covers the
-// target; the other decoders make the whole picture first.
+// What a decode holds at its peak, four bytes a pixel. JPEG decodes straight at the
+// smallest eighth of the source that covers the target, then scales (two bitmaps);
+// WebP scales row by row as it decodes (the target alone); the other decoders make
+// the whole picture and then a copy.
 qint64 peakDecodeBytes(QSize source, QSize target, const QByteArray& format) {
     if (!source.isValid()) return DecodeBudget::totalBytes; // unknown until decoded: runs alone
+    if (format == "webp") return qint64(4) * target.width() * target.height();
     double fraction = 1.0;
     if (format == "jpeg") {
         const double ratio =
@@ -48,13 +55,44 @@ qint64 peakDecodeBytes(QSize source, QSize target, const QByteArray& format) {
     return qint64(2 * 4 * source.width() * fraction * source.height() * fraction);
 }
 
+// A still WebP through libwebp, scaled to `target` while it decodes; null when the file
+// is animated or cannot be decoded that way (Qt's reader then takes it).
+QImage decodeWebp(const QString& path, QSize target) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) ||
+        WebPGetFeatures(data, size_t(bytes.size()), &config.input) != VP8_STATUS_OK ||
+        config.input.has_animation)
+        return {};
+    QImage bitmap(target, config.input.has_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (bitmap.isNull()) return {};
+    config.options.use_scaling = target != QSize(config.input.width, config.input.height);
+    config.options.scaled_width = target.width();
+    config.options.scaled_height = target.height();
+    // ARGB32 lies in memory as B, G, R, A on the little-endian machines this runs on.
+    config.output.colorspace = MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = bitmap.bits();
+    config.output.u.RGBA.stride = int(bitmap.bytesPerLine());
+    config.output.u.RGBA.size = size_t(bitmap.sizeInBytes());
+    const bool decoded = WebPDecode(data, size_t(bytes.size()), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded ? bitmap : QImage();
+}
+
 // Decodes at `target` (full size when invalid) as RGB32 or ARGB32,
 // holding a share of the decode budget meanwhile.
 QImage decode(QImageReader& reader, QSize target) {
     const QSize source = reader.size();
     if (!target.isValid()) target = source;
+    const QByteArray format = reader.format();
+    DecodeBudget::Share share(peakDecodeBytes(source, target, format));
+    if (format == "webp" && target.isValid())
+        if (QImage bitmap = decodeWebp(reader.fileName(), target); !bitmap.isNull()) return bitmap;
     if (target != source) reader.setScaledSize(target);
-    DecodeBudget::Share share(peakDecodeBytes(source, target, reader.format()));
     QImage bitmap = reader.read();
     if (!bitmap.isNull() && bitmap.format() != QImage::Format_RGB32 &&
         bitmap.format() != QImage::Format_ARGB32)
@@ -92,8 +130,15 @@ Result<Image> loadHeif(const QString& path) {
     const int w = heif_image_get_width(rawImage, heif_channel_interleaved);
     const int h = heif_image_get_height(rawImage, heif_channel_interleaved);
     if (!data || w <= 0 || h <= 0) return failure("The HEIC picture could not be decoded.");
-    QImage copy = QImage(data, w, h, stride, QImage::Format_RGBA8888).copy();
-    return Image{copy, QImageIOHandler::TransformationNone, copy.size()};
+    // Reduced to the held size straight from the decoder's plane, so the full size is held once.
+    const bool alpha = heif_image_handle_has_alpha_channel(rawHandle);
+    const QImage plane(data, w, h, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    const QSize target = heldDecodeSize(plane.size());
+    const QImage held = target == plane.size()
+                            ? plane.copy()
+                            : plane.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (held.isNull()) return failure("The HEIC picture could not be decoded.");
+    return Image{held, QImageIOHandler::TransformationNone, plane.size()};
 }
 } // namespace
 
@@ -108,7 +153,9 @@ bool looksLikePhoto(const QString& path) {
     return extensions.contains(QFileInfo(path).suffix().toLower());
 }
 
-Result<Image> load(const QString& path) {
+namespace {
+// The photo; its centred square alone when `squareOnly` (a JPEG then decodes nothing beside it).
+Result<Image> read(const QString& path, bool squareOnly) {
     if (!QFileInfo(path).isFile()) return failure("The photo file does not exist.");
     if (isHeif(path)) return loadHeif(path);
     QImageReader reader(path);
@@ -119,10 +166,40 @@ Result<Image> load(const QString& path) {
     if (size.isValid() && exceedsLimit(size)) return failure(tooLarge(size));
     if (!PhotoCompleteness::isComplete(path, reader.format())) return failure(incomplete);
     const auto orientation = reader.transformation();
+    if (squareOnly && reader.format() == "jpeg" && size.isValid()) {
+        const int side = std::min(size.width(), size.height());
+        const int held = std::min(side, Image::maxHeldSide);
+        DecodeBudget::Share share(peakDecodeBytes(QSize(side, side), QSize(held, held), "jpeg"));
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            if (QImage square = decodeJpegCentredSquare(file.readAll(), held); !square.isNull())
+                return Image{square, orientation, QSize(side, side)};
+    }
     const QImage bitmap = decode(reader, heldDecodeSize(size));
     if (bitmap.isNull()) return failure(incomplete);
     if (exceedsLimit(bitmap.size())) return failure(tooLarge(bitmap.size()));
     return Image{bitmap, orientation, size.isValid() ? size : bitmap.size()};
+}
+} // namespace
+
+Result<Image> load(const QString& path) {
+    return read(path, false);
+}
+
+Result<QList<Image>> loadSquares(const QStringList& paths) {
+    std::vector<int> indices(size_t(paths.size()));
+    std::iota(indices.begin(), indices.end(), 0);
+    std::vector<Result<Image>> loaded(indices.size(), failure({}));
+    QtConcurrent::blockingMap(indices, [&](int i) {
+        Result<Image> photo = read(paths[i], true);
+        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
+    });
+    QList<Image> squares;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        if (!loaded[i]) return failure(paths[int(i)] + ": " + loaded[i].error());
+        squares << *loaded[i];
+    }
+    return squares;
 }
 
 QImage thumbnail(const QString& path, int side) {

@@ -8,7 +8,9 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace PhotoLoader {
 constexpr double maxMegapixels = 100.0;
@@ -18,6 +20,10 @@ void setUpDecoders();
 
 // The photo, or why it cannot be read.
 Result<Image> load(const QString& path);
+// The photos' centred squares (as the editor holds them), decoded on every core at once (a
+// JPEG decodes its square alone); the first photo that cannot be read fails the whole list,
+// naming its path.
+Result<QList<Image>> loadSquares(const QStringList& paths);
 // A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
 QImage thumbnail(const QString& path, int side);
 bool looksLikePhoto(const QString& path); // by file name extension

@@ -43,7 +43,8 @@ TEST(CentredSquare, CameraPhotoKeepsItsSizeButHoldsBoundedPixels) {
     Image square = centredSquare(photo);
     EXPECT_EQ(square.pixelSize, QSize(3000, 3000));
     EXPECT_EQ(square.bitmap.size(), QSize(Image::maxHeldSide, Image::maxHeldSide));
-    EXPECT_GT(qRed(square.bitmap.pixel(0, 1000)), 100);
+    // The edge column, averaged into the first held column with its share of the scale.
+    EXPECT_GT(qRed(square.bitmap.pixel(0, 1000)), 255 * Image::maxHeldSide / 3000 / 2);
     EXPECT_EQ(qRed(square.bitmap.pixel(10, 1000)), 0);
     EXPECT_TRUE(centredSquare(Image{}).isNull());
 }

@@ -9,6 +9,8 @@
 #include <QThreadPool>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
+#include <memory>
 #include <zlib.h>
 
 namespace {
@@ -56,6 +58,67 @@ QByteArray withOrientation(const QByteArray& jpeg, char orientation) {
                                        29) +
                             orientation + QByteArray(6, '\0');
     return jpeg.left(2) + exif + jpeg.mid(2);
+}
+
+// A photo-like picture: smooth gradients under a few sharp shapes, so a wrong scale or
+// offset shows as a large difference.
+QImage scenery(QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            row[x] =
+                qRgb(255 * x / size.width(), 255 * y / size.height(), 128 + 100 * ((x / 300 + y / 300) % 2));
+    }
+    QPainter painter(&picture);
+    painter.setBrush(QColor(250, 240, 30));
+    painter.drawEllipse(
+        QRect(QPoint(), size)
+            .adjusted(size.width() / 4, size.height() / 4, -size.width() / 3, -size.height() / 3));
+    return picture;
+}
+
+// Writes `picture` as HEIC through libheif's encoder.
+bool saveHeic(const QImage& picture, const QString& path) {
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
+                                                                        heif_context_free);
+    heif_encoder* rawEncoder = nullptr;
+    if (heif_context_get_encoder_for_format(context.get(), heif_compression_HEVC, &rawEncoder).code !=
+        heif_error_Ok)
+        return false;
+    std::unique_ptr<heif_encoder, decltype(&heif_encoder_release)> encoder(rawEncoder, heif_encoder_release);
+    heif_encoder_set_lossy_quality(rawEncoder, 90);
+    heif_image* rawImage = nullptr;
+    if (heif_image_create(picture.width(), picture.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                          &rawImage)
+            .code != heif_error_Ok)
+        return false;
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    heif_image_add_plane(rawImage, heif_channel_interleaved, picture.width(), picture.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(rawImage, heif_channel_interleaved, &stride);
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::copy_n(rgb.constScanLine(y), rgb.width() * 3, plane + ptrdiff_t(y) * stride);
+    return heif_context_encode_image(context.get(), rawImage, rawEncoder, nullptr, nullptr).code ==
+               heif_error_Ok &&
+           heif_context_write_to_file(context.get(), QFile::encodeName(path).constData()).code ==
+               heif_error_Ok;
+}
+
+// The mean difference per colour channel between two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int column = 0; column < x.width(); ++column)
+            sum += std::abs(qRed(p[column]) - qRed(q[column])) +
+                   std::abs(qGreen(p[column]) - qGreen(q[column])) +
+                   std::abs(qBlue(p[column]) - qBlue(q[column]));
+    }
+    return sum / (3.0 * x.width() * x.height());
 }
 
 // The smallest GIF: one pixel.
@@ -130,7 +193,8 @@ TEST(PhotoLoader, DecodesALargeJpegNoLargerThanItsCentredSquareNeeds) {
     const Result<Image> r = PhotoLoader::load(writeBytes(dir, "camera.jpg", withOrientation(jpeg, 6)));
     ASSERT_TRUE(r.ok()) << r.error().toStdString();
     EXPECT_EQ(r->pixelSize, QSize(4800, 3200));
-    EXPECT_EQ(r->bitmap.size(), QSize(3240, 2160)) << "decoded at the held square's scale";
+    EXPECT_EQ(r->bitmap.size(), QSize(Image::maxHeldSide * 3 / 2, Image::maxHeldSide))
+        << "decoded at the held square's scale";
     EXPECT_EQ(r->orientation, QImageIOHandler::TransformationRotate90) << "flag kept, not applied";
 
     const Image square = centredSquare(*r);
@@ -148,6 +212,58 @@ TEST(PhotoLoader, DecodesALargeJpegNoLargerThanItsCentredSquareNeeds) {
                 EXPECT_TRUE(near(square.bitmap.pixel(p), quarters[row][column]))
                     << p.x() << "," << p.y() << ": " << std::hex << square.bitmap.pixel(p);
             }
+}
+
+TEST(PhotoLoader, DecodesEveryFormatAtTheHeldScaleWithTheSamePicture) {
+    // Each photo comes back with its short side at the held square's side (its own when
+    // smaller), the picture it holds being the photo's, scaled.
+    struct Case {
+        const char* format;
+        QSize size;
+        char orientation; // EXIF orientation of a JPEG; 0: none written
+    } cases[] = {
+        {"jpg", {3000, 2000}, 0},  {"jpg", {2000, 3000}, 6}, {"jpg", {1200, 900}, 8},
+        {"png", {2600, 1800}, 0},  {"png", {900, 700}, 0},   {"webp", {3000, 2000}, 0},
+        {"webp", {1500, 2500}, 0}, {"webp", {1000, 800}, 0}, {"heic", {2400, 1600}, 0},
+        {"heic", {1000, 1400}, 0},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString name = QString("%1x%2-%3.%4")
+                                 .arg(c.size.width())
+                                 .arg(c.size.height())
+                                 .arg(int(c.orientation))
+                                 .arg(c.format);
+        const QImage original = scenery(c.size);
+        const QString path = dir.filePath(name);
+        if (QByteArray(c.format) == "heic") {
+            ASSERT_TRUE(saveHeic(original, path)) << name.toStdString();
+        } else {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            ASSERT_TRUE(original.save(&buffer, c.format, 92)) << name.toStdString();
+            writeBytes(dir, name, c.orientation ? withOrientation(bytes, c.orientation) : bytes);
+        }
+        const Result<Image> r = PhotoLoader::load(path);
+        ASSERT_TRUE(r.ok()) << name.toStdString() << ": " << r.error().toStdString();
+        EXPECT_EQ(r->pixelSize, c.size) << name.toStdString();
+        const int shortSide = std::min(r->bitmap.width(), r->bitmap.height());
+        EXPECT_EQ(shortSide, std::min({c.size.width(), c.size.height(), Image::maxHeldSide}))
+            << name.toStdString();
+        const QImage expected =
+            original.scaled(r->bitmap.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(r->bitmap, expected), 4.0) << name.toStdString();
+
+        // The square alone (a JPEG decodes nothing beside it) is the photo's centred square.
+        const Result<QList<Image>> squares = PhotoLoader::loadSquares({path});
+        ASSERT_TRUE(squares.ok()) << name.toStdString() << ": " << squares.error().toStdString();
+        const Image square = squares->first(), reference = centredSquare(*r);
+        EXPECT_EQ(square.orientation, r->orientation) << name.toStdString();
+        EXPECT_EQ(square.pixelSize, reference.pixelSize) << name.toStdString();
+        ASSERT_EQ(square.bitmap.size(), reference.bitmap.size()) << name.toStdString();
+        EXPECT_LT(meanDifference(square.bitmap, reference.bitmap), 2.0) << name.toStdString();
+    }
 }
 
 TEST(PhotoLoader, LeavesTheProcessWideAllocationLimitAlone) {

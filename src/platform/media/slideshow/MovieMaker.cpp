@@ -1,5 +1,6 @@
 #include "MovieMaker.h"
 
+#include "SlideshowPictures.h"
 #include "SlideshowTimeline.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/transitions/Transitions.h"
@@ -7,24 +8,6 @@
 #include <cmath>
 
 namespace {
-// The photo as a movie picture: upright, centred square, scaled once to the movie's size, RGBA.
-QImage moviePicture(const Image& image) {
-    const QImage photo = image.orientedBitmap();
-    const int side = std::min(photo.width(), photo.height());
-    QImage square = photo.width() == photo.height()
-                        ? photo
-                        : photo.copy((photo.width() - side) / 2, (photo.height() - side) / 2, side, side);
-    if (side != MovieMaker::movieSide)
-        square = square.scaled(MovieMaker::movieSide, MovieMaker::movieSide, Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
-    // Pictures are opaque: whatever is transparent shows black.
-    return square.convertToFormat(QImage::Format_RGBX8888);
-}
-
-transitions::ImageView viewOf(const QImage& img) {
-    return {img.constBits(), img.width(), img.height(), int(img.bytesPerLine())};
-}
-
 struct Render {
     QList<Image> photos;
     std::vector<int> effects;
@@ -43,45 +26,18 @@ struct Render {
         if (!audio.isEmpty() && !writer.setSong(audio, timeline.duration(), MovieMaker::fadeOutSeconds))
             return failure(writer.error());
 
-        QImage current = moviePicture(photos[0]), next;
-        int currentIndex = 0;
-        QImage blendFrame(MovieMaker::movieSide, MovieMaker::movieSide, QImage::Format_RGBX8888);
         int64_t written = 0;
-        auto advance = [&](int64_t frames) {
+        const SlideshowPictures::Show encode = [&](const AVFrame& picture, int64_t frames) -> Done {
+            if (!writer.appendDecodedFrame(&picture) || !writer.repeatLastFrame(frames - 1))
+                return failure(writer.error());
             written += frames;
             context.setProgress(double(written) / double(timeline.totalFrames()));
+            return {};
         };
-        const Failure cancelled = failure("Cancelled");
-        for (const SlideshowTimeline::Segment& segment : timeline.segments()) {
-            if (context.isCancelled()) return cancelled;
-            if (segment.photo != currentIndex) {
-                // The incoming photo of the last transition is the one now held.
-                current = next.isNull() ? moviePicture(photos[segment.photo]) : next;
-                next = QImage();
-                currentIndex = segment.photo;
-            }
-            if (!segment.transition) {
-                // A held photo is converted once and repeated.
-                if (!writer.appendFrame(current.constBits(), current.bytesPerLine()) ||
-                    !writer.repeatLastFrame(segment.frames - 1))
-                    return failure(writer.error());
-                advance(segment.frames);
-                continue;
-            }
-            if (next.isNull()) next = moviePicture(photos[segment.photo + 1]);
-            const int code = effects[segment.photo];
-            for (int64_t i = 0; i < segment.frames; ++i) {
-                if (context.isCancelled()) return cancelled;
-                transitions::render(code, viewOf(current), viewOf(next),
-                                    SlideshowTimeline::progress(i, segment.frames),
-                                    {blendFrame.bits(), blendFrame.width(), blendFrame.height(),
-                                     int(blendFrame.bytesPerLine())});
-                if (!writer.appendFrame(blendFrame.constBits(), blendFrame.bytesPerLine()))
-                    return failure(writer.error());
-                advance(1);
-            }
-        }
-        if (context.isCancelled()) return cancelled;
+        SlideshowPictures pictures(photos, effects, timeline, MovieMaker::movieSide);
+        if (Done played = pictures.play(encode, [&] { return context.isCancelled(); }); !played)
+            return played;
+        if (context.isCancelled()) return failure("Cancelled");
         if (!writer.finish()) return failure(writer.error());
         return {};
     }

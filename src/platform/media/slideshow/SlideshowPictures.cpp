@@ -1,0 +1,99 @@
+#include "SlideshowPictures.h"
+
+#include "platform/media/FFmpegOwners.h"
+#include "platform/media/RgbaToYuv.h"
+#include "platform/media/transitions/RowPool.h"
+#include "platform/media/transitions/Transitions.h"
+
+#include <array>
+
+namespace {
+// The photo as a movie picture: upright, centred square, scaled once to the movie's size, RGBA.
+QImage moviePicture(const Image& image, int side) {
+    const QImage photo = image.orientedBitmap();
+    const int cut = std::min(photo.width(), photo.height());
+    QImage square = photo.width() == photo.height()
+                        ? photo
+                        : photo.copy((photo.width() - cut) / 2, (photo.height() - cut) / 2, cut, cut);
+    if (cut != side) square = square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Pictures are opaque: whatever is transparent shows black.
+    return square.convertToFormat(QImage::Format_RGBX8888);
+}
+
+transitions::ImageView viewOf(const QImage& img) {
+    return {img.constBits(), img.width(), img.height(), int(img.bytesPerLine())};
+}
+
+// Two YUV pictures used in turn: the encoder may still hold the one shown last while the
+// next is drawn. Buffers are kept from picture to picture.
+class YuvPictures {
+  public:
+    explicit YuvPictures(int side) {
+        for (ffmpeg::FramePtr& frame : frames_) {
+            frame = ffmpeg::makeFrame();
+            if (!frame) continue;
+            frame->format = AV_PIX_FMT_YUV420P;
+            frame->width = frame->height = side;
+            if (av_frame_get_buffer(frame.get(), 0) < 0) frame.reset();
+        }
+    }
+    bool isValid() const { return frames_[0] && frames_[1]; }
+
+    // The next picture, converted from `rgba` on every core; null when memory runs out.
+    const AVFrame* convert(const QImage& rgba) {
+        AVFrame* frame = frames_[next_].get();
+        next_ = 1 - next_;
+        if (av_frame_make_writable(frame) < 0) return nullptr;
+        transitions::parallelRows(frame->height / 2, [&](int first, int end) {
+            rgbaToYuv420(rgba.constBits(), int(rgba.bytesPerLine()), *frame, first, end);
+        });
+        return frame;
+    }
+
+  private:
+    std::array<ffmpeg::FramePtr, 2> frames_;
+    int next_ = 0;
+};
+} // namespace
+
+SlideshowPictures::SlideshowPictures(QList<Image> photos, std::vector<int> effects,
+                                     const SlideshowTimeline& timeline, int side)
+    : photos_(std::move(photos)), effects_(std::move(effects)), timeline_(timeline), side_(side) {}
+
+Done SlideshowPictures::play(const Show& show, const std::function<bool()>& cancelled) {
+    const Failure outOfMemory = failure("Out of memory for the movie's pictures");
+    const Failure stopped = failure("Cancelled");
+    YuvPictures pictures(side_);
+    if (!pictures.isValid()) return outOfMemory;
+    QImage current, next;
+    int currentIndex = -1;
+    QImage blend(side_, side_, QImage::Format_RGBX8888);
+    if (blend.isNull()) return outOfMemory;
+    for (const SlideshowTimeline::Segment& segment : timeline_.segments()) {
+        if (cancelled()) return stopped;
+        if (segment.photo != currentIndex) {
+            // The incoming photo of the last transition is the one now held.
+            current = next.isNull() ? moviePicture(photos_[segment.photo], side_) : next;
+            next = QImage();
+            currentIndex = segment.photo;
+        }
+        if (!segment.transition) {
+            const AVFrame* held = pictures.convert(current);
+            if (!held) return outOfMemory;
+            if (Done shown = show(*held, segment.frames); !shown) return shown;
+            continue;
+        }
+        if (next.isNull()) next = moviePicture(photos_[segment.photo + 1], side_);
+        const int code = effects_[size_t(segment.photo)];
+        for (int64_t i = 0; i < segment.frames; ++i) {
+            if (cancelled()) return stopped;
+            transitions::render(code, viewOf(current), viewOf(next),
+                                SlideshowTimeline::progress(i, segment.frames),
+                                {blend.bits(), blend.width(), blend.height(), int(blend.bytesPerLine())});
+            const AVFrame* frame = pictures.convert(blend);
+            if (!frame) return outOfMemory;
+            if (Done shown = show(*frame, 1); !shown) return shown;
+        }
+    }
+    return {};
+}
