@@ -31,8 +31,14 @@ struct Render {
     Url audio;
     double hold, blend;
     Url output;
+    std::shared_ptr<MoviePictureCache> pictures;
+
+    QImage picture(int index) {
+        return pictures ? pictures->picture(index, photos[index], moviePicture) : moviePicture(photos[index]);
+    }
 
     Done run(MediaJob::Context& context) {
+        if (pictures) pictures->resize(int(photos.size()));
         const SlideshowTimeline timeline(photos.size(), hold, blend, MovieMaker::framesPerSecond);
         MovieFileWriter::Options options;
         options.url = output;
@@ -43,7 +49,7 @@ struct Render {
         if (!audio.isEmpty() && !writer.setSong(audio, timeline.duration(), MovieMaker::fadeOutSeconds))
             return failure(writer.error());
 
-        QImage current = moviePicture(photos[0]), next;
+        QImage current = picture(0), next;
         int currentIndex = 0;
         QImage blendFrame(MovieMaker::movieSide, MovieMaker::movieSide, QImage::Format_RGBX8888);
         int64_t written = 0;
@@ -56,7 +62,7 @@ struct Render {
             if (context.isCancelled()) return cancelled;
             if (segment.photo != currentIndex) {
                 // The incoming photo of the last transition is the one now held.
-                current = next.isNull() ? moviePicture(photos[segment.photo]) : next;
+                current = next.isNull() ? picture(segment.photo) : next;
                 next = QImage();
                 currentIndex = segment.photo;
             }
@@ -68,7 +74,7 @@ struct Render {
                 advance(segment.frames);
                 continue;
             }
-            if (next.isNull()) next = moviePicture(photos[segment.photo + 1]);
+            if (next.isNull()) next = picture(segment.photo + 1);
             const int code = effects[segment.photo];
             for (int64_t i = 0; i < segment.frames; ++i) {
                 if (context.isCancelled()) return cancelled;
@@ -108,7 +114,7 @@ Done MovieMaker::createVideo(const QList<Image>& images, const std::vector<int>&
     if (outputURL_.isEmpty()) return failure("The movie has no output location.");
 
     auto render = std::make_shared<Render>(
-        Render{images, effects, audio, imageDuration, transitionDuration, outputURL_});
+        Render{images, effects, audio, imageDuration, transitionDuration, outputURL_, pictures_});
     job_ = std::make_unique<MediaJob>("Rendering the slideshow",
                                       [render](MediaJob::Context& context) { return render->run(context); });
     job_->onFinished = [output = outputURL_, completion = std::move(completion)](const MediaJob& job) {
