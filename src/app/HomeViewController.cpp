@@ -1,10 +1,10 @@
 #include "HomeViewController.h"
 
 #include "editor/VideoViewController.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/BundleImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoPickerViewController.h"
 #include "platform/ui/ProgressHud.h"
@@ -17,8 +17,11 @@
 HomeViewController::HomeViewController() : height(Screen::bounds().height()) {}
 
 void HomeViewController::viewDidLoad() {
-    QImage background = Bundle::imageNamed(height >= 812 ? "homebgX" : "homebg");
-    if (homeBg) homeBg->setPixmap(QPixmap::fromImage(background));
+    if (!homeBg) return;
+    // Read off the GUI thread: the window shows at once and the picture follows.
+    BundleImageLoader::load(
+        height >= 812 ? "homebgX" : "homebg", homeBg,
+        [label = homeBg](const QImage& background) { label->setPixmap(QPixmap::fromImage(background)); });
 }
 
 void HomeViewController::viewWillAppear(bool) {

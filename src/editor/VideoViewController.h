@@ -26,6 +26,7 @@
 class AssetExportSession;
 class MediaJob;
 class MovieMaker;
+class MoviePictureCache;
 class OverlayProcessor;
 class Player;
 class PlayerViewController;
@@ -63,9 +64,10 @@ class VideoViewController : public ViewController,
     Url audioUrl;                      // soundtrack of the next slideshow render
     QString selectedSong = "Ravello Happy Birthday";
     QString selectedGif;
-    std::shared_ptr<MovieMaker> movieMaker;         // of the last slideshow render
-    std::unique_ptr<PlayerViewController> vcPlayer; // shows the movie; built with the screen
-    std::shared_ptr<Player> player;                 // created by the first render
+    std::shared_ptr<MovieMaker> movieMaker;           // of the last slideshow render
+    std::shared_ptr<MoviePictureCache> moviePictures; // the photos as movie pictures, for re-renders
+    std::unique_ptr<PlayerViewController> vcPlayer;   // shows the movie; built with the screen
+    std::shared_ptr<Player> player;                   // created by the first render
 
     // Menu and panels. A panel's bottom constraint is 0 when it shows; a
     // positive constant pushes it below the screen.

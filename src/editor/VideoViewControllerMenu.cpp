@@ -3,7 +3,6 @@
 #include "EditorFlags.h"
 #include "ItemCells.h"
 #include "VideoViewController.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/media/player/Player.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/Fonts.h"
@@ -68,8 +67,8 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         cell->btnTextLbl->setText(title);
         cell->setAccessibleName(title);
         const bool highlighted = item == mainCollectBtnIndex && !*isFirst;
-        cell->btnImageView->setImage(
-            Bundle::imageNamed((highlighted ? catalogues.commonImg1Arr : catalogues.commonImgArr).at(item)));
+        cell->btnImageView->setImageNamed(
+            (highlighted ? catalogues.commonImg1Arr : catalogues.commonImgArr).at(item));
         const QColor titleColour = highlighted ? Theme::highlight() : QColor(Qt::black);
         cell->btnTextLbl->setStyleSheet(QString("color: %1;").arg(titleColour.name()));
         return cell;
@@ -77,7 +76,7 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
     auto* cell =
         static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::cellIdentifier, item));
     const QString& name = stickerArray.at(item);
-    cell->stickerImageView->setImage(Bundle::imageNamed(name));
+    cell->stickerImageView->setImageNamed(name);
     cell->setAccessibleName("Sticker " + spokenStickerName(name));
     return cell;
 }

@@ -40,6 +40,9 @@ void VideoViewController::renderSlideshow(qint64 index, bool first) {
     const std::vector<int> effects = effectListForIndex(index);
     chooseSoundtrack();
     movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
+    // A re-render with another transition reuses the photos' pictures of the renders before.
+    if (!moviePictures) moviePictures = std::make_shared<MoviePictureCache>();
+    movieMaker->setPictureCache(moviePictures);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     const Done started = movieMaker->createVideo(
         imgArray, effects, audioUrl, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
@@ -51,7 +54,11 @@ void VideoViewController::renderSlideshow(qint64 index, bool first) {
         Log::line("createVideo failed: " + started.error());
         return;
     }
-    ProgressHud::showJob("Please wait..", *movieMaker->job());
+    // The preview rests under the progress card: its drawing would take the render's time.
+    if (player) showPlayback(false);
+    // A re-render can be cancelled back to the movie before; the first render has none.
+    ProgressHud::showJob("Please wait..", *movieMaker->job(),
+                         first ? ProgressHud::Cancel::NotOffered : ProgressHud::Cancel::Offered);
 }
 
 void VideoViewController::finishRender(const Url& movie, const MediaJob& job, bool first) {
@@ -61,6 +68,8 @@ void VideoViewController::finishRender(const Url& movie, const MediaJob& job, bo
         Log::line((job.status() == MediaJob::Status::Cancelled ? "createVideo cancelled: "
                                                                : "createVideo failed: ") +
                   job.error());
+        // Back to watching the movie before.
+        if (player) showPlayback(true);
         return;
     }
     playMovie(movie, first);

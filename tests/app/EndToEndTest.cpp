@@ -2,6 +2,7 @@
 // person (or a screen reader script) would: pick photos, preview, change the
 // transition, finish, save, and come back.
 #include "FakeProvider.h"
+#include "StallWatchdog.h"
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
 #include "editor/VideoViewController.h"
@@ -21,8 +22,13 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
+// The longest the window may go without drawing or taking input anywhere on the walk. The
+// app aims at 50 ms; the margin is for loaded machines.
+constexpr double kLongestStallMs = 150;
+
 // The button a person can see with this name (hidden and off-screen ones do not count).
 QAbstractButton* visibleButton(QWidget* root, const QString& name) {
     QAbstractButton* found = nullptr;
@@ -55,12 +61,15 @@ class EndToEnd : public ::testing::Test {
 } // namespace
 
 TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
+    StallWatchdog watchdog;
+    watchdog.setPhase("home screen");
     auto homeScreen = std::make_shared<HomeViewController>();
     auto nav = std::make_shared<NavigationController>(homeScreen);
     Window window(nav);
     window.show();
     QWidget* screen = &window;
 
+    watchdog.setPhase("photo pick");
     homeScreen->slideShowBtn();
     auto* picker = dynamic_cast<PhotoPickerViewController*>(homeScreen->presentedViewController());
     ASSERT_NE(picker, nullptr);
@@ -69,6 +78,7 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
                               {std::make_shared<FakeProvider>(10, QColor(250, 200, 40))}});
 
     // The editor opens and renders the slideshow with "Circle".
+    watchdog.setPhase("editor and first render");
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 2; }, 20000));
     auto* editor = dynamic_cast<VideoViewController*>(nav->topViewController());
     ASSERT_NE(editor, nullptr);
@@ -78,6 +88,7 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     EXPECT_NEAR(UrlAsset::assetWithURL(movie)->duration().seconds(), 3 * 2.0 + 2 * 1.0, 0.05);
 
     // SLIDESHOW opens the strip; "Fade" re-renders; the panel's Done keeps it.
+    watchdog.setPhase("transition panel");
     ASSERT_TRUE(tap(screen, "SLIDESHOW"));
     EXPECT_EQ(visibleButton(screen, "Done"), nullptr) << "only the panel's Done can be seen once it is in";
     QTest::qWait(700); // the strip slides in
@@ -90,6 +101,7 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
         QApplication::sendEvent(viewport, &wheel);
     }
     auto itemBefore = editor->player->currentItem();
+    watchdog.setPhase("transition re-render");
     ASSERT_TRUE(tap(screen, "Fade"));
     EXPECT_TRUE(ProgressHud::isVisible());
     ASSERT_TRUE(QTest::qWaitFor(
@@ -100,6 +112,7 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
 
     // Done opens the share screen with the re-rendered movie.
+    watchdog.setPhase("share screen");
     ASSERT_TRUE(tap(screen, "Done"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 3; }, 2000));
     auto* share = dynamic_cast<ShareViewController*>(nav->topViewController());
@@ -112,6 +125,7 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     QTest::qWait(800); // the share screen slides in before Save is tapped
 
     // Save puts a copy in the Videos folder and says so.
+    watchdog.setPhase("save");
     const QString videos = Paths::videosDirectory();
     ASSERT_TRUE(videos.startsWith(home.path()));
     ASSERT_TRUE(tap(screen, "Save"));
@@ -129,6 +143,7 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return share->presentedViewController() == nullptr; }, 2000));
 
     // Back twice returns to the editor, then home.
+    watchdog.setPhase("back home");
     ASSERT_TRUE(tap(screen, "Back"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 2; }, 2000));
     EXPECT_EQ(nav->topViewController(), editor);
@@ -136,4 +151,9 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     ASSERT_TRUE(tap(screen, "Back"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav->viewControllers().size() == 1; }, 2000));
     EXPECT_EQ(nav->topViewController(), homeScreen.get());
+
+    watchdog.setPhase("end");
+    std::cout << watchdog.summary().toStdString() << std::endl;
+    EXPECT_LE(watchdog.longestStall(), kLongestStallMs)
+        << "the window stood still in " << watchdog.longestStallPhase().toStdString();
 }

@@ -128,8 +128,13 @@ TEST_F(HomeFlow, BackgroundFollowsTheScreenHeight) {
         screen.view();
         QImage expected = Bundle::imageNamed(name);
         ASSERT_FALSE(expected.isNull()) << name << " is in the bundle";
-        EXPECT_EQ(screen.homeBg->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
-                  expected.convertToFormat(QImage::Format_RGB32))
+        // The picture is read off the GUI thread and arrives shortly.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return screen.homeBg->pixmap().toImage().convertToFormat(QImage::Format_RGB32) ==
+                       expected.convertToFormat(QImage::Format_RGB32);
+            },
+            5000))
             << height;
     }
 }

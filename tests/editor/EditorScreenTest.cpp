@@ -74,7 +74,10 @@ TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
             MainBtnsCell* cell = menuCell(i);
             const bool on = i == highlighted;
             const QString icon = (on ? editor->catalogues.commonImg1Arr : editor->catalogues.commonImgArr)[i];
-            EXPECT_EQ(rgb(cell->btnImageView->image()), rgb(Bundle::imageNamed(icon))) << "item " << i;
+            // Icons not read before arrive from the loader's thread.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return rgb(cell->btnImageView->image()) == rgb(Bundle::imageNamed(icon)); }, 5000))
+                << "item " << i;
             cell->btnTextLbl->ensurePolished();
             EXPECT_EQ(cell->btnTextLbl->palette().color(QPalette::WindowText),
                       on ? Theme::highlight() : QColor(Qt::black))
@@ -234,7 +237,8 @@ TEST_F(EditorScreen, StickerGridShowsTheFirstCategoryAndRaisesTheOverlayOnTap) {
     ASSERT_EQ(editor->stickerCollection->numberOfItems(), first.size());
     auto* cell = static_cast<StickerCell*>(editor->stickerCollection->cellForItem(1));
     EXPECT_EQ(cell->geometry(), QRect(5 + 78 + 15, 2, 78, 78));
-    EXPECT_EQ(rgb(cell->stickerImageView->image()), rgb(Bundle::imageNamed(first[1])));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return rgb(cell->stickerImageView->image()) == rgb(Bundle::imageNamed(first[1])); }, 5000));
     const QSizeF content = editor->stickerCollection->contentSize();
     EXPECT_EQ(content.width(), 5 + first.size() * 78 + (first.size() - 1) * 15 + 5);
 

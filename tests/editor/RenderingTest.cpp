@@ -15,6 +15,9 @@
 #include "platform/ui/Window.h"
 #include "share/ShareViewController.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,6 +275,47 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
 }
 
 namespace {
+// The progress card's Cancel button, when it shows.
+QAbstractButton* progressCancel() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* button : top->findChildren<QAbstractButton*>())
+            if (button->accessibleName() == "Cancel" &&
+                button->parentWidget()->accessibleName() == "Progress" && button->isVisible())
+                return button;
+    return nullptr;
+}
+} // namespace
+
+// The first render cannot be cancelled (there is no movie to go back to); Cancel on a
+// re-render brings the movie before back at once, playing, and leaves no part of the new one.
+TEST_F(EditorRendering, CancelledRerenderKeepsThePreviousMovie) {
+    auto editor = openEditor(photos(3));
+    ASSERT_TRUE(ProgressHud::isVisible());
+    EXPECT_EQ(progressCancel(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
+    const Url movie = editor->videoURL;
+    const qint64 size = QFileInfo(movie.path()).size();
+    const auto item = editor->player->currentItem();
+    const QStringList files = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    editor->player->pause(); // as the person watching paused it
+
+    editor->recreateVideoFromImages(12);
+    ASSERT_TRUE(ProgressHud::isVisible());
+    QAbstractButton* cancel = progressCancel();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 5000));
+    EXPECT_EQ(editor->videoURL, movie);
+    EXPECT_EQ(editor->urlWithFrame, movie);
+    EXPECT_EQ(editor->player->currentItem(), item);
+    EXPECT_EQ(editor->player->rate(), 1);
+    EXPECT_EQ(ButtonState::imageName(editor->playPauseBtn), "pauseBtn");
+    EXPECT_EQ(QFileInfo(movie.path()).size(), size);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files)
+        << "nothing of the cancelled render is left";
+}
+
+namespace {
 // Resident memory of this process, in MB.
 double residentMegabytes() {
     QFile statm("/proc/self/statm");
@@ -312,10 +356,14 @@ TEST_F(EditorRendering, RepeatedRerendersKeepMemoryFlat) {
     ASSERT_TRUE(QTest::qWaitFor(ready, 120000));
     std::vector<double> curve;
     for (int i = 1; i <= renders; ++i) {
+        QElapsedTimer clock; // from the request to the new movie in the player, for the benchmark
+        clock.start();
         editor->recreateVideoFromImages(i % 41);
         ASSERT_TRUE(QTest::qWaitFor(ready, 120000)) << "re-render " << i;
+        const double seconds = double(clock.elapsed()) / 1000;
         curve.push_back(residentMegabytes());
-        std::cout << "re-render " << i << ": " << qRound(curve.back()) << " MB" << std::endl;
+        std::cout << "re-render " << i << ": " << qRound(curve.back()) << " MB, " << seconds << " s"
+                  << std::endl;
     }
     ASSERT_GE(curve.size(), 2u);
     const double growth = curve.back() - curve[1];

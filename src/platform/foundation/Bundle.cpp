@@ -54,14 +54,20 @@ Url urlForResource(const QString& name, const QString& extension) {
     return QFileInfo(file).isFile() ? Url::fileURLWithPath(file) : Url();
 }
 
+namespace {
+// Pictures read once stay at hand up to a bound; the least recently used go first.
+std::mutex imageCacheMutex;
+QCache<QString, QImage> imageCache(imageCacheKilobytes);
+} // namespace
+
+std::optional<QImage> keptImageNamed(const QString& name) {
+    std::lock_guard lock(imageCacheMutex);
+    if (const QImage* cached = imageCache.object(name)) return *cached;
+    return std::nullopt;
+}
+
 QImage imageNamed(const QString& name) {
-    // Pictures read once stay at hand up to a bound; the least recently used go first.
-    static std::mutex mutex;
-    static QCache<QString, QImage> cache(imageCacheKilobytes);
-    {
-        std::lock_guard lock(mutex);
-        if (const QImage* cached = cache.object(name)) return *cached;
-    }
+    if (std::optional<QImage> kept = keptImageNamed(name)) return *kept;
     QImage image;
     for (const char* ext : {"png", "jpg", "gif"}) {
         Url url = urlForResource(name, ext);
@@ -71,8 +77,8 @@ QImage imageNamed(const QString& name) {
         if (!image.isNull()) break;
     }
     if (!image.isNull()) {
-        std::lock_guard lock(mutex);
-        cache.insert(name, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+        std::lock_guard lock(imageCacheMutex);
+        imageCache.insert(name, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     }
     return image;
 }

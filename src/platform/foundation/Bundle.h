@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 
 namespace Bundle {
 // Where a bundle may sit, relative to the binary's folder, in the order looked at:
@@ -24,5 +25,7 @@ Url urlForResource(const QString& name, const QString& extension);
 // The picture named `name` (PNG, JPEG or the first frame of a GIF); a null image when missing.
 // Pictures read are kept for the next call, up to imageCacheKilobytes in all.
 QImage imageNamed(const QString& name);
+// The picture named `name` when it is kept from an earlier call; nothing is read.
+std::optional<QImage> keptImageNamed(const QString& name);
 constexpr int imageCacheKilobytes = 64 * 1024;
 } // namespace Bundle

@@ -17,6 +17,8 @@
 struct MediaJob::Context::State {
     std::atomic<bool> cancelled = false;
     std::atomic<double> progress = 0.0;
+    // The progress last handed on to the owner.
+    std::atomic<double> reported = 0.0;
     // Whether a progress delivery is already queued to the owner.
     std::atomic<bool> progressQueued = false;
     // Queues a progress delivery to the owner; set while the job lives.
@@ -86,8 +88,11 @@ bool MediaJob::Context::isCancelled() const {
 
 void MediaJob::Context::setProgress(double fraction) {
     fraction = std::clamp(fraction, 0.0, 1.0);
-    const double before = state_->progress.exchange(fraction);
-    if (std::abs(fraction - before) < kProgressStep && fraction < 1.0) return;
+    state_->progress = fraction;
+    // Steps are measured from what the owner was last given, so a render that moves by
+    // less than a step per frame still moves the display every few frames.
+    if (std::abs(fraction - state_->reported.load()) < kProgressStep && fraction < 1.0) return;
+    state_->reported = fraction;
     if (!state_->progressQueued.exchange(true)) state_->queueProgress();
 }
 

@@ -1,5 +1,6 @@
 #include "ImageView.h"
 
+#include "BundleImageLoader.h"
 #include "Theme.h"
 
 #include <QPainter>
@@ -10,6 +11,21 @@ ImageView::ImageView(QWidget* parent) : QWidget(parent) {
 }
 
 void ImageView::setImage(const QImage& image) {
+    pendingName_.clear();
+    showImage(image);
+}
+
+void ImageView::setImageNamed(const QString& name) {
+    pendingName_ = name;
+    showImage(QImage());
+    BundleImageLoader::load(name, this, [this, name](const QImage& image) {
+        if (name != pendingName_) return;
+        pendingName_.clear();
+        showImage(image);
+    });
+}
+
+void ImageView::showImage(const QImage& image) {
     image_ = image;
     lightImage_ = backing_ && isLight(image);
     update();

@@ -13,6 +13,9 @@ class ImageView : public QWidget {
 
     QImage image() const { return image_; }
     void setImage(const QImage& image);
+    // Shows the bundle's picture `name`, read off the GUI thread when it is not at hand; until
+    // then the view shows nothing. A later setImage or setImageNamed wins over a pending read.
+    void setImageNamed(const QString& name);
     ContentMode contentMode() const { return mode_; }
     void setContentMode(ContentMode mode);
     void setContrastBacking(bool on, double cornerRadius = 0);
@@ -26,7 +29,10 @@ class ImageView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    void showImage(const QImage& image);
+
     QImage image_;
+    QString pendingName_;
     ContentMode mode_ = ScaleToFill;
     bool backing_ = false;
     double backingRadius_ = 0;

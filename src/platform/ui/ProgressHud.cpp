@@ -26,14 +26,14 @@ class HudOverlay : public QWidget {
         spin_.setInterval(40);
         connect(&spin_, &QTimer::timeout, this, [this] {
             angle_ = (angle_ + 12) % 360;
-            update();
+            updateCard();
         });
     }
 
-    // `cancel` empty: nothing to cancel, no button.
-    void present(const QString& text, std::function<void()> cancel = {}) {
+    // `bar`: a progress bar under the status; `cancel` empty: nothing to cancel, no button.
+    void present(const QString& text, bool bar = false, std::function<void()> cancel = {}) {
         status_ = text;
-        progress_ = cancel ? 0 : -1;
+        progress_ = bar ? 0 : -1;
         cancel_ = std::move(cancel);
         cancelButton_->setVisible(bool(cancel_));
         cancelButton_->setEnabled(true);
@@ -55,8 +55,10 @@ class HudOverlay : public QWidget {
         hide();
     }
     void setFraction(double f) {
+        // The card grows when a bar appears or goes.
+        if ((f < 0) != (progress_ < 0)) update();
         progress_ = f;
-        update();
+        updateCard();
     }
     QString status() const { return status_; }
     double fraction() const { return progress_; }
@@ -124,6 +126,8 @@ class HudOverlay : public QWidget {
     }
 
   private:
+    // The scrim around the card never changes while shown: only the card is drawn again.
+    void updateCard() { update(cardRect().toAlignedRect().adjusted(-1, -1, 1, 1)); }
     QRectF cardRect() const {
         QRectF card(0, 0, 200, progress_ < 0 ? 130 : cancel_ ? 186 : 150);
         card.moveCenter(QRectF(rect()).center());
@@ -178,9 +182,10 @@ void show(const QString& text) {
     if (HudOverlay* o = ensureOverlay()) o->present(text);
 }
 
-void showJob(const QString& text, MediaJob& job) {
+void showJob(const QString& text, MediaJob& job, Cancel cancel) {
     job.onProgress = [](double fraction) { setProgress(fraction); };
-    if (HudOverlay* o = ensureOverlay()) o->present(text, job.canceller());
+    if (HudOverlay* o = ensureOverlay())
+        o->present(text, true, cancel == Cancel::Offered ? job.canceller() : std::function<void()>());
 }
 
 void setProgress(double fraction) {

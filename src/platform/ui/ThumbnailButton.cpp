@@ -14,7 +14,16 @@ ThumbnailButton::ThumbnailButton(QWidget* parent) : QAbstractButton(parent) {
 
 void ThumbnailButton::setImage(const QImage& image) {
     image_ = image;
+    scaled_ = QImage();
     update();
+}
+
+const QImage& ThumbnailButton::imageAtSize(QSize size) {
+    if (scaled_.size() != size)
+        scaled_ = image_.size() == size
+                      ? image_
+                      : image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return scaled_;
 }
 
 void ThumbnailButton::setCornerRadius(double radius) {
@@ -48,7 +57,9 @@ void ThumbnailButton::paintEvent(QPaintEvent*) {
     painter.setClipPath(shape);
     painter.fillRect(bounds, background_);
     if (!image_.isNull()) {
-        painter.drawImage(ImageView::placed(image_.size(), bounds, ImageView::AspectFit), image_);
+        const QRectF placed = ImageView::placed(image_.size(), bounds, ImageView::AspectFit);
+        const QSize pixels = (placed.size() * devicePixelRatioF()).toSize();
+        if (!pixels.isEmpty()) painter.drawImage(placed, imageAtSize(pixels));
     }
     if (!text().isEmpty()) {
         QFont f = font();

@@ -23,7 +23,11 @@ class ThumbnailButton : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The picture scaled once to `size` device pixels, so repaints only copy it.
+    const QImage& imageAtSize(QSize size);
+
     QImage image_;
+    QImage scaled_;
     double radius_ = 0;
     QColor background_ = Qt::transparent;
     QColor titleColour_ = Qt::white;

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -70,6 +71,26 @@ TEST(MediaJob, FinishedStatusAndProgressArriveOnTheOwningThread) {
             EXPECT_EQ(seen.back(), 1.0);
         }
     }
+}
+
+// A long render reports a little progress per frame, less than the display's step each time:
+// the owner must still see it move while the work runs.
+TEST(MediaJob, ProgressInTinyStepsReachesTheOwner) {
+    constexpr int frames = 2000; // the steps of a movie of 2000 frames, half rendered
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    MediaJob job("Test", [released](MediaJob::Context& context) -> Done {
+        for (int i = 1; i <= frames / 2; ++i)
+            context.setProgress(double(i) / frames);
+        released.wait();
+        return {};
+    });
+    double seen = -1;
+    job.onProgress = [&](double p) { seen = p; };
+    job.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen >= 0.499; }, 10000)) << "last seen " << seen;
+    release.set_value();
+    EXPECT_EQ(job.waitForFinished(), MediaJob::Status::Completed);
 }
 
 TEST(MediaJob, FinishedJobKeepsNothingOfItsWork) {

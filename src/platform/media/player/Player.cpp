@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <clocale>
 #include <mpv/client.h>
+#include <mutex>
 
 namespace {
 
@@ -27,8 +28,6 @@ void setOption(mpv_handle* mpv, const char* name, const char* value) {
 
 // A started mpv core set up for this player, or null (logged) when libmpv cannot start.
 mpv_handle* startMpv() {
-    // mpv refuses to start under a locale whose numbers use a decimal comma.
-    std::setlocale(LC_NUMERIC, "C");
     mpv_handle* mpv = mpv_create();
     if (!mpv) {
         Log::line(QStringLiteral("Player: ") + kCannotStart);
@@ -54,31 +53,92 @@ mpv_handle* startMpv() {
 
 } // namespace
 
-Player::Player(std::shared_ptr<PlayerItem> item) : mpv_(startMpv()) {
-    if (mpv_) {
-        renderLoop_ = std::make_shared<RenderLoop>(mpv_);
-        renderer_ = std::make_unique<VideoRenderer>(mpv_, renderLoop_);
-        mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
-        mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
-        eventThread_ = std::thread([this] { waitForEvents(); });
+// An mpv core and the loop that draws its pictures; both null when mpv could not start.
+struct Player::Core {
+    mpv_handle* mpv = nullptr;
+    std::shared_ptr<RenderLoop> renderLoop;
+
+    void shutDown() {
+        if (renderLoop) renderLoop->stop();
+        if (mpv) mpv_terminate_destroy(mpv);
+        *this = {};
     }
+};
+
+// The start of a player's core, shared between the player and the thread that starts it.
+struct Player::Startup {
+    std::thread thread;
+    std::mutex mutex;
+    std::optional<Core> core; // set by the thread, taken by the player
+
+    std::optional<Core> take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(core, std::nullopt);
+    }
+};
+
+Player::Player(std::shared_ptr<PlayerItem> item) : renderer_(std::make_unique<VideoRenderer>()) {
+    startCore();
     if (item) replaceCurrentItem(std::move(item));
 }
 
+void Player::startCore() {
+    // mpv refuses to start under a locale whose numbers use a decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
+    startup_ = std::make_shared<Startup>();
+    startup_->thread = std::thread([startup = startup_, self = QPointer<Player>(this)]() mutable {
+        Core core{startMpv(), nullptr};
+        // The render context must exist before the player loads a movie.
+        if (core.mpv) core.renderLoop = std::make_shared<RenderLoop>(core.mpv);
+        {
+            std::lock_guard lock(startup->mutex);
+            startup->core = core;
+        }
+        // A player that went meanwhile leaves the core to its own shutdown.
+        dispatch::main([self = std::move(self)] {
+            if (self) self->adoptCore();
+        });
+    });
+}
+
+void Player::adoptCore() {
+    std::optional<Core> core = startup_->take();
+    if (!core) return;
+    starting_ = false;
+    if (!core->mpv) {
+        if (item_) failCurrentItem(kCannotStart);
+        return;
+    }
+    mpv_ = core->mpv;
+    renderLoop_ = std::move(core->renderLoop);
+    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(mpv_, 0, "time-pos", MPV_FORMAT_DOUBLE);
+    eventThread_ = std::thread([this] { waitForEvents(); });
+    renderer_->attach(mpv_, renderLoop_);
+    if (volumePercent_) mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &*volumePercent_);
+    if (muted_) setMuted(*muted_);
+    if (rate_ != 0) setPaused(false);
+    if (item_) loadCurrentItem();
+}
+
 Player::~Player() {
-    if (!mpv_) return;
-    stopping_ = true;
-    mpv_wakeup(mpv_);
-    eventThread_.join();
-    int paused = 1; // silent at once; the rest of the shutdown may take a while
-    mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    if (mpv_) {
+        stopping_ = true;
+        mpv_wakeup(mpv_);
+        eventThread_.join();
+        int paused = 1; // silent at once; the rest of the shutdown may take a while
+        mpv_set_property_async(mpv_, 0, "pause", MPV_FORMAT_FLAG, &paused);
+    }
     renderer_.reset();
     // Freeing the render context waits for mpv's video output to let go of it, up to a
-    // few hundred milliseconds while a movie plays: that happens off the GUI thread.
-    dispatch::global(dispatch::Qos::Background, [mpv = mpv_, loop = std::move(renderLoop_)] {
-        loop->stop();
-        mpv_terminate_destroy(mpv);
-    });
+    // few hundred milliseconds while a movie plays, and a core still starting has to be
+    // waited for: that happens off the GUI thread.
+    dispatch::global(dispatch::Qos::Background,
+                     [startup = std::move(startup_), core = Core{mpv_, std::move(renderLoop_)}]() mutable {
+                         startup->thread.join();
+                         if (std::optional<Core> unused = startup->take()) unused->shutDown();
+                         core.shutDown();
+                     });
 }
 
 void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {
@@ -95,10 +155,15 @@ void Player::replaceCurrentItem(std::shared_ptr<PlayerItem> item) {
     seekAfterLoad_.reset();
     finishSeeksLater(std::move(unfinished));
 
+    if (starting_) return;
     if (!mpv_) {
         if (item_) item_->markFailed(kCannotStart);
         return;
     }
+    loadCurrentItem();
+}
+
+void Player::loadCurrentItem() {
     if (!item_) {
         const char* args[] = {"stop", nullptr};
         mpv_command_async(mpv_, 0, args);
@@ -152,7 +217,7 @@ void Player::seekToTime(const MediaTime& time, const MediaTime& toleranceBefore,
                         const MediaTime& toleranceAfter, std::function<void()> completion) {
     PendingSeek seek{time, !(toleranceBefore.isIndefinite() && toleranceAfter.isIndefinite()),
                      std::move(completion)};
-    if (!mpv_ || !item_ || !time.isNumeric()) {
+    if ((!mpv_ && !starting_) || !item_ || !time.isNumeric()) {
         finishSeeksLater({std::move(seek.completion)});
         return;
     }
@@ -209,12 +274,12 @@ void Player::removeEndOfItemObserver(int handle) {
 }
 
 void Player::setVolume(float volume) {
-    if (!mpv_) return;
-    double percent = std::clamp(volume, 0.0f, 1.0f) * 100.0;
-    mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &percent);
+    volumePercent_ = std::clamp(volume, 0.0f, 1.0f) * 100.0;
+    if (mpv_) mpv_set_property_async(mpv_, 0, "volume", MPV_FORMAT_DOUBLE, &*volumePercent_);
 }
 
 void Player::setMuted(bool muted) {
+    muted_ = muted;
     if (!mpv_) return;
     int flag = muted;
     mpv_set_property_async(mpv_, 0, "mute", MPV_FORMAT_FLAG, &flag);
@@ -299,6 +364,10 @@ void Player::handleFileLoaded(std::optional<double> duration) {
 void Player::handleLoadFailed(int error) {
     const QString reason = QString::fromUtf8(mpv_error_string(error));
     Log::line(QStringLiteral("Player: cannot play %1: %2").arg(item_->url().path(), reason));
+    failCurrentItem(reason);
+}
+
+void Player::failCurrentItem(const QString& reason) {
     item_->markFailed(reason);
     std::vector<std::function<void()>> unfinished;
     if (seekAfterLoad_) unfinished.push_back(std::move(seekAfterLoad_->completion));

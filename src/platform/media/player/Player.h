@@ -4,6 +4,11 @@
 // events are awaited on a thread of the player's own; this object lives on the
 // GUI thread, and every notification it gives arrives there.
 //
+// Starting mpv takes up to a few hundred milliseconds, so a new player starts
+// its core on a thread of its own and is usable at once: what is asked of it
+// meanwhile (item, play or pause, seeks, volume, picture size) is applied when
+// the core runs. When mpv cannot start, the current item fails.
+//
 // A new player is paused (rate 0). When the current item reaches its end the
 // player applies `actionAtItemEnd` and then notifies the observers of that item.
 // The last picture stays on screen at the end.
@@ -82,6 +87,8 @@ class Player : public QObject {
     void itemStatusChanged();
 
   private:
+    struct Core;
+    struct Startup;
     struct EndObserver {
         std::weak_ptr<PlayerItem> item;
         std::function<void()> handler;
@@ -92,6 +99,11 @@ class Player : public QObject {
         std::function<void()> completion;
     };
 
+    void startCore();
+    // Takes over the core started for this player, or fails the item when there is none.
+    void adoptCore();
+    // Sends the current item (or a stop) to mpv.
+    void loadCurrentItem();
     void waitForEvents();
     void setPaused(bool paused);
     void setRate(float rate);
@@ -102,12 +114,17 @@ class Player : public QObject {
     void handleCommandReply(const PlayerEvent& event);
     void handleFileLoaded(std::optional<double> duration);
     void handleLoadFailed(int error);
+    void failCurrentItem(const QString& reason);
     void handleEndReached(bool reached);
     // Stops early when a handler destroyed the player.
     void runHandlers(std::vector<std::function<void()>> handlers);
 
     mpv_handle* mpv_ = nullptr;
     std::shared_ptr<RenderLoop> renderLoop_;
+    std::shared_ptr<Startup> startup_;
+    bool starting_ = true;
+    std::optional<double> volumePercent_;
+    std::optional<bool> muted_;
     std::unique_ptr<VideoRenderer> renderer_;
     std::shared_ptr<PlayerItem> item_;
     float rate_ = 0;

@@ -2,26 +2,35 @@
 
 #include <mpv/client.h>
 
-VideoRenderer::VideoRenderer(mpv_handle* mpv, std::shared_ptr<RenderLoop> loop)
-    : mpv_(mpv), loop_(std::move(loop)) {
-    loop_->setDelivery([this](QImage frame) { publish(std::move(frame)); });
+VideoRenderer::~VideoRenderer() {
+    if (loop_) loop_->setDelivery({});
 }
 
-VideoRenderer::~VideoRenderer() {
-    loop_->setDelivery({});
+void VideoRenderer::attach(mpv_handle* mpv, std::shared_ptr<RenderLoop> loop) {
+    mpv_ = mpv;
+    loop_ = std::move(loop);
+    loop_->setDelivery([this](QImage frame) { publish(std::move(frame)); });
+    // mpv starts with the default gravity.
+    if (gravity_ != VideoGravity::ResizeAspect) applyGravity();
+    if (!target_.isEmpty()) loop_->setTarget(target_);
 }
 
 void VideoRenderer::setTarget(QSize pixelSize, VideoGravity gravity) {
     if (pixelSize.isEmpty()) return;
     if (gravity != gravity_) {
         gravity_ = gravity;
-        // mpv applies the gravity while it scales: panscan 1 zooms until the view is covered.
-        const char* keepAspect = gravity == VideoGravity::Resize ? "no" : "yes";
-        const char* panscan = gravity == VideoGravity::ResizeAspectFill ? "1.0" : "0.0";
-        mpv_set_property_async(mpv_, 0, "keepaspect", MPV_FORMAT_STRING, &keepAspect);
-        mpv_set_property_async(mpv_, 0, "panscan", MPV_FORMAT_STRING, &panscan);
+        if (mpv_) applyGravity();
     }
-    loop_->setTarget(pixelSize);
+    target_ = pixelSize;
+    if (loop_) loop_->setTarget(pixelSize);
+}
+
+void VideoRenderer::applyGravity() {
+    // mpv applies the gravity while it scales: panscan 1 zooms until the view is covered.
+    const char* keepAspect = gravity_ == VideoGravity::Resize ? "no" : "yes";
+    const char* panscan = gravity_ == VideoGravity::ResizeAspectFill ? "1.0" : "0.0";
+    mpv_set_property_async(mpv_, 0, "keepaspect", MPV_FORMAT_STRING, &keepAspect);
+    mpv_set_property_async(mpv_, 0, "panscan", MPV_FORMAT_STRING, &panscan);
 }
 
 // Runs on the render thread.

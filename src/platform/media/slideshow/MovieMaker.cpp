@@ -14,6 +14,7 @@ struct Render {
     Url audio;
     double hold, blend;
     Url output;
+    std::shared_ptr<MoviePictureCache> kept;
 
     Done run(MediaJob::Context& context) {
         const SlideshowTimeline timeline(photos.size(), hold, blend, MovieMaker::framesPerSecond);
@@ -34,7 +35,7 @@ struct Render {
             context.setProgress(double(written) / double(timeline.totalFrames()));
             return {};
         };
-        SlideshowPictures pictures(photos, effects, timeline, MovieMaker::movieSide);
+        SlideshowPictures pictures(photos, effects, timeline, MovieMaker::movieSide, kept);
         if (Done played = pictures.play(encode, [&] { return context.isCancelled(); }); !played)
             return played;
         if (context.isCancelled()) return failure("Cancelled");
@@ -64,7 +65,7 @@ Done MovieMaker::createVideo(const QList<Image>& images, const std::vector<int>&
     if (outputURL_.isEmpty()) return failure("The movie has no output location.");
 
     auto render = std::make_shared<Render>(
-        Render{images, effects, audio, imageDuration, transitionDuration, outputURL_});
+        Render{images, effects, audio, imageDuration, transitionDuration, outputURL_, pictures_});
     job_ = std::make_unique<MediaJob>("Rendering the slideshow",
                                       [render](MediaJob::Context& context) { return render->run(context); });
     job_->onFinished = [output = outputURL_, completion = std::move(completion)](const MediaJob& job) {

@@ -12,6 +12,7 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/slideshow/MoviePictureCache.h"
 
 #include <QList>
 #include <QString>
@@ -44,11 +45,16 @@ class MovieMaker {
     Done createVideo(const QList<Image>& images, const std::vector<int>& effects, const Url& audio,
                      double imageDuration, double transitionDuration, Completion completion);
 
+    // Renders take the photos' movie pictures from `pictures` and keep the ones they make
+    // there, so later renders of the same photos (by this maker or another) convert none again.
+    void setPictureCache(std::shared_ptr<MoviePictureCache> pictures) { pictures_ = std::move(pictures); }
+
     // The running or finished render; null before createVideo succeeded.
     MediaJob* job() const { return job_.get(); }
     const Url& outputURL() const { return outputURL_; }
 
   private:
     Url outputURL_;
+    std::shared_ptr<MoviePictureCache> pictures_;
     std::unique_ptr<MediaJob> job_;
 };

@@ -57,14 +57,23 @@ class YuvPictures {
 } // namespace
 
 SlideshowPictures::SlideshowPictures(QList<Image> photos, std::vector<int> effects,
-                                     const SlideshowTimeline& timeline, int side)
-    : photos_(std::move(photos)), effects_(std::move(effects)), timeline_(timeline), side_(side) {}
+                                     const SlideshowTimeline& timeline, int side,
+                                     std::shared_ptr<MoviePictureCache> kept)
+    : photos_(std::move(photos)), effects_(std::move(effects)), timeline_(timeline), side_(side),
+      kept_(std::move(kept)) {}
+
+QImage SlideshowPictures::picture(int index) const {
+    const Image& photo = photos_[index];
+    if (!kept_) return moviePicture(photo, side_);
+    return kept_->picture(index, photo, [side = side_](const Image& p) { return moviePicture(p, side); });
+}
 
 Done SlideshowPictures::play(const Show& show, const std::function<bool()>& cancelled) {
     const Failure outOfMemory = failure("Out of memory for the movie's pictures");
     const Failure stopped = failure("Cancelled");
     YuvPictures pictures(side_);
     if (!pictures.isValid()) return outOfMemory;
+    if (kept_) kept_->resize(int(photos_.size()));
     QImage current, next;
     int currentIndex = -1;
     QImage blend(side_, side_, QImage::Format_RGBX8888);
@@ -73,7 +82,7 @@ Done SlideshowPictures::play(const Show& show, const std::function<bool()>& canc
         if (cancelled()) return stopped;
         if (segment.photo != currentIndex) {
             // The incoming photo of the last transition is the one now held.
-            current = next.isNull() ? moviePicture(photos_[segment.photo], side_) : next;
+            current = next.isNull() ? picture(segment.photo) : next;
             next = QImage();
             currentIndex = segment.photo;
         }
@@ -83,7 +92,7 @@ Done SlideshowPictures::play(const Show& show, const std::function<bool()>& canc
             if (Done shown = show(*held, segment.frames); !shown) return shown;
             continue;
         }
-        if (next.isNull()) next = moviePicture(photos_[segment.photo + 1], side_);
+        if (next.isNull()) next = picture(segment.photo + 1);
         const int code = effects_[size_t(segment.photo)];
         for (int64_t i = 0; i < segment.frames; ++i) {
             if (cancelled()) return stopped;

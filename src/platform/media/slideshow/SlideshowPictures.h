@@ -3,12 +3,14 @@
 // encoder: YUV 4:2:0 frames of movieSide × movieSide. A held photo is one
 // picture lasting its whole hold; a transition is one picture a frame. Each
 // picture is converted from RGBA on every core at once, rows split among them.
+#include "MoviePictureCache.h"
 #include "SlideshowTimeline.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
 
 #include <QList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct AVFrame;
@@ -20,8 +22,9 @@ class SlideshowPictures {
     using Show = std::function<Done(const AVFrame& picture, int64_t frames)>;
 
     // One effect code between every two photos; the timeline's photo count is photos.size().
+    // With `kept`, the photos' pictures are taken from it where it holds them and kept in it.
     SlideshowPictures(QList<Image> photos, std::vector<int> effects, const SlideshowTimeline& timeline,
-                      int side);
+                      int side, std::shared_ptr<MoviePictureCache> kept = nullptr);
 
     // Shows every picture in order. Fails "Cancelled" when `cancelled` turns true between
     // pictures, and with show()'s failure when it fails.
@@ -32,4 +35,7 @@ class SlideshowPictures {
     std::vector<int> effects_;
     SlideshowTimeline timeline_;
     int side_;
+    std::shared_ptr<MoviePictureCache> kept_;
+
+    QImage picture(int index) const;
 };

@@ -4,6 +4,8 @@
 #include "platform/media/player/PlayerView.h"
 #include "platform/media/player/VideoRenderer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -64,6 +66,35 @@ TEST_F(PlayerTest, PlaysToTheEndAndNotifiesOnlyThatItemsObservers) {
             transparent += (row[x] >> 24) != 0xff;
     }
     EXPECT_EQ(transparent, 0);
+}
+
+namespace {
+// The threads of mpv cores (mpv names each of its threads "mpv/…").
+int mpvThreads() {
+    int count = 0;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name("/proc/self/task/" + task + "/comm");
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("mpv")) ++count;
+    }
+    return count;
+}
+} // namespace
+
+// A player starts its mpv core on a thread of its own and is usable at once. Players that go
+// at once, before their core runs, and players that go mid-play leave no mpv thread behind.
+TEST_F(PlayerTest, PlayersThatGoEarlyOrLateLeaveNoThreadBehind) {
+    for (int i = 0; i < 5; ++i) {
+        auto gone = Player::create(Url::fileURLWithPath(fixtures.redGreen));
+        gone->play();
+    }
+    {
+        auto playing = playerFor(fixtures.blueYellow);
+        playing->play();
+        ASSERT_TRUE(waitForColour(Qt::blue));
+        EXPECT_GT(mpvThreads(), 0);
+        view.setPlayer(nullptr);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return mpvThreads() == 0; }, 20000)) << mpvThreads() << " mpv threads";
 }
 
 TEST_F(PlayerTest, RemovedObserverIsNotCalled) {

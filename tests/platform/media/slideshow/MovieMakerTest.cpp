@@ -207,3 +207,49 @@ TEST_F(MovieMakerTest, CancelAndBadSongKeepThePreviousMovie) {
               1)
         << "no temporary file is left behind";
 }
+
+// A render given a picture cache keeps each photo's movie picture there, and the next render
+// takes the kept picture of the very same photo instead of converting it again.
+TEST_F(MovieMakerTest, RendersReuseTheKeptPicturesOfTheSamePhotos) {
+    const Image red = solid(Qt::red), blue = solid(Qt::blue);
+    auto mustNotMake = [](const Image&) {
+        ADD_FAILURE() << "the picture should have been kept";
+        return QImage();
+    };
+    {
+        auto pictures = std::make_shared<MoviePictureCache>();
+        MovieMaker maker(out());
+        maker.setPictureCache(pictures);
+        ASSERT_TRUE(render(maker, {red, blue}, {0}, Url()).error.isEmpty());
+        const QImage kept = pictures->picture(1, blue, mustNotMake);
+        EXPECT_EQ(kept.size(), QSize(MovieMaker::movieSide, MovieMaker::movieSide));
+        EXPECT_TRUE(near(kept.pixelColor(kept.width() / 2, kept.height() / 2), Qt::blue));
+    }
+
+    // A cache whose picture for the red photo is green shows which picture a render took.
+    QImage green(MovieMaker::movieSide, MovieMaker::movieSide, QImage::Format_RGBX8888);
+    green.fill(Qt::green);
+    Image turned = red;
+    turned.orientation = QImageIOHandler::TransformationRotate90;
+    struct Case {
+        const char* name;
+        Image first;
+        QColor shown;
+    };
+    const std::vector<Case> cases = {
+        {"the same photo takes the kept picture", red, Qt::green},
+        {"another photo in its place is converted", solid(Qt::yellow), Qt::yellow},
+        {"the same pixels turned otherwise are converted", turned, Qt::red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pictures = std::make_shared<MoviePictureCache>();
+        pictures->resize(2);
+        pictures->picture(0, red, [&](const Image&) { return green; });
+        MovieMaker maker(out());
+        maker.setPictureCache(pictures);
+        ASSERT_TRUE(render(maker, {c.first, blue}, {0}, Url()).error.isEmpty());
+        EXPECT_TRUE(near(colourAt(out(), 1.0), c.shown)) << colourAt(out(), 1.0).name().toStdString();
+        EXPECT_TRUE(near(colourAt(out(), 4.0), Qt::blue));
+    }
+}
