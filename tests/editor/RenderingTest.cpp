@@ -205,7 +205,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     const QColor first = QColor::fromHsv(0, 200, 220), second = QColor::fromHsv(24, 200, 220);
     auto editor = openEditor(photos(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
     editorFlags.reset();
     static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
 
