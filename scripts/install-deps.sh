@@ -18,6 +18,7 @@ packages=(
     xvfb xauth
     ffmpeg bc time
     clang-format
+    clang libclang-rt-14-dev llvm-14
     nodejs npm
 )
 
