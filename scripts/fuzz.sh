@@ -38,7 +38,7 @@ status=0
 "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" \
     "$corpus" "$build/seeds/$target" >"$log" 2>&1 || status=$?
-minutes=$(echo "scale=1; ($(date +%s) - start) / 60" | bc)
+minutes=$(echo "scale=1; ($(date +%s) - $start) / 60" | bc)
 
 execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
 coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -1 || true)
