@@ -76,8 +76,8 @@ bool bmpIsComplete(Bytes data, qint64 size) {
     if (size < 54) return false;
     const quint32 compression = littleEndian32(data + 30);
     if (compression != 0 && compression != 3 && compression != 6) return true;
-    const qint64 width = std::abs(qint32(littleEndian32(data + 18)));
-    const qint64 height = std::abs(qint32(littleEndian32(data + 22)));
+    const qint64 width = std::abs(qint64(qint32(littleEndian32(data + 18))));
+    const qint64 height = std::abs(qint64(qint32(littleEndian32(data + 22))));
     const int bitsPerPixel = data[28] | data[29] << 8;
     const qint64 rowBytes = (bitsPerPixel * width + 31) / 32 * 4;
     const qint64 pixelsAt = littleEndian32(data + 10);
