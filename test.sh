@@ -8,3 +8,9 @@ scripts/check-format.sh
 scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+cd ..
+# The suites again under AddressSanitizer and UBSan, then each fuzz target briefly.
+scripts/sanitize.sh
+for target in photo gif lookup movie song; do
+    scripts/fuzz.sh "$target" 30
+done

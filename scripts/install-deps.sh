@@ -19,6 +19,7 @@ packages=(
     ffmpeg bc time
     desktop-file-utils appstream dpkg-dev
     clang-format
+    clang libclang-rt-14-dev llvm-14
     nodejs npm
 )
 

@@ -17,6 +17,7 @@ bool jpegIsComplete(Bytes data, qint64 size) {
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
     qint64 pos = 2;
     for (;;) {
+        if (pos >= size) return false; // a segment's length may point past the end
         // The next marker: 0xFF followed by anything but a stuffed zero or another 0xFF (fill).
         const auto* ff = static_cast<Bytes>(std::memchr(data + pos, 0xFF, size_t(size - pos)));
         if (!ff) return false;
@@ -75,11 +76,13 @@ bool bmpIsComplete(Bytes data, qint64 size) {
     if (size < 54) return false;
     const quint32 compression = littleEndian32(data + 30);
     if (compression != 0 && compression != 3 && compression != 6) return true;
-    const qint64 width = std::abs(qint32(littleEndian32(data + 18)));
-    const qint64 height = std::abs(qint32(littleEndian32(data + 22)));
+    const qint64 width = std::abs(qint64(qint32(littleEndian32(data + 18))));
+    const qint64 height = std::abs(qint64(qint32(littleEndian32(data + 22))));
     const int bitsPerPixel = data[28] | data[29] << 8;
     const qint64 rowBytes = (bitsPerPixel * width + 31) / 32 * 4;
-    return littleEndian32(data + 10) + rowBytes * height <= size;
+    const qint64 pixelsAt = littleEndian32(data + 10);
+    // Divided, not multiplied: the header's width and height may be anything.
+    return pixelsAt <= size && (rowBytes == 0 || height <= (size - pixelsAt) / rowBytes);
 }
 } // namespace
 
