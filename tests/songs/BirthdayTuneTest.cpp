@@ -54,8 +54,8 @@ double shareHeard(const songs::StereoAudio& audio, const std::vector<TuneNote>& 
             ++frames;
             const std::optional<double> pitch = tracker.pitchAt(at);
             heard += pitch && pitchClassOf(*pitch) == note.key % 12;
-                fprintf(stderr, "%.2f key %d want %d got %.1f (%d)\n", at, note.key, note.key % 12,
-                        pitch ? *pitch : 0.0, pitch ? pitchClassOf(*pitch) : -1);
+            fprintf(stderr, "%.2f key %d want %d got %.1f (%d)\n", at, note.key, note.key % 12,
+                    pitch ? *pitch : 0.0, pitch ? pitchClassOf(*pitch) : -1);
         }
     return frames ? double(heard) / frames : 0.0;
 }

@@ -155,9 +155,9 @@ TEST_F(SongCatalogue, LowEndSuitsTheStyle) {
     struct Bounds {
         double least, most; // share of the energy below 120 Hz
     };
-    const std::map<songs::LowEnd, Bounds> bounds{{songs::LowEnd::Light, {0.01, 0.12}},
-                                                 {songs::LowEnd::Warm, {0.03, 0.22}},
-                                                 {songs::LowEnd::Full, {0.06, 0.30}}};
+    const std::map<songs::LowEnd, Bounds> bounds{{songs::LowEnd::Light, {0.005, 0.15}},
+                                                 {songs::LowEnd::Warm, {0.01, 0.25}},
+                                                 {songs::LowEnd::Full, {0.02, 0.25}}};
     for (const songs::Recipe& recipe : songs::catalogue()) {
         ASSERT_TRUE(song(recipe.name)) << recipe.name;
         const Bounds& allowed = bounds.at(recipe.lowEnd);

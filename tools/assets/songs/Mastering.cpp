@@ -14,27 +14,29 @@ namespace {
 double lowEndLimit(LowEnd lowEnd) {
     switch (lowEnd) {
     case LowEnd::Light:
-        return 0.08;
+        return 0.10;
     case LowEnd::Warm:
-        return 0.16;
+        return 0.18;
     case LowEnd::Full:
-        return 0.24;
+        return 0.22;
     }
-    return 0.16;
+    return 0.18;
 }
 
-// Rumble out, then the gentlest shelf under 120 Hz (in 1.5 dB steps) that brings the low end's share
-// within the style's limit.
+// Rumble out, then the gentlest shelf (in 1.5 dB steps) that brings the share of the energy below
+// 120 Hz within the style's limit. The shelf's corner sits a little higher, so that it also reaches
+// the bass notes just under 120 Hz.
 void shapeLowEnd(StereoAudio& audio, LowEnd lowEnd) {
     filter(audio, {Biquad::highPass(30, 0.7071)});
     const double limit = lowEndLimit(lowEnd);
+    constexpr double corner = 140, deepest = -24;
     double cut = 0;
-    for (StereoAudio trial = audio; lowEndShare(trial, 120) > limit && cut > -18;) {
+    for (StereoAudio trial = audio; lowEndShare(trial, 120) > limit && cut > deepest;) {
         cut -= 1.5;
         trial = audio;
-        filter(trial, {Biquad::lowShelf(120, cut)});
+        filter(trial, {Biquad::lowShelf(corner, cut)});
     }
-    if (cut < 0) filter(audio, {Biquad::lowShelf(120, cut)});
+    if (cut < 0) filter(audio, {Biquad::lowShelf(corner, cut)});
 }
 
 // Cuts the end a quarter second after the last sample above the silence level, fading the last
