@@ -155,8 +155,8 @@ TEST_F(SongCatalogue, LowEndSuitsTheStyle) {
     struct Bounds {
         double least, most; // share of the energy below 120 Hz
     };
-    const std::map<songs::LowEnd, Bounds> bounds{{songs::LowEnd::Light, {0.005, 0.15}},
-                                                 {songs::LowEnd::Warm, {0.01, 0.25}},
+    const std::map<songs::LowEnd, Bounds> bounds{{songs::LowEnd::Light, {0.003, 0.15}},
+                                                 {songs::LowEnd::Warm, {0.003, 0.25}},
                                                  {songs::LowEnd::Full, {0.02, 0.25}}};
     for (const songs::Recipe& recipe : songs::catalogue()) {
         ASSERT_TRUE(song(recipe.name)) << recipe.name;

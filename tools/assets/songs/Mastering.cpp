@@ -10,6 +10,19 @@ namespace songs {
 
 namespace {
 
+// Even in decibels over the last seconds, as a release dies away, and gently (8 dB a second): the
+// end is cut where the fade meets the silence level, so a steeper fade would leave the second before
+// that cut loud.
+void fadeOut(StereoAudio& audio) {
+    constexpr double seconds = 6.0, depthDb = -48.0;
+    const size_t length = std::min(audio.frames(), size_t(seconds * sampleRate));
+    for (size_t i = 0; i < length; ++i) {
+        const size_t frame = audio.frames() - length + i;
+        const float ramp = float(decibelsToGain(depthDb * double(i) / double(length)));
+        audio.left[frame] *= ramp, audio.right[frame] *= ramp;
+    }
+}
+
 // Most of the energy below 120 Hz each style may keep.
 double lowEndLimit(LowEnd lowEnd) {
     switch (lowEnd) {
@@ -111,7 +124,7 @@ std::vector<float> limiterGain(const StereoAudio& audio, float ceiling) {
 
 } // namespace
 
-void master(StereoAudio& audio, double fadeOutSeconds, LowEnd lowEnd) {
+void master(StereoAudio& audio, LowEnd lowEnd) {
     shapeLowEnd(audio, lowEnd);
     const float gain = float(decibelsToGain(targetLoudnessDb - gatedLoudnessDb(audio)));
     for (size_t i = 0; i < audio.frames(); ++i)
@@ -122,16 +135,14 @@ void master(StereoAudio& audio, double fadeOutSeconds, LowEnd lowEnd) {
         audio.left[i] *= limit[i], audio.right[i] *= limit[i];
 
     const size_t fadeIn = sampleRate / 100;
-    const size_t fadeOut = std::min(audio.frames(), size_t(fadeOutSeconds * sampleRate));
     for (size_t i = 0; i < std::min(fadeIn, audio.frames()); ++i) {
         const float ramp = float(i) / float(fadeIn);
         audio.left[i] *= ramp, audio.right[i] *= ramp;
     }
-    for (size_t i = 0; i < fadeOut; ++i) {
-        const size_t frame = audio.frames() - fadeOut + i;
-        const float ramp = 0.5f * (1.0f + std::cos(float(M_PI) * float(i) / float(fadeOut)));
-        audio.left[frame] *= ramp, audio.right[frame] *= ramp;
-    }
+    // The fade-out runs over the last seconds of the music, not over the silence after it: the
+    // silence goes first, and what the fade takes below the silence level goes after it.
+    trimSilentEnd(audio);
+    fadeOut(audio);
     trimSilentEnd(audio);
 }
 

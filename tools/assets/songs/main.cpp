@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
                 const songs::Recipe& recipe = *recipes[index];
                 const songs::Score score = songs::arrange(recipe);
                 songs::StereoAudio audio = synthesizer.render(score, ringOutSeconds);
-                songs::master(audio, ringOutSeconds, recipe.lowEnd);
+                songs::master(audio, recipe.lowEnd);
                 writeWithHeadroom(
                     audio, recipe.name,
                     (std::filesystem::path(options.outputDirectory) / (recipe.name + ".mp3")).string());
