@@ -1,7 +1,9 @@
 // The song catalogue as the music screen lists it: every name must be a real MP3 in the resource
-// folder, long enough for a 15-photo movie, at a sane level, ending softly, and unlike every other.
+// folder, long enough for a 15-photo movie, at a sane level with headroom for the converter, ending
+// softly without a gap before it loops, with a low end that suits its style, and unlike every other.
 
 #include "Mp3Decoding.h"
+#include "Recipe.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -54,6 +57,14 @@ std::filesystem::path resources() {
 
 std::filesystem::path songFile(const std::filesystem::path& folder, const std::string& name) {
     return folder / (name + ".mp3");
+}
+
+const songs::Recipe& recipeNamed(const std::string& name) {
+    const auto& all = songs::catalogue();
+    const auto found = std::find_if(all.begin(), all.end(),
+                                    [&](const songs::Recipe& recipe) { return recipe.name == name; });
+    if (found == all.end()) throw std::invalid_argument("no recipe named " + name);
+    return *found;
 }
 
 std::string bytesOf(const std::filesystem::path& path) {
@@ -124,6 +135,40 @@ TEST_F(SongCatalogue, EverySongEndsSoftlyInsteadOfStopping) {
         EXPECT_LT(seconds.back(), song(name)->rms * 0.25) << name;
         EXPECT_GT(seconds[seconds.size() / 2], song(name)->rms * 0.25) << name;
     }
+}
+
+TEST_F(SongCatalogue, EverySongLoopsWithoutAGap) {
+    for (const std::string& name : catalogueNames) {
+        ASSERT_TRUE(song(name)) << name;
+        EXPECT_LE(song(name)->quietEndSeconds, 1.0) << name << " ends with seconds below -50 dBFS";
+    }
+}
+
+TEST_F(SongCatalogue, TruePeaksStayAtLeastOneDecibelBelowFullScale) {
+    for (const std::string& name : catalogueNames) {
+        ASSERT_TRUE(song(name)) << name;
+        EXPECT_LE(decibels(song(name)->truePeak), -1.0) << name << " (dBTP, 4x oversampled)";
+    }
+}
+
+TEST_F(SongCatalogue, LowEndSuitsTheStyle) {
+    struct Bounds {
+        double least, most; // share of the energy below 120 Hz
+    };
+    const std::map<songs::LowEnd, Bounds> bounds{{songs::LowEnd::Light, {0.003, 0.15}},
+                                                 {songs::LowEnd::Warm, {0.003, 0.25}},
+                                                 {songs::LowEnd::Full, {0.02, 0.25}}};
+    for (const songs::Recipe& recipe : songs::catalogue()) {
+        ASSERT_TRUE(song(recipe.name)) << recipe.name;
+        const Bounds& allowed = bounds.at(recipe.lowEnd);
+        const double share = song(recipe.name)->lowEndShare;
+        EXPECT_GE(share, allowed.least) << recipe.name << " sounds thin";
+        EXPECT_LE(share, allowed.most) << recipe.name << " is too heavy below 120 Hz";
+    }
+    // Acoustic songs are all light, whatever their instruments.
+    const auto acoustic = std::find(catalogueNames.begin(), catalogueNames.end(), "A day to remember");
+    for (auto name = acoustic; name != acoustic + 11; ++name)
+        EXPECT_EQ(recipeNamed(*name).lowEnd, songs::LowEnd::Light) << *name;
 }
 
 TEST_F(SongCatalogue, NoTwoSongsSoundAlike) {

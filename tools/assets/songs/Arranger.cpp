@@ -29,6 +29,32 @@ int channelFor(size_t voiceIndex) {
     return channel >= drumChannel ? channel + 1 : channel;
 }
 
+// A birthday song is the tune first: its voices play up, and the accompaniment plays softer wherever
+// it reaches into the tune's register, so the tune is heard on top.
+void bringOutTheTune(const Recipe& recipe, Score& score) {
+    std::vector<int> tuneChannels, bassChannels;
+    for (size_t i = 0; i < recipe.voices.size(); ++i) {
+        const Play play = recipe.voices[i].play;
+        if (play == Play::Melody) tuneChannels.push_back(channelFor(i));
+        // The bass voices and the timpani close the list of ways to play.
+        if (play == Play::MelodyOctave || play >= Play::BassRoot) bassChannels.push_back(channelFor(i));
+    }
+    auto among = [](const std::vector<int>& channels, int channel) {
+        return std::find(channels.begin(), channels.end(), channel) != channels.end();
+    };
+    int lowest = 127;
+    for (const Note& note : score.notes)
+        if (among(tuneChannels, note.channel)) lowest = std::min(lowest, note.key);
+    for (Note& note : score.notes) {
+        if (among(tuneChannels, note.channel))
+            note.velocity = std::min(127, note.velocity + 20);
+        else if (note.channel != drumChannel && !among(bassChannels, note.channel) && note.key >= lowest - 5)
+            note.velocity = note.velocity * 55 / 100;
+    }
+    for (ChannelSetup& channel : score.channels)
+        if (among(tuneChannels, channel.channel)) channel.volume = std::min(127, channel.volume + 20);
+}
+
 } // namespace
 
 Score arrange(const Recipe& recipe) {
@@ -54,6 +80,7 @@ Score arrange(const Recipe& recipe) {
             drummer.play(sections[i], i + 1 < sections.size() ? &sections[i + 1] : nullptr, score.notes);
     }
     applySwing(score.notes, recipe.feel);
+    if (recipe.tune == Tune::HappyBirthday) bringOutTheTune(recipe, score);
 
     const Section& ending = sections.back();
     score.ritardandoStart = ending.start;

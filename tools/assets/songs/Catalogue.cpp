@@ -59,7 +59,7 @@ std::vector<Recipe> birthdaySongs() {
                   .key = {Ab, Mode::Major},
                   .beatsPerBar = 3,
                   .form = "I0 A1 B2 O2",
-                  .voices = {lead(MellowPiano, 5),
+                  .voices = {lead(Flute, 5),
                              part(Play::Pad, SlowStrings, 4, 1, 70, 70),
                              part(Play::Arpeggio, Harp, 4, 0, 58, 40),
                              {Play::MelodyOctave, Celesta, 5, 56, 90, 70, 2, "BO"},
@@ -96,7 +96,7 @@ std::vector<Recipe> birthdaySongs() {
                   .key = {C, Mode::Major},
                   .beatsPerBar = 3,
                   .form = "I1 A1 B2 B3 O3",
-                  .voices = {lead(Xylophone, 5),
+                  .voices = {lead(CalliopeLead, 5),
                              {Play::MelodyOctave, Glockenspiel, 4, 60, 84, 45, 2, "BO"},
                              part(Play::Offbeat, Pizzicato, 4, 0, 84, 44),
                              bass(Play::BassRootFifth, Tuba, 0, 90)},
@@ -117,7 +117,7 @@ std::vector<Recipe> birthdaySongs() {
                   .key = {A, Mode::Major},
                   .beatsPerBar = 4,
                   .form = "I1 A1 B2 B3 O3",
-                  .voices = {lead(ChoirAahs, 5, "ABO", 112), part(Play::Strum, SteelGuitar, 3, 0, 74, 44),
+                  .voices = {lead(VoiceOohs, 5, "ABO", 112), part(Play::Strum, SteelGuitar, 3, 0, 74, 44),
                              part(Play::Pad, Rhodes, 4, 2, 56, 84), bass(Play::BassRootFifth, FingerBass)},
                   .groove = Groove::Pop}),
         birthday({.name = "Happy Birthday to you female voice wishes",
@@ -155,7 +155,7 @@ std::vector<Recipe> birthdaySongs() {
                   .form = "I1 A1 B2 B3 O3",
                   .voices = {lead(Trumpet, 5, "A", 92),
                              lead(Violin, 5, "BO", 96),
-                             {Play::MelodyOctave, Flute, 4, 64, 70, 50, 3, "BO"},
+                             {Play::MelodyOctave, Flute, 5, 64, 70, 50, 3, "BO"},
                              part(Play::Counter, FrenchHorns, 4, 2, 70, 50),
                              part(Play::Offbeat, Strings, 4, 0, 74, 80),
                              bass(Play::BassRootFifth, Tuba, 0, 84),
@@ -168,7 +168,7 @@ std::vector<Recipe> birthdaySongs() {
                   .key = {D, Mode::Major},
                   .beatsPerBar = 3,
                   .form = "A2 O2",
-                  .voices = {lead(Glockenspiel, 5, "ABO", 90), lead(Piano, 4, "ABO", 70),
+                  .voices = {lead(Flute, 5, "ABO", 90), lead(Piano, 4, "ABO", 70),
                              part(Play::Offbeat, Piano, 4, 0, 70, 50),
                              bass(Play::BassRootFifth, Pizzicato, 0, 90)},
                   .minimumSeconds = 15}),
@@ -195,8 +195,7 @@ std::vector<Recipe> birthdaySongs() {
                   .key = {E, Mode::Major},
                   .beatsPerBar = 4,
                   .form = "I2 A2 B3 O3",
-                  .voices = {lead(OverdriveGuitar, 5, "ABO", 90),
-                             part(Play::Block, DistortionGuitar, 3, 1, 64, 40),
+                  .voices = {lead(SawLead, 5, "ABO", 90), part(Play::Block, DistortionGuitar, 3, 1, 64, 40),
                              part(Play::Pad, Organ, 4, 3, 46, 88), bass(Play::BassPulse, PickBass, 0)},
                   .groove = Groove::Rock,
                   .drumKit = kit::Power,
@@ -206,7 +205,7 @@ std::vector<Recipe> birthdaySongs() {
                   .key = {Eb, Mode::Major},
                   .beatsPerBar = 4,
                   .form = "I1 A2 B3 O3",
-                  .voices = {lead(SteelDrums, 5, "ABO", 96), part(Play::Strum, Ukulele, 4, 0, 72, 44),
+                  .voices = {lead(AltoSax, 5, "ABO", 96), part(Play::Strum, Ukulele, 4, 0, 72, 44),
                              part(Play::Offbeat, Marimba, 4, 2, 66, 84), bass(Play::BassGroove, FingerBass)},
                   .groove = Groove::Dembow}),
         birthday(
@@ -844,13 +843,28 @@ std::vector<Recipe> urbanSongs() {
     };
 }
 
+bool playsJazz(const Recipe& recipe) {
+    const int kitProgram = recipe.drumKit.program;
+    return recipe.groove == Groove::Jazz || recipe.groove == Groove::Brush ||
+           kitProgram == kit::Jazz.program || kitProgram == kit::Brush.program;
+}
+
+// The low end of a category's songs; jazz keeps it light wherever it plays.
+std::vector<Recipe> withLowEnd(std::vector<Recipe> songs, LowEnd lowEnd) {
+    for (Recipe& recipe : songs)
+        recipe.lowEnd = playsJazz(recipe) ? LowEnd::Light : lowEnd;
+    return songs;
+}
+
 } // namespace
 
 const std::vector<Recipe>& catalogue() {
     static const std::vector<Recipe> songs = [] {
         std::vector<Recipe> all;
-        for (auto&& category : {birthdaySongs(), acousticSongs(), cinematicSongs(), electronicaSongs(),
-                                popSongs(), urbanSongs()})
+        for (auto&& category :
+             {withLowEnd(birthdaySongs(), LowEnd::Warm), withLowEnd(acousticSongs(), LowEnd::Light),
+              withLowEnd(cinematicSongs(), LowEnd::Warm), withLowEnd(electronicaSongs(), LowEnd::Full),
+              withLowEnd(popSongs(), LowEnd::Full), withLowEnd(urbanSongs(), LowEnd::Full)})
             all.insert(all.end(), category.begin(), category.end());
         return all;
     }();

@@ -28,7 +28,6 @@ enum Drum {
     Cowbell = 56,
     MuteConga = 62,
     OpenConga = 63,
-    Triangle = 81,
     Shaker = 82,
     ConcertBassDrum = 35,
 };
@@ -66,7 +65,7 @@ Pattern patternFor(Groove groove, int beatsPerBar) {
                      {Kick, "x...........", 2},
                      {Snare, "......o....o", 3}}};
         case Groove::Orchestral:
-            return {{{ConcertBassDrum, "x...........", 2}, {Triangle, "....x...x...", 3}}, false};
+            return {{{ConcertBassDrum, "x...........", 2}}, false};
         default:
             return {{{Kick, "x...........", 1},
                      {ClosedHat, "x.x.x.x.x.x.", 1},
@@ -168,7 +167,7 @@ Pattern patternFor(Groove groove, int beatsPerBar) {
                  {ConcertBassDrum, "x.......x.......", 1},
                  {Crash, "........x.......", 3}}};
     case Groove::Orchestral:
-        return {{{ConcertBassDrum, "x...............", 2}, {Triangle, "........x.......", 3}}, false};
+        return {{{ConcertBassDrum, "x...............", 2}}, false};
     }
     return {{}, false};
 }

@@ -1,5 +1,7 @@
 #include "Mastering.h"
 
+#include "Meters.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -8,8 +10,61 @@ namespace songs {
 
 namespace {
 
-double decibelsToGain(double decibels) {
-    return std::pow(10.0, decibels / 20.0);
+// Even in decibels over the last seconds, as a release dies away, and gently (8 dB a second): the
+// end is cut where the fade meets the silence level, so a steeper fade would leave the second before
+// that cut loud.
+void fadeOut(StereoAudio& audio) {
+    constexpr double seconds = 6.0, depthDb = -48.0;
+    const size_t length = std::min(audio.frames(), size_t(seconds * sampleRate));
+    for (size_t i = 0; i < length; ++i) {
+        const size_t frame = audio.frames() - length + i;
+        const float ramp = float(decibelsToGain(depthDb * double(i) / double(length)));
+        audio.left[frame] *= ramp, audio.right[frame] *= ramp;
+    }
+}
+
+// Most of the energy below 120 Hz each style may keep.
+double lowEndLimit(LowEnd lowEnd) {
+    switch (lowEnd) {
+    case LowEnd::Light:
+        return 0.10;
+    case LowEnd::Warm:
+        return 0.18;
+    case LowEnd::Full:
+        return 0.22;
+    }
+    return 0.18;
+}
+
+// Rumble out, then the gentlest shelf (in 1.5 dB steps) that brings the share of the energy below
+// 120 Hz within the style's limit. The shelf's corner sits a little higher, so that it also reaches
+// the bass notes just under 120 Hz.
+void shapeLowEnd(StereoAudio& audio, LowEnd lowEnd) {
+    filter(audio, {Biquad::highPass(30, 0.7071)});
+    const double limit = lowEndLimit(lowEnd);
+    constexpr double corner = 140, deepest = -24;
+    double cut = 0;
+    for (StereoAudio trial = audio; lowEndShare(trial, 120) > limit && cut > deepest;) {
+        cut -= 1.5;
+        trial = audio;
+        filter(trial, {Biquad::lowShelf(corner, cut)});
+    }
+    if (cut < 0) filter(audio, {Biquad::lowShelf(corner, cut)});
+}
+
+// Cuts the end a quarter second after the last sample above the silence level, fading the last
+// 0.3 s so that the cut is not heard.
+void trimSilentEnd(StereoAudio& audio) {
+    const double quiet = trailingQuietSeconds(audio, silenceDb);
+    const size_t keep = size_t(std::max(0.0, quiet - 0.25) * sampleRate);
+    audio.left.resize(audio.frames() - keep);
+    audio.right.resize(audio.frames() - keep);
+    const size_t fade = std::min(audio.frames(), size_t(0.3 * sampleRate));
+    for (size_t i = 0; i < fade; ++i) {
+        const size_t frame = audio.frames() - fade + i;
+        const float ramp = float(fade - i) / float(fade);
+        audio.left[frame] *= ramp, audio.right[frame] *= ramp;
+    }
 }
 
 // Mean power of the 400 ms blocks that are no more than 20 dB below the loudest part.
@@ -36,11 +91,9 @@ double gatedLoudnessDb(const StereoAudio& audio) {
 // that the gain is already down when the peak arrives and never jumps.
 std::vector<float> limiterGain(const StereoAudio& audio, float ceiling) {
     const size_t frames = audio.frames(), window = sampleRate / 200; // 5 ms
-    std::vector<float> needed(frames);
-    for (size_t i = 0; i < frames; ++i) {
-        const float peak = std::max(std::abs(audio.left[i]), std::abs(audio.right[i]));
-        needed[i] = peak > ceiling ? ceiling / peak : 1.0f;
-    }
+    std::vector<float> needed = truePeaks(audio);
+    for (float& peak : needed)
+        peak = peak > ceiling ? ceiling / peak : 1.0f;
     std::vector<float> held(frames);
     std::deque<size_t> minima; // indices of increasing `needed` values inside [i, i + window)
     for (size_t i = frames + window; i-- > 0;) {
@@ -71,7 +124,8 @@ std::vector<float> limiterGain(const StereoAudio& audio, float ceiling) {
 
 } // namespace
 
-void master(StereoAudio& audio, double fadeOutSeconds) {
+void master(StereoAudio& audio, LowEnd lowEnd) {
+    shapeLowEnd(audio, lowEnd);
     const float gain = float(decibelsToGain(targetLoudnessDb - gatedLoudnessDb(audio)));
     for (size_t i = 0; i < audio.frames(); ++i)
         audio.left[i] *= gain, audio.right[i] *= gain;
@@ -81,16 +135,15 @@ void master(StereoAudio& audio, double fadeOutSeconds) {
         audio.left[i] *= limit[i], audio.right[i] *= limit[i];
 
     const size_t fadeIn = sampleRate / 100;
-    const size_t fadeOut = std::min(audio.frames(), size_t(fadeOutSeconds * sampleRate));
     for (size_t i = 0; i < std::min(fadeIn, audio.frames()); ++i) {
         const float ramp = float(i) / float(fadeIn);
         audio.left[i] *= ramp, audio.right[i] *= ramp;
     }
-    for (size_t i = 0; i < fadeOut; ++i) {
-        const size_t frame = audio.frames() - fadeOut + i;
-        const float ramp = 0.5f * (1.0f + std::cos(float(M_PI) * float(i) / float(fadeOut)));
-        audio.left[frame] *= ramp, audio.right[frame] *= ramp;
-    }
+    // The fade-out runs over the last seconds of the music, not over the silence after it: the
+    // silence goes first, and what the fade takes below the silence level goes after it.
+    trimSilentEnd(audio);
+    fadeOut(audio);
+    trimSilentEnd(audio);
 }
 
 } // namespace songs

@@ -90,6 +90,10 @@ enum class Tune { Composed, HappyBirthday };
 // How busy a composed melody is.
 enum class Motion { Calm, Flowing, Busy };
 
+// How much of the music's weight sits below 120 Hz: light for acoustic and jazz styles, full for
+// dance and urban ones.
+enum class LowEnd { Light, Warm, Full };
+
 struct Recipe {
     std::string name;
     double beatsPerMinute;
@@ -107,6 +111,7 @@ struct Recipe {
     Motion motion = Motion::Flowing;
     int lift = 0; // semitones the last sung section and the ending move up
     double reverbRoom = 0.5;
+    LowEnd lowEnd = LowEnd::Warm;
     double minimumSeconds = 48; // sections repeat until the music lasts this long
 };
 

@@ -6,7 +6,9 @@
 // synthesiser.
 
 #include "Arranger.h"
+#include "AudioFile.h"
 #include "Mastering.h"
+#include "Meters.h"
 #include "Mp3Writer.h"
 #include "Recipe.h"
 #include "Synthesizer.h"
@@ -17,6 +19,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +59,24 @@ std::vector<const songs::Recipe*> selectRecipes(const std::vector<std::string>& 
     return selected;
 }
 
+// Writes the song and checks its true peak as a player decodes it: the encoder can push peaks a few
+// tenths of a decibel above the mastered ones, so the song is turned down and written again until it
+// stays under −1 dBTP.
+void writeWithHeadroom(songs::StereoAudio& audio, const std::string& title, const std::string& path) {
+    constexpr double mostDb = -1.0, aimDb = -1.3;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        songs::writeMp3(audio, title, path);
+        const std::optional<songs::DecodedAudio> decoded = songs::readAudioFile(path);
+        if (!decoded) throw std::runtime_error("cannot read back " + path);
+        const double peakDb = songs::gainToDecibels(songs::truePeak(decoded->audio));
+        if (peakDb <= mostDb) return;
+        const float gain = float(songs::decibelsToGain(aimDb - peakDb));
+        for (size_t i = 0; i < audio.frames(); ++i)
+            audio.left[i] *= gain, audio.right[i] *= gain;
+    }
+    throw std::runtime_error("the true peak stays above -1 dBTP in " + path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -81,8 +103,8 @@ int main(int argc, char** argv) {
                 const songs::Recipe& recipe = *recipes[index];
                 const songs::Score score = songs::arrange(recipe);
                 songs::StereoAudio audio = synthesizer.render(score, ringOutSeconds);
-                songs::master(audio, ringOutSeconds);
-                songs::writeMp3(
+                songs::master(audio, recipe.lowEnd);
+                writeWithHeadroom(
                     audio, recipe.name,
                     (std::filesystem::path(options.outputDirectory) / (recipe.name + ".mp3")).string());
                 const std::lock_guard lock(logMutex);
