@@ -24,7 +24,7 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
         -DWISHREEL_BUILD_RESOURCES=OFF -DWISHREEL_RESOURCES_DIR="$resources" >/dev/null
 fi
 cmake --build $build -j2 --target fuzz_"$target" >/dev/null
-[[ -d $build/seeds/$target ]] || scripts/make-fuzz-seeds.sh "$build/seeds"
+[[ -f $build/seeds/.complete ]] || scripts/make-fuzz-seeds.sh "$build/seeds"
 
 corpus=$build/corpus/$target artifacts=$build/artifacts/$target
 mkdir -p "$corpus" "$artifacts"

@@ -9,8 +9,10 @@ build=build-fuzz
 mkdir -p "$seeds"/{photo,gif,lookup,movie,song}
 
 # Photos (JPEG, PNG, WebP, BMP, TIFF, HEIC) and lookup images, through Qt and libheif.
+# The maker is built with the fuzz flags but is not under test: libheif's x265
+# encoder keeps two blocks to the end of the process, so leaks are not checked.
 cmake --build $build -j2 --target fuzz_make_seeds >/dev/null
-QT_QPA_PLATFORM=offscreen $build/fuzz/fuzz_make_seeds "$seeds"
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen $build/fuzz/fuzz_make_seeds "$seeds"
 
 ff() { ffmpeg -hide_banner -loglevel error -y "$@"; }
 picture="testsrc2=size=64x48:rate=10"
@@ -44,3 +46,5 @@ cp "$seeds/movie/tiny.mp4" "$seeds/song/with-pictures.mp4"
 for target in photo gif lookup movie song; do
     echo "seeds for $target: $(ls "$seeds/$target" | wc -l) files, $(du -sh "$seeds/$target" | cut -f1)"
 done
+# Only a full set counts: a run stopped half-way makes them again.
+touch "$seeds/.complete"
