@@ -55,6 +55,14 @@ Result<Url> themeNamed(const QString& name) {
     return failure("unknown theme \"" + name + "\" (one of " + c.themeText.join(", ") + ")");
 }
 
+// The sticker names by category, first to last: "Bday1-Bday26, Cards1-Cards13, …".
+QString stickerNameRanges() {
+    QStringList ranges;
+    for (const QStringList& category : catalogues().sticker2DArray)
+        if (!category.isEmpty()) ranges << category.front() + "-" + category.back();
+    return ranges.join(", ");
+}
+
 // NAME@X,Y[,ANGLE]
 Result<StickerPlacement> stickerAt(const QString& value) {
     const qsizetype at = value.lastIndexOf('@');
@@ -72,7 +80,7 @@ Result<StickerPlacement> stickerAt(const QString& value) {
     bool known = false;
     for (const QStringList& category : catalogues().sticker2DArray)
         known = known || category.contains(name);
-    if (!known) return failure("unknown sticker \"" + name + "\"");
+    if (!known) return failure("unknown sticker \"" + name + "\" (one of " + stickerNameRanges() + ")");
     const QImage image = Bundle::imageNamed(name);
     if (image.isNull()) return failure("the picture of sticker \"" + name + "\" is missing");
     return StickerPlacement{image, {parsed[0], parsed[1]}, parsed.size() == 3 ? parsed[2] : 0.0};
@@ -136,7 +144,8 @@ DecorationOptions::DecorationOptions(QCommandLineParser& parser)
              "NAME"),
       sticker_("sticker",
                "A sticker at the size the editor gives it, centred at X,Y (movie pixels), turned ANGLE "
-               "degrees clockwise; may be repeated.",
+               "degrees clockwise; may be repeated. Names: " +
+                   stickerNameRanges() + ".",
                "NAME@X,Y[,ANGLE]") {
     parser.addOptions({frame_, theme_, sticker_});
 }

@@ -116,6 +116,10 @@ TEST(RenderDecorations, UnknownDecorationsAreBadInput) {
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(movie));
     }
+    // A wrong sticker name is answered with the names that work.
+    const auto unknown = runCli({"render", photo, "-o", movie, "--sticker", "BD1@1,1"});
+    EXPECT_TRUE(unknown.err.contains("Bday1-Bday26") && unknown.err.contains("summer1-summer18"))
+        << unknown.err.toStdString();
 }
 
 } // namespace
