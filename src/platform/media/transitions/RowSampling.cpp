@@ -1,6 +1,6 @@
 #include "platform/media/transitions/RowSampling.h"
+#include "platform/media/transitions/PixelPairs.h"
 
-#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -43,25 +43,6 @@ __attribute__((target("avx2"))) inline __m256 mix8(__m256 a, __m256 b, __m256 t)
     return _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
 }
 
-// Four 8-byte pixel pairs (a pixel and its right neighbour) at the given byte offsets.
-__attribute__((target("avx2"))) inline __m256i pairsAt(const uint8_t* base, const int* offsets) {
-    auto pair = [&](int k) {
-        long long bits;
-        std::memcpy(&bits, base + offsets[k], 8);
-        return bits;
-    };
-    return _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3));
-}
-
-// The left (select 0) or right (select 1) pixels of eight pairs held as four in each of two registers.
-__attribute__((target("avx2"))) inline __m256i pairHalves(__m256i low, __m256i high, int select) {
-    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    low = _mm256_permutevar8x32_epi32(low, order);
-    high = _mm256_permutevar8x32_epi32(high, order);
-    return select == 0 ? _mm256_permute2x128_si256(low, high, 0x20)
-                       : _mm256_permute2x128_si256(low, high, 0x31);
-}
-
 // Eight pixels at a time: positions and weights in vector registers, each row's two corners loaded
 // as one 8-byte pair. Loads of single elements beat the gather instructions on the processors we
 // measured. A clamped column pair (both corners the same pixel) is read as the pair to its right
@@ -90,9 +71,8 @@ __attribute__((target("avx2"))) void sampleRowAvx2(const Picture& picture, const
                            _mm256_add_epi32(_mm256_mullo_epi32(down.second, stride), left));
         const __m256i topLow = pairsAt(base, topOffsets), topHigh = pairsAt(base, topOffsets + 4);
         const __m256i bottomLow = pairsAt(base, bottomOffsets), bottomHigh = pairsAt(base, bottomOffsets + 4);
-        const __m256i corners[4] = {pairHalves(topLow, topHigh, 0), pairHalves(topLow, topHigh, 1),
-                                    pairHalves(bottomLow, bottomHigh, 0),
-                                    pairHalves(bottomLow, bottomHigh, 1)};
+        const PairHalves top = pairHalves(topLow, topHigh), bottom = pairHalves(bottomLow, bottomHigh);
+        const __m256i corners[4] = {top.left, top.right, bottom.left, bottom.right};
         __m256 planes[4];
         for (int c = 0; c < 4; ++c) {
             const __m256 upper = mix8(channel(corners[0], 8 * c), channel(corners[1], 8 * c), weight);
