@@ -15,8 +15,34 @@ inline uint32_t channelByte(float v) {
     return uint32_t(clamp01(v) * 255 + 0.5f);
 }
 
+// How far each picture is displaced by the other one's red and green channels.
+struct GlitchShift {
+    float toAmount, fromAmount, invWidth;
+};
+
 // The loops take everything by value: values read through a reference could change with any store
 // to the rows (as far as the compiler knows), which keeps it from vectorising them.
+// Channel c of pixel i of a row in [0, 1], as PixelRow gives it, from a whole-pixel load: loads of
+// single bytes four apart vectorise poorly.
+inline float channelOf(const uint8_t* row, int i, int c) {
+    uint32_t word;
+    std::memcpy(&word, row + 4 * i, 4);
+    return float((word >> (8 * c)) & 0xFF) * (1.f / 255);
+}
+
+void glitchPositions(const GlitchShift s, const Picture pictures, const uint8_t* __restrict from,
+                     const uint8_t* __restrict to, const float y, float* __restrict toColumns,
+                     float* __restrict toRows, float* __restrict fromColumns, float* __restrict fromRows,
+                     const int count) {
+    for (int i = 0; i < count; ++i) {
+        const float x = (float(i) + 0.5f) * s.invWidth;
+        toColumns[i] = pictures.columnPosition(x + s.toAmount * (0.231f - 0.37f * channelOf(from, i, 0)));
+        toRows[i] = pictures.rowPosition(y + s.toAmount * (0.231f - 0.37f * channelOf(from, i, 1)));
+        fromColumns[i] = pictures.columnPosition(x + s.fromAmount * (0.165f - 0.17f * channelOf(to, i, 0)));
+        fromRows[i] = pictures.rowPosition(y + s.fromAmount * (0.165f - 0.17f * channelOf(to, i, 1)));
+    }
+}
+
 void glitchRow(const GlitchMix m, const PixelRow from, const PixelRow to, const RowPlanes fromShifted,
                const RowPlanes toShifted, const int count, uint8_t* const out) {
     for (int i = 0; i < count; ++i) {
@@ -42,7 +68,8 @@ void glitchDisplace(const Frame& f) {
     const float p = f.p;
     const float ease = exponentialInOut(p), settle = 1 - std::exp2(-10 * p);
     const GlitchMix weights{smoothstep(0, 0.5f, p), 1 - smoothstep(0.5f, 1, p), ease};
-    const float k1 = 1 - ease, invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    const GlitchShift shift{1 - ease, settle, 1.f / float(f.width)};
+    const float invHeight = 1.f / float(f.height);
     const SimdPath path = simdPath();
     parallelRows(f.height, [&](int begin, int end) {
         thread_local std::vector<float> scratch;
@@ -52,21 +79,17 @@ void glitchDisplace(const Frame& f) {
         float* toRows = toColumns + width;
         float* fromColumns = toRows + width;
         float* fromRows = fromColumns + width;
-        const RowPlanes toShifted{fromRows + width, fromRows + 2 * width, fromRows + 3 * width};
-        const RowPlanes fromShifted{fromRows + 4 * width, fromRows + 5 * width, fromRows + 6 * width};
+        float* planes = scratch.data() + 4 * width;
+        const RowPlanes toShifted{planes, planes + width, planes + 2 * width};
+        const RowPlanes fromShifted{planes + 3 * width, planes + 4 * width, planes + 5 * width};
         for (int j = begin; j < end; ++j) {
             const float y = 1 - (float(j) + 0.5f) * invHeight;
             // Each picture is displaced by the other one's red and green channels: positions for the
             // row first, then the samples.
-            vectorised(path, [&, k1, settle, y, invWidth, from = f.from.row(j), to = f.to.row(j),
-                              pictures = f.from, count = f.width] {
-                for (int i = 0; i < count; ++i) {
-                    const float x = (float(i) + 0.5f) * invWidth;
-                    toColumns[i] = pictures.columnPosition(x + k1 * (0.231f - 0.37f * from.at(i, 0)));
-                    toRows[i] = pictures.rowPosition(y + k1 * (0.231f - 0.37f * from.at(i, 1)));
-                    fromColumns[i] = pictures.columnPosition(x + settle * (0.165f - 0.17f * to.at(i, 0)));
-                    fromRows[i] = pictures.rowPosition(y + settle * (0.165f - 0.17f * to.at(i, 1)));
-                }
+            vectorised(path, [&] {
+                glitchPositions(shift, f.from, f.from.data() + j * f.from.stride(),
+                                f.to.data() + j * f.to.stride(), y, toColumns, toRows, fromColumns, fromRows,
+                                f.width);
             });
             sampleRowPlanes(f.to, toColumns, toRows, f.width, toShifted, path);
             sampleRowPlanes(f.from, fromColumns, fromRows, f.width, fromShifted, path);
