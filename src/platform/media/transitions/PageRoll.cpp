@@ -1,6 +1,10 @@
 #include "platform/media/transitions/Kernels.h"
 #include "platform/media/transitions/PixelCopy.h"
 
+#include <algorithm>
+#include <functional>
+#include <ranges>
+
 namespace transitions::kernels {
 
 namespace {
@@ -119,11 +123,15 @@ void inverted(const Frame& f) {
             auto x = [&](int i) { return (float(i) + 0.5f) * invWidth; };
             // Along a row the distance from the roll's axis only falls: the old picture, then the
             // roll, then the new picture.
-            int first = 0, last = f.width;
-            while (first < last && roll.region(x(first), y) == PaperRoll::Region::Old)
-                ++first;
-            while (last > first && roll.region(x(last - 1), y) == PaperRoll::Region::New)
-                --last;
+            auto regionAt = [&](int i) { return roll.region(x(i), y); };
+            const auto columns = std::views::iota(0, f.width);
+            auto firstWhere = [&](int from, auto predicate) {
+                return int(std::ranges::partition_point(columns.begin() + from, columns.end(),
+                                                        std::not_fn(predicate)) -
+                           columns.begin());
+            };
+            const int first = firstWhere(0, [&](int i) { return regionAt(i) != PaperRoll::Region::Old; });
+            const int last = firstWhere(first, [&](int i) { return regionAt(i) == PaperRoll::Region::New; });
             uint8_t* out = f.out.data + std::ptrdiff_t(j) * f.out.stride;
             copyOpaque(f.from.data() + j * f.from.stride(), first, out);
             copyOpaque(f.to.data() + j * f.to.stride() + 4 * last, f.width - last, out + 4 * last);
