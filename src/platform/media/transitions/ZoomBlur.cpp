@@ -2,6 +2,7 @@
 #include "platform/media/transitions/Kernels.h"
 #include "platform/media/transitions/PixelPairs.h"
 
+#include <limits>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -168,7 +169,10 @@ void zoom(const Frame& f) {
         if (k < f.width) stepX[std::size_t(k)] = (centreX - float(k)) * amount / kSpan;
     }
 #if defined(__x86_64__)
-    const auto accumulate = simdPath() == SimdPath::Avx2 && hasFma() ? accumulateTapsAvx2 : accumulateTaps;
+    // The vector path addresses the blend with 32-bit byte offsets.
+    const bool offsetsFit = blend.words.size() * 4 <= std::size_t(std::numeric_limits<int32_t>::max());
+    const auto accumulate =
+        simdPath() == SimdPath::Avx2 && hasFma() && offsetsFit ? accumulateTapsAvx2 : accumulateTaps;
 #else
     const auto accumulate = accumulateTaps;
 #endif
