@@ -1,4 +1,9 @@
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/PixelCopy.h"
+
+#include <algorithm>
+#include <functional>
+#include <ranges>
 
 namespace transitions::kernels {
 
@@ -29,11 +34,18 @@ class PaperRoll {
   public:
     PaperRoll(const Frame& f) : f_(f), amount_(-0.42f + 1.67f * f.p) {}
 
+    // Old: the old picture untouched, ahead of the roll. New: the new picture with no shadow.
+    enum class Region { Old, Roll, New };
+    Region region(float x, float y) const {
+        const float fromAxis = across(x, y) - amount_;
+        if (fromAxis > kRadius) return Region::Old;
+        return -2 * kRadius - fromAxis >= 0 ? Region::New : Region::Roll;
+    }
+
     Color shade(int i, int j, float x, float y) const {
         // Sheet frame: across runs across the roll, along runs along its axis.
         const float along = kCos100 * x + kSin100 * y - 0.801f;
-        const float across = -kSin100 * x + kCos100 * y + 0.89f;
-        const float fromAxis = across - amount_;
+        const float fromAxis = across(x, y) - amount_;
         if (fromAxis > kRadius) return f_.from.pixel(i, j);
         if (fromAxis < -kRadius) return uncovered(i, j, along, fromAxis);
         const float angle = std::acos(std::clamp(fromAxis / kRadius, -1.f, 1.f)) + 2 * kPi * amount_ - kPi;
@@ -48,6 +60,8 @@ class PaperRoll {
     }
 
   private:
+    static float across(float x, float y) { return -kSin100 * x + kCos100 * y + 0.89f; }
+
     struct Point {
         float x, y;
     };
@@ -102,7 +116,31 @@ class PaperRoll {
 
 void inverted(const Frame& f) {
     const PaperRoll roll(f);
-    shade(f, [&](int i, int j, float x, float y) { return roll.shade(i, j, x, y); });
+    const float invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    parallelRows(f.height, [&](int begin, int end) {
+        for (int j = begin; j < end; ++j) {
+            const float y = 1 - (float(j) + 0.5f) * invHeight;
+            auto x = [&](int i) { return (float(i) + 0.5f) * invWidth; };
+            // Along a row the distance from the roll's axis only falls: the old picture, then the
+            // roll, then the new picture.
+            auto regionAt = [&](int i) { return roll.region(x(i), y); };
+            const auto columns = std::views::iota(0, f.width);
+            auto firstWhere = [&](int from, auto predicate) {
+                return int(std::ranges::partition_point(columns.begin() + from, columns.end(),
+                                                        std::not_fn(predicate)) -
+                           columns.begin());
+            };
+            const int first = firstWhere(0, [&](int i) { return regionAt(i) != PaperRoll::Region::Old; });
+            const int last = firstWhere(first, [&](int i) { return regionAt(i) == PaperRoll::Region::New; });
+            uint8_t* out = f.out.data + std::ptrdiff_t(j) * f.out.stride;
+            copyOpaque(f.from.data() + j * f.from.stride(), first, out);
+            copyOpaque(f.to.data() + j * f.to.stride() + 4 * last, f.width - last, out + 4 * last);
+            Color* colors = scratchColors(0, f.width);
+            for (int i = first; i < last; ++i)
+                colors[i] = roll.shade(i, j, x(i), y);
+            storeRow(colors + first, last - first, out + 4 * first);
+        }
+    });
 }
 
 } // namespace transitions::kernels

@@ -1,5 +1,7 @@
+#include "platform/media/transitions/FastTrig.h"
 #include "platform/media/transitions/Hash.h"
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/PixelCopy.h"
 #include "platform/media/transitions/Textures.h"
 
 #include <vector>
@@ -8,9 +10,33 @@ namespace transitions::kernels {
 
 void angular(const Frame& f) {
     constexpr float kStartAngle = kPi / 2;
-    shade(f, [&](int i, int j, float x, float y) {
-        const float a = fract((std::atan2(y - 0.5f, x - 0.5f) + kStartAngle + kPi) / (2 * kPi));
-        return a < f.p ? f.to.pixel(i, j) : f.from.pixel(i, j);
+    // Shares of the turn closer than this to the progress, or to the start where the share wraps
+    // from 1 to 0, are decided with the library's atan2, as the approximation might tip them.
+    constexpr float kUndecidedBand = 1e-4f;
+    auto share = [](float angle) { return fract((angle + kStartAngle + kPi) / (2 * kPi)); };
+    const float p = f.p, invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    const SimdPath path = simdPath();
+    parallelRows(f.height, [&](int begin, int end) {
+        for (int j = begin; j < end; ++j) {
+            const float y = 1 - (float(j) + 0.5f) * invHeight;
+            // 1 shows the new picture, 0 the old one, anything else is undecided.
+            float* choice = scratchRow(0, f.width);
+            vectorised(path, [&, p, y, invWidth, count = f.width] {
+                for (int i = 0; i < count; ++i) {
+                    const float a = share(fastAtan2(y - 0.5f, (float(i) + 0.5f) * invWidth - 0.5f));
+                    const bool decided = std::abs(a - p) > kUndecidedBand && a > kUndecidedBand &&
+                                         a < 1 - kUndecidedBand; // false for NaN, at the centre
+                    choice[i] = decided ? float(a < p) : 0.5f;
+                }
+            });
+            for (int i = 0; i < f.width; ++i)
+                if (choice[i] == 0.5f) {
+                    const float x = (float(i) + 0.5f) * invWidth;
+                    choice[i] = float(share(std::atan2(y - 0.5f, x - 0.5f)) < p);
+                }
+            pickPixels(choice, f.from.data() + j * f.from.stride(), f.to.data() + j * f.to.stride(), f.width,
+                       f.out.data + std::ptrdiff_t(j) * f.out.stride, path);
+        }
     });
 }
 

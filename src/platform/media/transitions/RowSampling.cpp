@@ -1,6 +1,6 @@
 #include "platform/media/transitions/RowSampling.h"
+#include "platform/media/transitions/PixelPairs.h"
 
-#include <cstring>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -11,10 +11,26 @@ namespace transitions {
 
 namespace {
 
+// Where a row of samples goes: colours, or planes of red, green and blue.
+struct ColorSink {
+    Color* out;
+    void one(int k, Color c) const { out[k] = c; }
+};
+
+struct PlaneSink {
+    RowPlanes out;
+    void one(int k, Color c) const {
+        out.red[k] = c[0];
+        out.green[k] = c[1];
+        out.blue[k] = c[2];
+    }
+};
+
+template <class Sink>
 void sampleRowScalar(const Picture& picture, const float* columns, const float* rows, int begin, int count,
-                     Color* out) {
+                     const Sink& sink) {
     for (int k = begin; k < count; ++k)
-        out[k] = picture.at(picture.columnSpan(columns[k]), picture.rowSpan(rows[k]));
+        sink.one(k, picture.at(picture.columnSpan(columns[k]), picture.rowSpan(rows[k])));
 }
 
 #if defined(__x86_64__)
@@ -43,31 +59,34 @@ __attribute__((target("avx2"))) inline __m256 mix8(__m256 a, __m256 b, __m256 t)
     return _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
 }
 
-// Four 8-byte pixel pairs (a pixel and its right neighbour) at the given byte offsets.
-__attribute__((target("avx2"))) inline __m256i pairsAt(const uint8_t* base, const int* offsets) {
-    auto pair = [&](int k) {
-        long long bits;
-        std::memcpy(&bits, base + offsets[k], 8);
-        return bits;
-    };
-    return _mm256_setr_epi64x(pair(0), pair(1), pair(2), pair(3));
-}
-
-// The left (select 0) or right (select 1) pixels of eight pairs held as four in each of two registers.
-__attribute__((target("avx2"))) inline __m256i pairHalves(__m256i low, __m256i high, int select) {
-    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    low = _mm256_permutevar8x32_epi32(low, order);
-    high = _mm256_permutevar8x32_epi32(high, order);
-    return select == 0 ? _mm256_permute2x128_si256(low, high, 0x20)
-                       : _mm256_permute2x128_si256(low, high, 0x31);
-}
-
 // Eight pixels at a time: positions and weights in vector registers, each row's two corners loaded
 // as one 8-byte pair. Loads of single elements beat the gather instructions on the processors we
 // measured. A clamped column pair (both corners the same pixel) is read as the pair to its right
 // with weight 0, or the pair to its left with weight 1, which gives the same value exactly.
+// Eight colours from planes of red, green, blue and alpha.
+__attribute__((target("avx2"))) inline void storeEight(const ColorSink& sink, int k, const __m256* planes) {
+    const __m256 rg0 = _mm256_unpacklo_ps(planes[0], planes[1]),
+                 rg1 = _mm256_unpackhi_ps(planes[0], planes[1]);
+    const __m256 ba0 = _mm256_unpacklo_ps(planes[2], planes[3]),
+                 ba1 = _mm256_unpackhi_ps(planes[2], planes[3]);
+    const __m256 c0 = _mm256_shuffle_ps(rg0, ba0, 0x44), c1 = _mm256_shuffle_ps(rg0, ba0, 0xEE);
+    const __m256 c2 = _mm256_shuffle_ps(rg1, ba1, 0x44), c3 = _mm256_shuffle_ps(rg1, ba1, 0xEE);
+    float* target = reinterpret_cast<float*>(sink.out + k);
+    _mm256_storeu_ps(target, _mm256_permute2f128_ps(c0, c1, 0x20));
+    _mm256_storeu_ps(target + 8, _mm256_permute2f128_ps(c2, c3, 0x20));
+    _mm256_storeu_ps(target + 16, _mm256_permute2f128_ps(c0, c1, 0x31));
+    _mm256_storeu_ps(target + 24, _mm256_permute2f128_ps(c2, c3, 0x31));
+}
+
+__attribute__((target("avx2"))) inline void storeEight(const PlaneSink& sink, int k, const __m256* planes) {
+    _mm256_storeu_ps(sink.out.red + k, planes[0]);
+    _mm256_storeu_ps(sink.out.green + k, planes[1]);
+    _mm256_storeu_ps(sink.out.blue + k, planes[2]);
+}
+
+template <class Sink>
 __attribute__((target("avx2"))) void sampleRowAvx2(const Picture& picture, const float* columns,
-                                                   const float* rows, int count, Color* out) {
+                                                   const float* rows, int count, const Sink& sink) {
     const uint8_t* base = picture.data();
     const __m256i stride = _mm256_set1_epi32(int(picture.stride()));
     const __m256i lastColumn = _mm256_set1_epi32(picture.lastColumn());
@@ -90,47 +109,46 @@ __attribute__((target("avx2"))) void sampleRowAvx2(const Picture& picture, const
                            _mm256_add_epi32(_mm256_mullo_epi32(down.second, stride), left));
         const __m256i topLow = pairsAt(base, topOffsets), topHigh = pairsAt(base, topOffsets + 4);
         const __m256i bottomLow = pairsAt(base, bottomOffsets), bottomHigh = pairsAt(base, bottomOffsets + 4);
-        const __m256i corners[4] = {pairHalves(topLow, topHigh, 0), pairHalves(topLow, topHigh, 1),
-                                    pairHalves(bottomLow, bottomHigh, 0),
-                                    pairHalves(bottomLow, bottomHigh, 1)};
+        const PairHalves top = pairHalves(topLow, topHigh), bottom = pairHalves(bottomLow, bottomHigh);
+        const __m256i corners[4] = {top.left, top.right, bottom.left, bottom.right};
         __m256 planes[4];
         for (int c = 0; c < 4; ++c) {
             const __m256 upper = mix8(channel(corners[0], 8 * c), channel(corners[1], 8 * c), weight);
             const __m256 lower = mix8(channel(corners[2], 8 * c), channel(corners[3], 8 * c), weight);
             planes[c] = _mm256_mul_ps(mix8(upper, lower, down.weight), scale);
         }
-        // Planes of red, green, blue and alpha to eight RGBA colours.
-        const __m256 rg0 = _mm256_unpacklo_ps(planes[0], planes[1]),
-                     rg1 = _mm256_unpackhi_ps(planes[0], planes[1]);
-        const __m256 ba0 = _mm256_unpacklo_ps(planes[2], planes[3]),
-                     ba1 = _mm256_unpackhi_ps(planes[2], planes[3]);
-        const __m256 c0 = _mm256_shuffle_ps(rg0, ba0, 0x44), c1 = _mm256_shuffle_ps(rg0, ba0, 0xEE);
-        const __m256 c2 = _mm256_shuffle_ps(rg1, ba1, 0x44), c3 = _mm256_shuffle_ps(rg1, ba1, 0xEE);
-        float* target = reinterpret_cast<float*>(out + k);
-        _mm256_storeu_ps(target, _mm256_permute2f128_ps(c0, c1, 0x20));
-        _mm256_storeu_ps(target + 8, _mm256_permute2f128_ps(c2, c3, 0x20));
-        _mm256_storeu_ps(target + 16, _mm256_permute2f128_ps(c0, c1, 0x31));
-        _mm256_storeu_ps(target + 24, _mm256_permute2f128_ps(c2, c3, 0x31));
+        storeEight(sink, k, planes);
     }
     // The compiler leaves the upper register halves dirty before the call below, which makes every
     // later SSE instruction pay for a state transition.
     _mm256_zeroupper();
-    sampleRowScalar(picture, columns, rows, k, count, out);
+    sampleRowScalar(picture, columns, rows, k, count, sink);
 }
 #endif
 
-} // namespace
-
-void sampleRow(const Picture& picture, const float* columns, const float* rows, int count, Color* out,
-               [[maybe_unused]] SimdPath path) {
+template <class Sink>
+void sampleRowInto(const Picture& picture, const float* columns, const float* rows, int count,
+                   const Sink& sink, [[maybe_unused]] SimdPath path) {
 #if defined(__x86_64__)
     // Byte offsets are 32-bit, and pixel pairs need two columns.
     const bool offsetsFit =
         (std::int64_t(picture.lastRow()) + 1) * picture.stride() <= std::numeric_limits<int32_t>::max();
     if (path == SimdPath::Avx2 && offsetsFit && picture.lastColumn() > 0)
-        return sampleRowAvx2(picture, columns, rows, count, out);
+        return sampleRowAvx2(picture, columns, rows, count, sink);
 #endif
-    sampleRowScalar(picture, columns, rows, 0, count, out);
+    sampleRowScalar(picture, columns, rows, 0, count, sink);
+}
+
+} // namespace
+
+void sampleRow(const Picture& picture, const float* columns, const float* rows, int count, Color* out,
+               SimdPath path) {
+    sampleRowInto(picture, columns, rows, count, ColorSink{out}, path);
+}
+
+void sampleRowPlanes(const Picture& picture, const float* columns, const float* rows, int count,
+                     RowPlanes out, SimdPath path) {
+    sampleRowInto(picture, columns, rows, count, PlaneSink{out}, path);
 }
 
 } // namespace transitions

@@ -12,4 +12,13 @@ namespace transitions {
 void sampleRow(const Picture& picture, const float* columns, const float* rows, int count, Color* out,
                SimdPath path);
 
+// Planes of red, green and blue channels, one float per pixel each.
+struct RowPlanes {
+    float *red, *green, *blue;
+};
+
+// The same samples as sampleRow(), as planes: for loops that go on to work on whole rows of a channel.
+void sampleRowPlanes(const Picture& picture, const float* columns, const float* rows, int count,
+                     RowPlanes out, SimdPath path);
+
 } // namespace transitions

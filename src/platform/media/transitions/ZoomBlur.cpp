@@ -1,6 +1,8 @@
 #include "platform/media/transitions/Hash.h"
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/PixelPairs.h"
 
+#include <limits>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -74,71 +76,63 @@ void accumulateTaps(const Blend& blend, const RowTaps& row) {
 }
 
 #if defined(__x86_64__)
-// Pixel pairs (index, index + 1) for eight indices: lanes 0-3 and 4-7 each hold four pairs.
-struct PixelPairs {
-    __m256i low, high;
-};
-
-__attribute__((target("avx2"))) inline PixelPairs pairs(const long long* base, __m256i indices) {
-    return {_mm256_i32gather_epi64(base, _mm256_castsi256_si128(indices), 4),
-            _mm256_i32gather_epi64(base, _mm256_extracti128_si256(indices, 1), 4)};
+// Byte c of every pixel word as the low byte of its 32-bit lane (index -1: a zero byte).
+__attribute__((target("avx2"))) inline __m256i byteOfEveryWord(char c) {
+    const __m128i lane = _mm_setr_epi8(c, -1, -1, -1, char(c + 4), -1, -1, -1, char(c + 8), -1, -1, -1,
+                                       char(c + 12), -1, -1, -1);
+    return _mm256_broadcastsi128_si256(lane);
 }
 
-// Sorts each half into [first pixels of the pairs | second pixels], then joins the halves.
-__attribute__((target("avx2"))) inline __m256i splitPairs(PixelPairs p, int select) {
-    const __m256i order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-    const __m256i low = _mm256_permutevar8x32_epi32(p.low, order),
-                  high = _mm256_permutevar8x32_epi32(p.high, order);
-    return select == 0 ? _mm256_permute2x128_si256(low, high, 0x20)
-                       : _mm256_permute2x128_si256(low, high, 0x31);
-}
-
-__attribute__((target("avx2"))) inline __m256i leftOfPairs(PixelPairs p) {
-    return splitPairs(p, 0);
-}
-__attribute__((target("avx2"))) inline __m256i rightOfPairs(PixelPairs p) {
-    return splitPairs(p, 1);
-}
-
-// The same accumulation eight pixels at a time, the four corners fetched with gathers.
+// Eight pixels at a time, all their taps in turn, the sums kept in registers. Each tap's bilinear
+// and ray weights are folded into one weight per corner; each row's two corners are loaded as one
+// pixel pair.
 __attribute__((target("avx2,fma"))) void accumulateTapsAvx2(const Blend& blend, const RowTaps& row) {
-    const long long* base = reinterpret_cast<const long long*>(blend.words.data());
-    const __m256i stride = _mm256_set1_epi32(blend.stride);
-    const __m256i byteMask = _mm256_set1_epi32(0xFF);
+    const uint8_t* base = reinterpret_cast<const uint8_t*>(blend.words.data());
+    const __m256i stride = _mm256_set1_epi32(blend.stride * 4);
     const __m256 invSpan = _mm256_set1_ps(1 / kSpan), four = _mm256_set1_ps(4), unit = _mm256_set1_ps(1);
-    for (int t = 0; t < kTaps; ++t) {
-        const __m256 tap = _mm256_set1_ps(float(t));
-        for (int k = 0; k < row.count; k += kLanes) {
-            const __m256 q = _mm256_add_ps(tap, _mm256_loadu_ps(row.jitters + k));
+    const __m256 rowY = _mm256_set1_ps(row.y), stepY = _mm256_set1_ps(row.stepY);
+    const __m256i channelOf[3] = {byteOfEveryWord(0), byteOfEveryWord(1), byteOfEveryWord(2)};
+    alignas(32) int topOffsets[kLanes], bottomOffsets[kLanes];
+    for (int k = 0; k < row.count; k += kLanes) {
+        const __m256 jitters = _mm256_loadu_ps(row.jitters + k);
+        const __m256 baseX = _mm256_loadu_ps(row.baseX + k), stepX = _mm256_loadu_ps(row.stepX + k);
+        __m256 sums[3] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
+        __m256 weights = _mm256_setzero_ps();
+        for (int t = 0; t < kTaps; ++t) {
+            const __m256 q = _mm256_add_ps(_mm256_set1_ps(float(t)), jitters);
             const __m256 s = _mm256_mul_ps(q, invSpan);
             const __m256 weight = _mm256_mul_ps(_mm256_mul_ps(four, s), _mm256_sub_ps(unit, s));
-            const __m256 x =
-                _mm256_fmadd_ps(q, _mm256_loadu_ps(row.stepX + k), _mm256_loadu_ps(row.baseX + k));
-            const __m256 y = _mm256_fmadd_ps(q, _mm256_set1_ps(row.stepY), _mm256_set1_ps(row.y));
+            const __m256 x = _mm256_fmadd_ps(q, stepX, baseX), y = _mm256_fmadd_ps(q, stepY, rowY);
             const __m256i x0 = _mm256_cvttps_epi32(x), y0 = _mm256_cvttps_epi32(y);
             const __m256 fx = _mm256_sub_ps(x, _mm256_cvtepi32_ps(x0)),
                          fy = _mm256_sub_ps(y, _mm256_cvtepi32_ps(y0));
-            const __m256i topLeft = _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0);
-            const __m256i bottomLeft = _mm256_add_epi32(topLeft, stride);
-            // Each 64-bit gather fetches a pixel and its right neighbour together.
-            const PixelPairs top = pairs(base, topLeft), bottom = pairs(base, bottomLeft);
-            const __m256i corners[4] = {leftOfPairs(top), rightOfPairs(top), leftOfPairs(bottom),
-                                        rightOfPairs(bottom)};
-            float* sums[3] = {row.red, row.green, row.blue};
-            for (int channel = 0; channel < 3; ++channel) {
-                __m256 v[4];
-                for (int corner = 0; corner < 4; ++corner)
-                    v[corner] = _mm256_cvtepi32_ps(
-                        _mm256_and_si256(_mm256_srli_epi32(corners[corner], 8 * channel), byteMask));
-                const __m256 top = _mm256_fmadd_ps(fx, _mm256_sub_ps(v[1], v[0]), v[0]);
-                const __m256 bottom = _mm256_fmadd_ps(fx, _mm256_sub_ps(v[3], v[2]), v[2]);
-                const __m256 value = _mm256_fmadd_ps(fy, _mm256_sub_ps(bottom, top), top);
-                _mm256_storeu_ps(sums[channel] + k,
-                                 _mm256_fmadd_ps(weight, value, _mm256_loadu_ps(sums[channel] + k)));
-            }
-            _mm256_storeu_ps(row.weights + k, _mm256_add_ps(weight, _mm256_loadu_ps(row.weights + k)));
+            const __m256i topLeft =
+                _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), _mm256_slli_epi32(x0, 2));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(topOffsets), topLeft);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(bottomOffsets), _mm256_add_epi32(topLeft, stride));
+            const __m256i topLow = pairsAt(base, topOffsets), topHigh = pairsAt(base, topOffsets + 4);
+            const __m256i bottomLow = pairsAt(base, bottomOffsets),
+                          bottomHigh = pairsAt(base, bottomOffsets + 4);
+            const PairHalves top = pairHalves(topLow, topHigh), bottom = pairHalves(bottomLow, bottomHigh);
+            const __m256i corners[4] = {top.left, top.right, bottom.left, bottom.right};
+            const __m256 lower = _mm256_mul_ps(weight, fy), upper = _mm256_sub_ps(weight, lower);
+            const __m256 topRight = _mm256_mul_ps(upper, fx), bottomRight = _mm256_mul_ps(lower, fx);
+            const __m256 cornerWeights[4] = {_mm256_sub_ps(upper, topRight), topRight,
+                                             _mm256_sub_ps(lower, bottomRight), bottomRight};
+            for (int channel = 0; channel < 3; ++channel)
+                for (int corner = 0; corner < 4; ++corner) {
+                    const __m256 value =
+                        _mm256_cvtepi32_ps(_mm256_shuffle_epi8(corners[corner], channelOf[channel]));
+                    sums[channel] = _mm256_fmadd_ps(cornerWeights[corner], value, sums[channel]);
+                }
+            weights = _mm256_add_ps(weights, weight);
         }
+        _mm256_storeu_ps(row.red + k, sums[0]);
+        _mm256_storeu_ps(row.green + k, sums[1]);
+        _mm256_storeu_ps(row.blue + k, sums[2]);
+        _mm256_storeu_ps(row.weights + k, weights);
     }
+    _mm256_zeroupper();
 }
 
 bool hasFma() {
@@ -175,7 +169,10 @@ void zoom(const Frame& f) {
         if (k < f.width) stepX[std::size_t(k)] = (centreX - float(k)) * amount / kSpan;
     }
 #if defined(__x86_64__)
-    const auto accumulate = simdPath() == SimdPath::Avx2 && hasFma() ? accumulateTapsAvx2 : accumulateTaps;
+    // The vector path addresses the blend with 32-bit byte offsets.
+    const bool offsetsFit = blend.words.size() * 4 <= std::size_t(std::numeric_limits<int32_t>::max());
+    const auto accumulate =
+        simdPath() == SimdPath::Avx2 && hasFma() && offsetsFit ? accumulateTapsAvx2 : accumulateTaps;
 #else
     const auto accumulate = accumulateTaps;
 #endif

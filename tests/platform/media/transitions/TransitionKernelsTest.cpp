@@ -251,3 +251,25 @@ TEST(TransitionKernels, EveryPathStaysWithinOneLevelOfTheReference) {
             }
     }
 }
+
+// More progress values for the effects that decide pixels by thresholds, among them those at
+// which an edge runs through pixel centres (the diagonals and axes of Angular): there a decision
+// taken differently from the reference flips whole pixels from one picture to the other.
+TEST(TransitionKernels, ThresholdEffectsStayWithinOneLevelAtMoreProgressValues) {
+    const int codes[] = {1, 16, 17, 24, 30, 35};
+    const double progresses[] = {0.05, 0.125, 0.25, 0.375, 0.75, 0.95};
+    const SimdPath best = transitions::simdPath();
+    for (SimdPath path : {SimdPath::Baseline, SimdPath::Avx2}) {
+        if (path > best) continue; // not on this processor
+        ForcedPath forced(path);
+        for (int code : codes)
+            for (double progress : progresses)
+                for (const PicturePair* pair : {&squarePair(), &oddPair()}) {
+                    const QImage want = reference_transitions::render(code, pair->from, pair->to, progress);
+                    const QImage got = transitions::renderImage(code, pair->from, pair->to, progress);
+                    EXPECT_LE(largestDifference(got, want), 1)
+                        << "effect " << code << " at " << progress << ", " << pair->name << ", "
+                        << transitions::simdPathName(path) << " path";
+                }
+    }
+}
