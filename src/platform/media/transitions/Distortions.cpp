@@ -1,3 +1,4 @@
+#include "platform/media/transitions/FixedRows.h"
 #include "platform/media/transitions/Kernels.h"
 #include "platform/media/transitions/RowSampling.h"
 #include "platform/media/transitions/Textures.h"
@@ -25,13 +26,6 @@ Color fringedCrossfade(const Frame& f, const AxisSpan* columns, const AxisSpan* 
     const Color from{f.from.at(columns[1], rows[1])[0], f.from.at(columns[2], rows[2])[1],
                      f.from.at(columns[3], rows[3])[2], 1};
     return f.p * to + (1 - f.p) * from;
-}
-
-// Crossfade in which the old picture collapses into its centre and the new one expands out of
-// its centre as the local progress `w` goes from 0 to 1.
-Color centreWarp(const Frame& f, float x, float y, float w) {
-    const float dx = x - 0.5f, dy = y - 0.5f;
-    return mix(f.from.at(0.5f + dx * (1 - w), 0.5f + dy * (1 - w)), f.to.at(0.5f + dx * w, 0.5f + dy * w), w);
 }
 
 } // namespace
@@ -87,10 +81,10 @@ void parametric(const Frame& f) {
     const float p = f.p;
     // Curve point for this frame (a = 4, b = 1).
     const float cx = 3 * std::cos(p) + std::cos(3 * p), cy = 3 * std::sin(p) - std::sin(3 * p);
-    const float fadeIn = smoothstep(0.2f, 1, p);
+    const int32_t fadeIn = fixedWeight(smoothstep(0.2f, 1, p));
     const SimdPath path = simdPath();
     const float invWidth = 1.f / float(f.width);
-    shadeRows(f, [&](int j, float y, Color* row) {
+    shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
         float* columns = scratchRow(0, f.width);
         float* rows = scratchRow(1, f.width);
         const float dy = y - 0.5f;
@@ -104,32 +98,48 @@ void parametric(const Frame& f) {
                 rows[i] = from.rowPosition(y + oy);
             }
         });
-        Color* samples = scratchColors(0, f.width);
-        sampleRow(f.from, columns, rows, f.width, samples, path);
-        for (int i = 0; i < f.width; ++i)
-            row[i] = mix(samples[i], f.to.pixel(i, j), fadeIn);
+        int16_t* samples = scratchTexels(0, f.width);
+        int16_t* target = scratchTexels(1, f.width);
+        sampleRowFixed(f.from, columns, rows, f.width, samples, path);
+        texelsOf(rowBytes(f.to, j), f.width, target, path);
+        mixTexels(samples, target, fadeIn, f.width, samples, path);
+        storeTexels(samples, f.width, out, path);
     });
 }
 
 void warpHorizontal(const Frame& f) {
-    // The local progress depends on the column only: the horizontal spans once per column.
-    struct Column {
-        float w;
-        AxisSpan from, to;
-    };
-    std::vector<Column> columns(std::size_t(f.width));
-    const float width = float(f.width), height = float(f.height);
-    for (int i = 0; i < f.width; ++i) {
-        const float dx = (float(i) + 0.5f) / width - 0.5f;
+    // The local progress and the columns depend on the column only: once per frame.
+    const std::size_t width = std::size_t(f.width);
+    std::vector<float> progress(width), fromColumns(width), toColumns(width);
+    std::vector<int32_t> weights(width);
+    for (std::size_t i = 0; i < width; ++i) {
+        const float dx = (float(i) + 0.5f) / float(f.width) - 0.5f;
         const float w = smoothstep(0, 1, 2 * f.p + dx - 0.5f);
-        columns[std::size_t(i)] = {w, f.from.columnSpan((0.5f + dx * (1 - w)) * width - 0.5f),
-                                   f.from.columnSpan((0.5f + dx * w) * width - 0.5f)};
+        progress[i] = w;
+        weights[i] = fixedWeight(w);
+        fromColumns[i] = (0.5f + dx * (1 - w)) * float(f.width) - 0.5f;
+        toColumns[i] = (0.5f + dx * w) * float(f.width) - 0.5f;
     }
-    shade(f, [&](int i, int, float, float y) {
-        const Column& column = columns[std::size_t(i)];
-        const float dy = y - 0.5f;
-        auto rows = [&](float scale) { return f.from.rowSpan((0.5f - dy * scale) * height - 0.5f); };
-        return mix(f.from.at(column.from, rows(1 - column.w)), f.to.at(column.to, rows(column.w)), column.w);
+    const SimdPath path = simdPath();
+    shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
+        const auto [first, second] =
+            copyPlainEnds(rowBytes(f.from, j), rowBytes(f.to, j), weights.data(), f.width, out);
+        const int count = second - first;
+        if (count == 0) return;
+        float* fromRows = scratchRow(0, count);
+        float* toRows = scratchRow(1, count);
+        vectorised(path, [&, dy = y - 0.5f, height = float(f.height), w = progress.data() + first, count] {
+            for (int i = 0; i < count; ++i) {
+                fromRows[i] = (0.5f - dy * (1 - w[i])) * height - 0.5f;
+                toRows[i] = (0.5f - dy * w[i]) * height - 0.5f;
+            }
+        });
+        int16_t* from = scratchTexels(0, count);
+        int16_t* to = scratchTexels(1, count);
+        sampleRowFixed(f.from, fromColumns.data() + first, fromRows, count, from, path);
+        sampleRowFixed(f.to, toColumns.data() + first, toRows, count, to, path);
+        mixTexels(from, to, weights.data() + first, count, from, path);
+        storeTexels(from, count, out + 4 * first, path);
     });
 }
 
@@ -137,8 +147,38 @@ void warpDiagonal(const Frame& f) {
     constexpr float kSmoothness = 0.1f;
     const DirectionalRamp ramp(-1, 1);
     const float reach = f.p * (1 + kSmoothness);
-    shade(f, [&](int, int, float x, float y) {
-        return centreWarp(f, x, y, 1 - smoothstep(-kSmoothness, 0, ramp.at(x, y) - reach));
+    const SimdPath path = simdPath();
+    const float invWidth = 1.f / float(f.width);
+    shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
+        // The old picture collapses into its centre and the new one expands out of it as the local
+        // progress w goes from 0 to 1.
+        float* fromColumns = scratchRow(0, f.width);
+        float* fromRows = scratchRow(1, f.width);
+        float* toColumns = scratchRow(2, f.width);
+        float* toRows = scratchRow(3, f.width);
+        int32_t* weights = scratchWeights(f.width);
+        vectorised(path, [&, ramp, reach, y, invWidth, pictures = f.from, count = f.width] {
+            const float dy = y - 0.5f;
+            for (int i = 0; i < count; ++i) {
+                const float x = (float(i) + 0.5f) * invWidth, dx = x - 0.5f;
+                const float w = 1 - smoothstep(-kSmoothness, 0, ramp.at(x, y) - reach);
+                weights[i] = fixedWeight(w);
+                fromColumns[i] = pictures.columnPosition(0.5f + dx * (1 - w));
+                fromRows[i] = pictures.rowPosition(0.5f + dy * (1 - w));
+                toColumns[i] = pictures.columnPosition(0.5f + dx * w);
+                toRows[i] = pictures.rowPosition(0.5f + dy * w);
+            }
+        });
+        const auto [first, second] =
+            copyPlainEnds(rowBytes(f.from, j), rowBytes(f.to, j), weights, f.width, out);
+        const int count = second - first;
+        if (count == 0) return;
+        int16_t* from = scratchTexels(0, count);
+        int16_t* to = scratchTexels(1, count);
+        sampleRowFixed(f.from, fromColumns + first, fromRows + first, count, from, path);
+        sampleRowFixed(f.to, toColumns + first, toRows + first, count, to, path);
+        mixTexels(from, to, weights + first, count, from, path);
+        storeTexels(from, count, out + 4 * first, path);
     });
 }
 
@@ -217,10 +257,10 @@ void kaleido(const Frame& f) {
         sines[k] = std::sin(start + float(k) * kAngle);
         cosines[k] = std::cos(start + float(k) * kAngle);
     }
-    const float kaleidoWeight = 1 - 2 * std::abs(p - 0.5f);
+    const int32_t progress = fixedWeight(p), kaleidoWeight = fixedWeight(1 - 2 * std::abs(p - 0.5f));
     const float invWidth = 1.f / float(f.width);
     const SimdPath path = simdPath();
-    shadeRows(f, [&](int j, float y, Color* row) {
+    shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
         float* columns = scratchRow(0, f.width);
         float* rows = scratchRow(1, f.width);
         // Rotate and fold the whole row first (a loop the compiler vectorises: its inputs are
@@ -237,14 +277,21 @@ void kaleido(const Frame& f) {
                 rows[i] = pictures.rowPosition(py);
             }
         });
-        Color* fromSamples = scratchColors(0, f.width);
-        Color* toSamples = scratchColors(1, f.width);
-        sampleRow(f.from, columns, rows, f.width, fromSamples, path);
-        sampleRow(f.to, columns, rows, f.width, toSamples, path);
-        for (int i = 0; i < f.width; ++i) {
-            const Color plain = mix(f.from.pixel(i, j), f.to.pixel(i, j), p);
-            row[i] = mix(plain, mix(fromSamples[i], toSamples[i], p), kaleidoWeight);
+        int16_t* folded = scratchTexels(0, f.width);
+        int16_t* foldedTo = scratchTexels(1, f.width);
+        sampleRowFixed(f.from, columns, rows, f.width, folded, path);
+        sampleRowFixed(f.to, columns, rows, f.width, foldedTo, path);
+        mixTexels(folded, foldedTo, progress, f.width, folded, path);
+        if (kaleidoWeight < kWeightOne) {
+            // Faded towards the plain crossfade.
+            int16_t* plain = scratchTexels(1, f.width);
+            int16_t* plainTo = scratchTexels(2, f.width);
+            texelsOf(rowBytes(f.from, j), f.width, plain, path);
+            texelsOf(rowBytes(f.to, j), f.width, plainTo, path);
+            mixTexels(plain, plainTo, progress, f.width, plain, path);
+            mixTexels(plain, folded, kaleidoWeight, f.width, folded, path);
         }
+        storeTexels(folded, f.width, out, path);
     });
 }
 
@@ -253,7 +300,7 @@ void morph(const Frame& f) {
     const float p = f.p;
     const SimdPath path = simdPath();
     const float invWidth = 1.f / float(f.width);
-    shadeRows(f, [&](int j, float y, Color* row) {
+    shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
         // Positions first, then both pictures' samples a row at a time.
         float* fromColumns = scratchRow(0, f.width);
         float* fromRows = scratchRow(1, f.width);
@@ -273,12 +320,12 @@ void morph(const Frame& f) {
                 toRows[i] = pictures.rowPosition(y - (1 - p) * oy);
             }
         });
-        Color* fromSamples = scratchColors(0, f.width);
-        Color* toSamples = scratchColors(1, f.width);
-        sampleRow(f.from, fromColumns, fromRows, f.width, fromSamples, path);
-        sampleRow(f.to, toColumns, toRows, f.width, toSamples, path);
-        for (int i = 0; i < f.width; ++i)
-            row[i] = mix(fromSamples[i], toSamples[i], p);
+        int16_t* from = scratchTexels(0, f.width);
+        int16_t* to = scratchTexels(1, f.width);
+        sampleRowFixed(f.from, fromColumns, fromRows, f.width, from, path);
+        sampleRowFixed(f.to, toColumns, toRows, f.width, to, path);
+        mixTexels(from, to, fixedWeight(p), f.width, from, path);
+        storeTexels(from, f.width, out, path);
     });
 }
 

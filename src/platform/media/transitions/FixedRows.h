@@ -1,0 +1,70 @@
+#pragma once
+
+// Row pipelines in fixed point: bilinear samples, blends and the conversion to output bytes work on
+// "texels", four int16 channels per pixel (RGBA order) holding 8-bit levels scaled by 128. Weights
+// are fractions of 2^15. The rounding error of a whole pipeline stays far below one level, and a
+// texel takes half the memory of a float colour.
+
+#include "platform/media/transitions/Shading.h"
+#include "platform/media/transitions/Simd.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace transitions {
+
+constexpr int kTexelShift = 7;
+constexpr int kWeightOne = 1 << 15;
+
+// A weight in [0, 1] as a fraction of 2^15, rounded.
+inline int32_t fixedWeight(float t) {
+    return int32_t(t * float(kWeightOne) + 0.5f);
+}
+
+// The bytes of a picture's row j.
+inline const uint8_t* rowBytes(const Picture& picture, int j) {
+    return picture.data() + std::ptrdiff_t(j) * picture.stride();
+}
+
+// Bilinear samples of `picture` at continuous pixel positions (columns[k], rows[k]) (see
+// Picture::columnPosition), as texels; the same spans as Picture::at and sampleRow().
+void sampleRowFixed(const Picture& picture, const float* columns, const float* rows, int count, int16_t* out,
+                    SimdPath path);
+
+// Picture bytes (RGBA) as texels.
+void texelsOf(const uint8_t* pixels, int count, int16_t* out, SimdPath path);
+
+// out = a + weight·(b − a) for every channel, with one fixed-point weight for the row or one per
+// pixel. `out` may be `a` or `b`.
+void mixTexels(const int16_t* a, const int16_t* b, int32_t weight, int count, int16_t* out, SimdPath path);
+void mixTexels(const int16_t* a, const int16_t* b, const int32_t* weights, int count, int16_t* out,
+               SimdPath path);
+
+// Texels to opaque output bytes, rounded to the nearest level.
+void storeTexels(const int16_t* texels, int count, uint8_t* out, SimdPath path);
+
+// Copies picture bytes to the output, made opaque.
+void copyOpaque(const uint8_t* pixels, int count, uint8_t* out);
+
+// For a row blended between two pictures with a weight per pixel: copies the leading and trailing
+// pixels whose weight is 0 (from `from`) or one (from `to`) to `out`, and returns the range
+// [first, second) of the pixels in between.
+std::pair<int, int> copyPlainEnds(const uint8_t* from, const uint8_t* to, const int32_t* weights, int count,
+                                  uint8_t* out);
+
+// Per-thread scratch rows: texels for `width` pixels, and one fixed-point weight per pixel.
+int16_t* scratchTexels(int slot, int width);
+int32_t* scratchWeights(int width);
+
+// Runs rowShader(j, y, bytes) for every output row, rows split across the pool; it writes the row's
+// `width` output pixels.
+template <class RowShader> void shadeRowBytes(const Frame& frame, RowShader&& rowShader) {
+    const float invHeight = 1.f / float(frame.height);
+    parallelRows(frame.height, [&](int begin, int end) {
+        for (int j = begin; j < end; ++j)
+            rowShader(j, 1 - (float(j) + 0.5f) * invHeight,
+                      frame.out.data + std::ptrdiff_t(j) * frame.out.stride);
+    });
+}
+
+} // namespace transitions
