@@ -19,13 +19,23 @@ std::array<float, kFringeSamples> fringeFactors(float p) {
     return {1 - p, p * (1 - kSeparation), p, p * (1 + kSeparation)};
 }
 
-// `columns` and `rows` are the spans of the new picture's sample and of the old one's red, green
-// and blue samples.
-Color fringedCrossfade(const Frame& f, const AxisSpan* columns, const AxisSpan* rows) {
-    const Color to = f.to.at(columns[0], rows[0]);
-    const Color from{f.from.at(columns[1], rows[1])[0], f.from.at(columns[2], rows[2])[1],
-                     f.from.at(columns[3], rows[3])[2], 1};
-    return f.p * to + (1 - f.p) * from;
+// Writes the crossfade of the new picture's sample at (columns[0], rows[0]) with the old one's red,
+// green and blue samples at (columns[k], rows[k]), k = 1, 2, 3 (continuous pixel positions).
+void fringedCrossfade(const Frame& f, const float* const* columns, const float* const* rows, uint8_t* out,
+                      SimdPath path) {
+    int16_t* samples[kFringeSamples];
+    for (int k = 0; k < kFringeSamples; ++k) {
+        samples[k] = scratchTexels(k, f.width);
+        sampleRowFixed(k == 0 ? f.to : f.from, columns[k], rows[k], f.width, samples[k], path);
+    }
+    vectorised(path, [=, count = f.width] {
+        for (int i = 0; i < count; ++i) {
+            samples[1][4 * i + 1] = samples[2][4 * i + 1];
+            samples[1][4 * i + 2] = samples[3][4 * i + 2];
+        }
+    });
+    mixTexels(samples[1], samples[0], fixedWeight(f.p), f.width, samples[1], path);
+    storeTexels(samples[1], f.width, out);
 }
 
 } // namespace
@@ -33,24 +43,36 @@ Color fringedCrossfade(const Frame& f, const AxisSpan* columns, const AxisSpan* 
 void butterfly(const Frame& f) {
     constexpr float kAmplitude = 1, kWaves = 30;
     const auto factors = fringeFactors(f.p);
-    // The shift (D, D) depends on the column only: column spans and row shifts once per column.
-    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width));
-    std::vector<std::array<float, kFringeSamples>> rowShifts(std::size_t(f.width));
+    // The shift (D, D) depends on the column only: columns and row shifts once per column.
+    std::vector<float> columns[kFringeSamples], rowShifts[kFringeSamples];
+    for (int k = 0; k < kFringeSamples; ++k) {
+        columns[k].resize(std::size_t(f.width));
+        rowShifts[k].resize(std::size_t(f.width));
+    }
     for (int i = 0; i < f.width; ++i) {
         const float x = (float(i) + 0.5f) / float(f.width);
         const float theta = kWaves * std::acos(x * std::sin(kAmplitude * f.p) - 0.5f);
         const float s = std::sin((2 * theta - kPi) / 24);
         const float d = (std::exp(std::cos(theta)) - 2 * std::cos(4 * theta) + std::pow(s, 5.f)) / 10;
         for (std::size_t k = 0; k < kFringeSamples; ++k) {
-            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * d * float(f.width));
-            rowShifts[std::size_t(i)][k] = -factors[k] * d * float(f.height);
+            columns[k][std::size_t(i)] = float(i) + factors[k] * d * float(f.width);
+            rowShifts[k][std::size_t(i)] = -factors[k] * d * float(f.height);
         }
     }
-    shade(f, [&](int i, int j, float, float) {
-        AxisSpan rows[kFringeSamples];
-        for (std::size_t k = 0; k < kFringeSamples; ++k)
-            rows[k] = f.from.rowSpan(float(j) + rowShifts[std::size_t(i)][k]);
-        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows);
+    const SimdPath path = simdPath();
+    shadeRowBytes(f, [&](int j, float, uint8_t* out) {
+        const float* columnRows[kFringeSamples];
+        const float* rows[kFringeSamples];
+        for (int k = 0; k < kFringeSamples; ++k) {
+            float* row = scratchRow(k, f.width);
+            vectorised(path, [=, shifts = rowShifts[k].data(), count = f.width] {
+                for (int i = 0; i < count; ++i)
+                    row[i] = float(j) + shifts[i];
+            });
+            columnRows[k] = columns[k].data();
+            rows[k] = row;
+        }
+        fringedCrossfade(f, columnRows, rows, out, path);
     });
 }
 
@@ -58,21 +80,27 @@ void flyeye(const Frame& f) {
     constexpr float kSize = 0.04f, kZoom = 50;
     const auto factors = fringeFactors(f.p);
     // Δ = size·(cos(zoom·x), sin(zoom·y)): horizontal shifts per column, vertical ones per row.
-    std::vector<std::array<AxisSpan, kFringeSamples>> columns(std::size_t(f.width)),
-        rows(std::size_t(f.height));
+    std::vector<float> columns[kFringeSamples];
+    for (std::size_t k = 0; k < kFringeSamples; ++k)
+        columns[k].resize(std::size_t(f.width));
     for (int i = 0; i < f.width; ++i) {
         const float shift = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width)) * float(f.width);
         for (std::size_t k = 0; k < kFringeSamples; ++k)
-            columns[std::size_t(i)][k] = f.from.columnSpan(float(i) + factors[k] * shift);
+            columns[k][std::size_t(i)] = float(i) + factors[k] * shift;
     }
-    for (int j = 0; j < f.height; ++j) {
+    const SimdPath path = simdPath();
+    shadeRowBytes(f, [&](int j, float, uint8_t* out) {
         const float shift =
             kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height))) * float(f.height);
-        for (std::size_t k = 0; k < kFringeSamples; ++k)
-            rows[std::size_t(j)][k] = f.from.rowSpan(float(j) - factors[k] * shift);
-    }
-    shade(f, [&](int i, int j, float, float) {
-        return fringedCrossfade(f, columns[std::size_t(i)].data(), rows[std::size_t(j)].data());
+        const float* columnRows[kFringeSamples];
+        const float* rows[kFringeSamples];
+        for (std::size_t k = 0; k < kFringeSamples; ++k) {
+            float* row = scratchRow(int(k), f.width);
+            std::fill(row, row + f.width, float(j) - factors[k] * shift);
+            columnRows[k] = columns[k].data();
+            rows[k] = row;
+        }
+        fringedCrossfade(f, columnRows, rows, out, path);
     });
 }
 
@@ -103,7 +131,7 @@ void parametric(const Frame& f) {
         sampleRowFixed(f.from, columns, rows, f.width, samples, path);
         texelsOf(rowBytes(f.to, j), f.width, target, path);
         mixTexels(samples, target, fadeIn, f.width, samples, path);
-        storeTexels(samples, f.width, out, path);
+        storeTexels(samples, f.width, out);
     });
 }
 
@@ -139,7 +167,7 @@ void warpHorizontal(const Frame& f) {
         sampleRowFixed(f.from, fromColumns.data() + first, fromRows, count, from, path);
         sampleRowFixed(f.to, toColumns.data() + first, toRows, count, to, path);
         mixTexels(from, to, weights.data() + first, count, from, path);
-        storeTexels(from, count, out + 4 * first, path);
+        storeTexels(from, count, out + 4 * first);
     });
 }
 
@@ -178,7 +206,7 @@ void warpDiagonal(const Frame& f) {
         sampleRowFixed(f.from, fromColumns + first, fromRows + first, count, from, path);
         sampleRowFixed(f.to, toColumns + first, toRows + first, count, to, path);
         mixTexels(from, to, weights + first, count, from, path);
-        storeTexels(from, count, out + 4 * first, path);
+        storeTexels(from, count, out + 4 * first);
     });
 }
 
@@ -291,7 +319,7 @@ void kaleido(const Frame& f) {
             mixTexels(plain, plainTo, progress, f.width, plain, path);
             mixTexels(plain, folded, kaleidoWeight, f.width, folded, path);
         }
-        storeTexels(folded, f.width, out, path);
+        storeTexels(folded, f.width, out);
     });
 }
 
@@ -325,7 +353,7 @@ void morph(const Frame& f) {
         sampleRowFixed(f.from, fromColumns, fromRows, f.width, from, path);
         sampleRowFixed(f.to, toColumns, toRows, f.width, to, path);
         mixTexels(from, to, fixedWeight(p), f.width, from, path);
-        storeTexels(from, f.width, out, path);
+        storeTexels(from, f.width, out);
     });
 }
 

@@ -77,6 +77,27 @@ __attribute__((target("avx2"))) void sampleRowFixedAvx2(const Picture& picture, 
     _mm256_zeroupper(); // the scalar tail below is SSE code
     sampleRowFixedScalar(picture, columns, rows, k, count, out);
 }
+
+// Four pixels at a time, each pixel's weight spread over its four channels; returns the pixels done.
+__attribute__((target("avx2"))) int mixTexelsAvx2(const int16_t* a, const int16_t* b, const int32_t* weights,
+                                                  int count, int16_t* out) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 8, 9, 8, 9, 8, 9,
+                                            8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    const __m128i largest = _mm_set1_epi32(kWeightOne - 1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four =
+            _mm_min_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + i)), largest);
+        const __m256i weight = _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(four), spread);
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + 4 * i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + 4 * i));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + 4 * i),
+            _mm256_add_epi16(first, _mm256_mulhrs_epi16(_mm256_sub_epi16(second, first), weight)));
+    }
+    _mm256_zeroupper();
+    return i;
+}
 #endif
 
 } // namespace
@@ -109,19 +130,36 @@ void mixTexels(const int16_t* a, const int16_t* b, int32_t weight, int count, in
 
 void mixTexels(const int16_t* a, const int16_t* b, const int32_t* weights, int count, int16_t* out,
                SimdPath path) {
-    vectorised(path, [=] {
-        for (int k = 0; k < 4 * count; ++k)
-            out[k] = int16_t(a[k] + (((int32_t(b[k]) - a[k]) * weights[k / 4] + (1 << 14)) >> 15));
-    });
+    int i = 0;
+#if defined(__x86_64__)
+    if (path == SimdPath::Avx2) i = mixTexelsAvx2(a, b, weights, count, out);
+#endif
+    for (; i < count; ++i)
+        for (int k = 4 * i; k < 4 * i + 4; ++k)
+            out[k] = int16_t(a[k] + (((int32_t(b[k]) - a[k]) * weights[i] + (1 << 14)) >> 15));
 }
 
-void storeTexels(const int16_t* texels, int count, uint8_t* out, SimdPath path) {
-    vectorised(path, [=] {
-        for (int k = 0; k < 4 * count; ++k) {
-            const int level = (texels[k] + (1 << (kTexelShift - 1))) >> kTexelShift;
-            out[k] = k % 4 == 3 ? 255 : uint8_t(std::clamp(level, 0, 255));
+void storeTexels(const int16_t* texels, int count, uint8_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: round, clamp to bytes with the saturating pack, make opaque.
+    const __m128i half = _mm_set1_epi16(1 << (kTexelShift - 1)), opaque = _mm_set1_epi32(int(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        auto levels = [&](int offset) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4 * i + offset));
+            return _mm_srai_epi16(_mm_add_epi16(v, half), kTexelShift);
+        };
+        const __m128i bytes = _mm_or_si128(_mm_packus_epi16(levels(0), levels(8)), opaque);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), bytes);
+    }
+#endif
+    for (; i < count; ++i) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const int level = (texels[4 * i + channel] + (1 << (kTexelShift - 1))) >> kTexelShift;
+            out[4 * i + channel] = uint8_t(std::clamp(level, 0, 255));
         }
-    });
+        out[4 * i + 3] = 255;
+    }
 }
 
 void copyOpaque(const uint8_t* pixels, int count, uint8_t* out) {

@@ -41,7 +41,7 @@ void mixTexels(const int16_t* a, const int16_t* b, const int32_t* weights, int c
                SimdPath path);
 
 // Texels to opaque output bytes, rounded to the nearest level.
-void storeTexels(const int16_t* texels, int count, uint8_t* out, SimdPath path);
+void storeTexels(const int16_t* texels, int count, uint8_t* out);
 
 // Copies picture bytes to the output, made opaque.
 void copyOpaque(const uint8_t* pixels, int count, uint8_t* out);
