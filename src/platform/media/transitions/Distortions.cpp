@@ -223,15 +223,32 @@ void displacement(const Frame& f) {
 void dreamy(const Frame& f) {
     const float p = f.p;
     auto ripple = [](float q, float x) { return 0.03f * q * std::cos(10 * (q + x)); };
-    std::vector<float> fromRipple(std::size_t(f.width)), toRipple(std::size_t(f.width));
+    // Both pictures ripple vertically, by an offset per column.
+    std::vector<float> columns(std::size_t(f.width)), fromRipple(std::size_t(f.width)),
+        toRipple(std::size_t(f.width));
     for (int i = 0; i < f.width; ++i) {
         const float x = (float(i) + 0.5f) / float(f.width);
+        columns[std::size_t(i)] = float(i);
         fromRipple[std::size_t(i)] = ripple(p, x);
         toRipple[std::size_t(i)] = ripple(1 - p, x);
     }
-    shade(f, [&](int i, int, float, float y) {
-        return mix(f.from.alongColumn(i, y + fromRipple[std::size_t(i)]),
-                   f.to.alongColumn(i, y + toRipple[std::size_t(i)]), p);
+    const SimdPath path = simdPath();
+    shadeRowBytes(f, [&](int, float y, uint8_t* out) {
+        float* fromRows = scratchRow(0, f.width);
+        float* toRows = scratchRow(1, f.width);
+        vectorised(path, [&, y, pictures = f.from, fromShift = fromRipple.data(), toShift = toRipple.data(),
+                          count = f.width] {
+            for (int i = 0; i < count; ++i) {
+                fromRows[i] = pictures.rowPosition(y + fromShift[i]);
+                toRows[i] = pictures.rowPosition(y + toShift[i]);
+            }
+        });
+        int16_t* from = scratchTexels(0, f.width);
+        int16_t* to = scratchTexels(1, f.width);
+        sampleRowFixed(f.from, columns.data(), fromRows, f.width, from, path);
+        sampleRowFixed(f.to, columns.data(), toRows, f.width, to, path);
+        mixTexels(from, to, fixedWeight(p), f.width, from, path);
+        storeTexels(from, f.width, out);
     });
 }
 
@@ -240,37 +257,41 @@ void hexagonal(const Frame& f) {
     constexpr float kAcross = 20;
     const float sqrt3 = std::sqrt(3.f);
     const float p = f.p, ratio = float(f.width) / float(f.height);
+    // At least 1 / kSteps, since 0 < p < 1.
     const float size = std::ceil(kSteps * 2 * std::min(p, 1 - p)) / kSteps;
     const float radius = sqrt3 / 3 * size / kAcross;
     const float invWidth = 1.f / float(f.width);
-    shadeRows(f, [&](int, float y, Color* row) {
-        // Neighbouring pixels mostly share a cell: sample each cell centre once per run.
-        float lastX = -1, lastY = -1;
-        Color last{};
-        for (int i = 0; i < f.width; ++i) {
-            const float x = (float(i) + 0.5f) * invWidth;
-            float px = x, py = y;
-            if (size > 0) {
+    const SimdPath path = simdPath();
+    shadeRowBytes(f, [&](int, float y, uint8_t* out) {
+        // The centre of every pixel's cell first, for the whole row.
+        float* centresX = scratchRow(0, f.width);
+        float* centresY = scratchRow(1, f.width);
+        vectorised(path, [&, sqrt3, ratio, radius, invWidth, y, count = f.width] {
+            for (int i = 0; i < count; ++i) {
                 // Axial coordinates of the pointy-top hexagon containing the pixel, rounded with the
                 // usual repair of the component that rounded worst.
+                const float x = (float(i) + 0.5f) * invWidth;
                 const float a = (x - 0.5f) / radius, b = (y / ratio - 0.5f) / radius;
                 const float q = sqrt3 / 3 * a - b / 3, r = 2.f / 3 * b, t = -q - r;
-                float qr = floorFast(q + 0.5f), rr = floorFast(r + 0.5f);
-                const float tr = floorFast(t + 0.5f);
+                const float qr = floorFast(q + 0.5f), rr = floorFast(r + 0.5f), tr = floorFast(t + 0.5f);
                 const float dq = std::abs(qr - q), dr = std::abs(rr - r), dt = std::abs(tr - t);
-                if (dq > dr && dq > dt)
-                    qr = -rr - tr;
-                else if (dr > dt)
-                    rr = -qr - tr;
-                px = (sqrt3 * qr + sqrt3 / 2 * rr) * radius + 0.5f;
-                py = (1.5f * rr * radius + 0.5f) * ratio;
+                const bool repairQ = (dq > dr) & (dq > dt), repairR = !repairQ & (dr > dt);
+                const float cq = repairQ ? -rr - tr : qr, cr = repairR ? -qr - tr : rr;
+                centresX[i] = (sqrt3 * cq + sqrt3 / 2 * cr) * radius + 0.5f;
+                centresY[i] = (1.5f * cr * radius + 0.5f) * ratio;
             }
+        });
+        // Neighbouring pixels mostly share a cell: shade each cell centre once per run.
+        float lastX = -1, lastY = -1;
+        uint8_t pixel[4] = {};
+        for (int i = 0; i < f.width; ++i) {
+            const float px = centresX[i], py = centresY[i];
             if (px != lastX || py != lastY) {
-                last = mix(f.from.at(px, py), f.to.at(px, py), p);
+                store(pixel, mix(f.from.at(px, py), f.to.at(px, py), p));
                 lastX = px;
                 lastY = py;
             }
-            row[i] = last;
+            std::memcpy(out + 4 * i, pixel, 4);
         }
     });
 }
