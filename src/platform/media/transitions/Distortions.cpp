@@ -4,6 +4,7 @@
 #include "platform/media/transitions/Textures.h"
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace transitions::kernels {
@@ -301,10 +302,14 @@ void kaleido(const Frame& f) {
     constexpr float kSpeed = 1, kAngle = 1, kPower = 1.5f;
     const float p = f.p;
     const float start = kSpeed * std::pow(p, kPower);
+    // Each fold rotates and maps both coordinates by the triangle wave |mod(v, 2) - 1| = 2·|u - round(u)|
+    // with u = v / 2 - 1 / 2. The factor 2 of one fold goes into the halved sines and cosines of the
+    // next; the first fold halves them for itself.
     float sines[kFolds], cosines[kFolds];
     for (int k = 0; k < kFolds; ++k) {
-        sines[k] = std::sin(start + float(k) * kAngle);
-        cosines[k] = std::cos(start + float(k) * kAngle);
+        const float scale = k == 0 ? 0.5f : 1;
+        sines[k] = scale * std::sin(start + float(k) * kAngle);
+        cosines[k] = scale * std::cos(start + float(k) * kAngle);
     }
     const int32_t progress = fixedWeight(p), kaleidoWeight = fixedWeight(1 - 2 * std::abs(p - 0.5f));
     const float invWidth = 1.f / float(f.width);
@@ -315,15 +320,18 @@ void kaleido(const Frame& f) {
         // Rotate and fold the whole row first (a loop the compiler vectorises: its inputs are
         // copied so that the stores cannot alias them), then sample.
         vectorised(path, [&, sines, cosines, invWidth, y, pictures = f.from, count = f.width] {
+            // Adding and taking away 1.5 · 2^23 rounds to the nearest integer for |u| < 2^22.
+            constexpr float kRounder = 12582912.f;
             for (int i = 0; i < count; ++i) {
-                float px = (float(i) + 0.5f) * invWidth - 0.5f, py = y - 0.5f;
+                float ax = (float(i) + 0.5f) * invWidth - 0.5f, ay = y - 0.5f;
                 for (int k = 0; k < kFolds; ++k) {
-                    const float rx = px * sines[k] + py * cosines[k], ry = py * sines[k] - px * cosines[k];
-                    px = std::abs(rx - 2 * floorFast(rx * 0.5f) - 1); // |mod(v, 2) - 1|
-                    py = std::abs(ry - 2 * floorFast(ry * 0.5f) - 1);
+                    const float u = ax * sines[k] + ay * cosines[k] - 0.5f,
+                                v = ay * sines[k] - ax * cosines[k] - 0.5f;
+                    ax = std::abs(u - ((u + kRounder) - kRounder));
+                    ay = std::abs(v - ((v + kRounder) - kRounder));
                 }
-                columns[i] = pictures.columnPosition(px);
-                rows[i] = pictures.rowPosition(py);
+                columns[i] = pictures.columnPosition(2 * ax);
+                rows[i] = pictures.rowPosition(2 * ay);
             }
         });
         int16_t* folded = scratchTexels(0, f.width);
@@ -355,14 +363,21 @@ void morph(const Frame& f) {
         float* fromRows = scratchRow(1, f.width);
         float* toColumns = scratchRow(2, f.width);
         float* toRows = scratchRow(3, f.width);
-        vectorised(path, [&, p, y, invWidth, from = f.from.row(j), to = f.to.row(j), pictures = f.from,
-                          count = f.width] {
+        vectorised(path, [&, p, y, invWidth, from = rowBytes(f.from, j), to = rowBytes(f.to, j),
+                          pictures = f.from, count = f.width] {
+            // Whole pixels as words, so that the loop vectorises.
+            auto channel = [](const uint8_t* pixels, int i, int shift) {
+                uint32_t word;
+                std::memcpy(&word, pixels + 4 * i, 4);
+                return int(word >> shift & 0xFF);
+            };
             for (int i = 0; i < count; ++i) {
                 const float x = (float(i) + 0.5f) * invWidth;
+                const int blue = channel(from, i, 16) + channel(to, i, 16);
                 const float ox =
-                    kStrength * (from.at(i, 0) + from.at(i, 2) + to.at(i, 0) + to.at(i, 2) - 2) / 2;
+                    kStrength * (float(channel(from, i, 0) + channel(to, i, 0) + blue) * (1.f / 255) - 2) / 2;
                 const float oy =
-                    kStrength * (from.at(i, 1) + from.at(i, 2) + to.at(i, 1) + to.at(i, 2) - 2) / 2;
+                    kStrength * (float(channel(from, i, 8) + channel(to, i, 8) + blue) * (1.f / 255) - 2) / 2;
                 fromColumns[i] = pictures.columnPosition(x + p * ox);
                 fromRows[i] = pictures.rowPosition(y + p * oy);
                 toColumns[i] = pictures.columnPosition(x - (1 - p) * ox);
