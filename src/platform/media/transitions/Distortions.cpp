@@ -39,6 +39,53 @@ void fringedCrossfade(const Frame& f, const float* const* columns, const float* 
     storeTexels(samples[1], f.width, out);
 }
 
+// Warp's positions for one row: the old picture collapses into its centre and the new one expands
+// out of it as the local progress w (a ramp across the diagonal) goes from 0 to 1. The pointers
+// cannot overlap, so that the loop vectorises.
+constexpr float kWarpSmoothness = 0.1f;
+
+void centreWarpPositions(DirectionalRamp ramp, float reach, Picture pictures, float y, int count,
+                         int32_t* __restrict weights, float* __restrict fromColumns,
+                         float* __restrict fromRows, float* __restrict toColumns, float* __restrict toRows) {
+    const float invWidth = 1.f / float(count), dy = y - 0.5f;
+    for (int i = 0; i < count; ++i) {
+        const float x = (float(i) + 0.5f) * invWidth, dx = x - 0.5f;
+        const float w = 1 - smoothstep(-kWarpSmoothness, 0, ramp.at(x, y) - reach);
+        weights[i] = fixedWeight(w);
+        fromColumns[i] = pictures.columnPosition(0.5f + dx * (1 - w));
+        fromRows[i] = pictures.rowPosition(0.5f + dy * (1 - w));
+        toColumns[i] = pictures.columnPosition(0.5f + dx * w);
+        toRows[i] = pictures.rowPosition(0.5f + dy * w);
+    }
+}
+
+// Morph's positions for one row: each picture moves by (p or p − 1) times an offset made of the two
+// pictures' colours there. The pointers cannot overlap, so that the loop vectorises.
+void morphPositions(const uint8_t* __restrict from, const uint8_t* __restrict to, Picture pictures, float p,
+                    float y, int count, float* __restrict fromColumns, float* __restrict fromRows,
+                    float* __restrict toColumns, float* __restrict toRows) {
+    constexpr float kStrength = 0.1f;
+    // Whole pixels as words, so that the channels come out of one load.
+    auto channel = [](const uint8_t* pixels, int i, int shift) {
+        uint32_t word;
+        std::memcpy(&word, pixels + 4 * i, 4);
+        return int(word >> shift & 0xFF);
+    };
+    const float invWidth = 1.f / float(count);
+    for (int i = 0; i < count; ++i) {
+        const float x = (float(i) + 0.5f) * invWidth;
+        const int blue = channel(from, i, 16) + channel(to, i, 16);
+        const float ox =
+            kStrength * (float(channel(from, i, 0) + channel(to, i, 0) + blue) * (1.f / 255) - 2) / 2;
+        const float oy =
+            kStrength * (float(channel(from, i, 8) + channel(to, i, 8) + blue) * (1.f / 255) - 2) / 2;
+        fromColumns[i] = pictures.columnPosition(x + p * ox);
+        fromRows[i] = pictures.rowPosition(y + p * oy);
+        toColumns[i] = pictures.columnPosition(x - (1 - p) * ox);
+        toRows[i] = pictures.rowPosition(y - (1 - p) * oy);
+    }
+}
+
 } // namespace
 
 void butterfly(const Frame& f) {
@@ -173,30 +220,18 @@ void warpHorizontal(const Frame& f) {
 }
 
 void warpDiagonal(const Frame& f) {
-    constexpr float kSmoothness = 0.1f;
     const DirectionalRamp ramp(-1, 1);
-    const float reach = f.p * (1 + kSmoothness);
+    const float reach = f.p * (1 + kWarpSmoothness);
     const SimdPath path = simdPath();
-    const float invWidth = 1.f / float(f.width);
     shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
-        // The old picture collapses into its centre and the new one expands out of it as the local
-        // progress w goes from 0 to 1.
         float* fromColumns = scratchRow(0, f.width);
         float* fromRows = scratchRow(1, f.width);
         float* toColumns = scratchRow(2, f.width);
         float* toRows = scratchRow(3, f.width);
         int32_t* weights = scratchWeights(f.width);
-        vectorised(path, [&, ramp, reach, y, invWidth, pictures = f.from, count = f.width] {
-            const float dy = y - 0.5f;
-            for (int i = 0; i < count; ++i) {
-                const float x = (float(i) + 0.5f) * invWidth, dx = x - 0.5f;
-                const float w = 1 - smoothstep(-kSmoothness, 0, ramp.at(x, y) - reach);
-                weights[i] = fixedWeight(w);
-                fromColumns[i] = pictures.columnPosition(0.5f + dx * (1 - w));
-                fromRows[i] = pictures.rowPosition(0.5f + dy * (1 - w));
-                toColumns[i] = pictures.columnPosition(0.5f + dx * w);
-                toRows[i] = pictures.rowPosition(0.5f + dy * w);
-            }
+        vectorised(path, [&] {
+            centreWarpPositions(ramp, reach, f.from, y, f.width, weights, fromColumns, fromRows, toColumns,
+                                toRows);
         });
         const auto [first, second] =
             copyPlainEnds(rowBytes(f.from, j), rowBytes(f.to, j), weights, f.width, out);
@@ -353,36 +388,17 @@ void kaleido(const Frame& f) {
 }
 
 void morph(const Frame& f) {
-    constexpr float kStrength = 0.1f;
     const float p = f.p;
     const SimdPath path = simdPath();
-    const float invWidth = 1.f / float(f.width);
     shadeRowBytes(f, [&](int j, float y, uint8_t* out) {
         // Positions first, then both pictures' samples a row at a time.
         float* fromColumns = scratchRow(0, f.width);
         float* fromRows = scratchRow(1, f.width);
         float* toColumns = scratchRow(2, f.width);
         float* toRows = scratchRow(3, f.width);
-        vectorised(path, [&, p, y, invWidth, from = rowBytes(f.from, j), to = rowBytes(f.to, j),
-                          pictures = f.from, count = f.width] {
-            // Whole pixels as words, so that the loop vectorises.
-            auto channel = [](const uint8_t* pixels, int i, int shift) {
-                uint32_t word;
-                std::memcpy(&word, pixels + 4 * i, 4);
-                return int(word >> shift & 0xFF);
-            };
-            for (int i = 0; i < count; ++i) {
-                const float x = (float(i) + 0.5f) * invWidth;
-                const int blue = channel(from, i, 16) + channel(to, i, 16);
-                const float ox =
-                    kStrength * (float(channel(from, i, 0) + channel(to, i, 0) + blue) * (1.f / 255) - 2) / 2;
-                const float oy =
-                    kStrength * (float(channel(from, i, 8) + channel(to, i, 8) + blue) * (1.f / 255) - 2) / 2;
-                fromColumns[i] = pictures.columnPosition(x + p * ox);
-                fromRows[i] = pictures.rowPosition(y + p * oy);
-                toColumns[i] = pictures.columnPosition(x - (1 - p) * ox);
-                toRows[i] = pictures.rowPosition(y - (1 - p) * oy);
-            }
+        vectorised(path, [&] {
+            morphPositions(rowBytes(f.from, j), rowBytes(f.to, j), f.from, p, y, f.width, fromColumns,
+                           fromRows, toColumns, toRows);
         });
         int16_t* from = scratchTexels(0, f.width);
         int16_t* to = scratchTexels(1, f.width);
