@@ -20,15 +20,9 @@ std::array<float, kFringeSamples> fringeFactors(float p) {
     return {1 - p, p * (1 - kSeparation), p, p * (1 + kSeparation)};
 }
 
-// Writes the crossfade of the new picture's sample at (columns[0], rows[0]) with the old one's red,
-// green and blue samples at (columns[k], rows[k]), k = 1, 2, 3 (continuous pixel positions).
-void fringedCrossfade(const Frame& f, const float* const* columns, const float* const* rows, uint8_t* out,
-                      SimdPath path) {
-    int16_t* samples[kFringeSamples];
-    for (int k = 0; k < kFringeSamples; ++k) {
-        samples[k] = scratchTexels(k, f.width);
-        sampleRowFixed(k == 0 ? f.to : f.from, columns[k], rows[k], f.width, samples[k], path);
-    }
+// Writes the crossfade of the new picture's sample (samples[0]) with the old one's red, green and blue
+// samples (samples[1], [2] and [3]); the texel rows are overwritten.
+void fringedCrossfade(const Frame& f, int16_t* const* samples, uint8_t* out, SimdPath path) {
     vectorised(path, [=, count = f.width] {
         for (int i = 0; i < count; ++i) {
             samples[1][4 * i + 1] = samples[2][4 * i + 1];
@@ -107,20 +101,21 @@ void butterfly(const Frame& f) {
             rowShifts[k][std::size_t(i)] = -factors[k] * d * float(f.height);
         }
     }
+    std::vector<ShiftedRowSampler> samplers;
+    for (int k = 0; k < kFringeSamples; ++k)
+        samplers.emplace_back(k == 0 ? f.to : f.from, columns[k].data(), rowShifts[k].data(), f.width);
     const SimdPath path = simdPath();
-    shadeRowBytes(f, [&](int j, float, uint8_t* out) {
-        const float* columnRows[kFringeSamples];
-        const float* rows[kFringeSamples];
-        for (int k = 0; k < kFringeSamples; ++k) {
-            float* row = scratchRow(k, f.width);
-            vectorised(path, [=, shifts = rowShifts[k].data(), count = f.width] {
-                for (int i = 0; i < count; ++i)
-                    row[i] = float(j) + shifts[i];
-            });
-            columnRows[k] = columns[k].data();
-            rows[k] = row;
+    // Each run of rows carries its samplers' lower samples from one row to the next.
+    parallelRows(f.height, [&](int begin, int end) {
+        ShiftedRowSampler::Cursor cursors[kFringeSamples];
+        for (int j = begin; j < end; ++j) {
+            int16_t* samples[kFringeSamples];
+            for (int k = 0; k < kFringeSamples; ++k) {
+                samples[k] = scratchTexels(k, f.width);
+                samplers[std::size_t(k)].sample(j, cursors[k], samples[k], path);
+            }
+            fringedCrossfade(f, samples, f.out.data + std::ptrdiff_t(j) * f.out.stride, path);
         }
-        fringedCrossfade(f, columnRows, rows, out, path);
     });
 }
 
@@ -140,15 +135,14 @@ void flyeye(const Frame& f) {
     shadeRowBytes(f, [&](int j, float, uint8_t* out) {
         const float shift =
             kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height))) * float(f.height);
-        const float* columnRows[kFringeSamples];
-        const float* rows[kFringeSamples];
+        int16_t* samples[kFringeSamples];
         for (std::size_t k = 0; k < kFringeSamples; ++k) {
-            float* row = scratchRow(int(k), f.width);
-            std::fill(row, row + f.width, float(j) - factors[k] * shift);
-            columnRows[k] = columns[k].data();
-            rows[k] = row;
+            float* rows = scratchRow(int(k), f.width);
+            std::fill(rows, rows + f.width, float(j) - factors[k] * shift);
+            samples[k] = scratchTexels(int(k), f.width);
+            sampleRowFixed(k == 0 ? f.to : f.from, columns[k].data(), rows, f.width, samples[k], path);
         }
-        fringedCrossfade(f, columnRows, rows, out, path);
+        fringedCrossfade(f, samples, out, path);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/media/transitions/SpanVectors.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -22,24 +23,46 @@ void sampleRowFixedScalar(const Picture& picture, const float* columns, const fl
 }
 
 #if defined(__x86_64__)
-inline long long pixelPair(const uint8_t* base, int offset) {
-    long long bits;
-    std::memcpy(&bits, base + offset, 8);
-    return bits;
+// The pixel pairs at two byte offsets, widened to 16 bits: one pair ([left, right] channels) per lane.
+__attribute__((target("avx2"))) inline __m256i widenedPairs(const uint8_t* base, int first, int second) {
+    long long bits[2];
+    std::memcpy(&bits[0], base + first, 8);
+    std::memcpy(&bits[1], base + second, 8);
+    return _mm256_cvtepu8_epi16(_mm_set_epi64x(bits[1], bits[0]));
 }
 
-// Weights in [0, 1] as 15-bit fractions, each in both 16-bit halves of its 32-bit lane.
-__attribute__((target("avx2"))) inline __m256i pairedWeights(__m256 weight) {
-    const __m256i fixed = _mm256_cvtps_epi32(_mm256_mul_ps(weight, _mm256_set1_ps(float(kWeightOne - 1))));
+// 15-bit weights, each copied into both 16-bit halves of its 32-bit lane.
+__attribute__((target("avx2"))) inline __m256i weightPairs(__m256i fixed) {
     return _mm256_or_si256(fixed, _mm256_slli_epi32(fixed, 16));
 }
 
+// The weights of pixels m and m + 1 spread over the 16-bit lanes of the two halves.
+__attribute__((target("avx2"))) inline __m256i pickWeights(__m256i pairs, int m) {
+    return _mm256_permutevar8x32_epi32(pairs, _mm256_setr_epi32(m, m, m, m, m + 1, m + 1, m + 1, m + 1));
+}
+
+// left + w·(right − left) of texel pairs held [left, right] per lane, into the low halves.
+__attribute__((target("avx2"))) inline __m256i mixHalves(__m256i pairs, __m256i weights) {
+    const __m256i right = _mm256_srli_si256(pairs, 8);
+    return _mm256_add_epi16(pairs, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, pairs), weights));
+}
+
+// Stores eight texels held two per register (pixels m and m + 1 in the low halves of register m / 2).
+__attribute__((target("avx2"))) inline void storeEight(const __m256i* texels, int16_t* out) {
+    // [p0 p2 | p1 p3] as 64-bit elements, put in order.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(texels[0], texels[1]), 0xD8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16),
+                        _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(texels[2], texels[3]), 0xD8));
+}
+
 // Eight pixels at a time. Each pixel's top and bottom pairs are widened to 16 bits into one 128-bit
-// lane ([left, right] channels), interpolated vertically, then the right half against the left.
+// lane, interpolated vertically, then the right half against the left.
 __attribute__((target("avx2"))) void sampleRowFixedAvx2(const Picture& picture, const float* columns,
                                                         const float* rows, int count, int16_t* out) {
     const uint8_t* base = picture.data();
     const __m256i stride = _mm256_set1_epi32(int(picture.stride()));
+    const __m256 scale = _mm256_set1_ps(float(kWeightOne - 1));
     alignas(32) int topOffsets[8], bottomOffsets[8];
     int k = 0;
     for (; k + 8 <= count; k += 8) {
@@ -50,29 +73,19 @@ __attribute__((target("avx2"))) void sampleRowFixedAvx2(const Picture& picture, 
                            _mm256_add_epi32(_mm256_mullo_epi32(down.first, stride), left));
         _mm256_store_si256(reinterpret_cast<__m256i*>(bottomOffsets),
                            _mm256_add_epi32(_mm256_mullo_epi32(down.second, stride), left));
-        const __m256i horizontal = pairedWeights(across.weight), vertical = pairedWeights(down.weight);
-        __m256i texels[4]; // pixels m and m + 1 in the low halves of the two lanes
+        const __m256i horizontal = weightPairs(_mm256_cvtps_epi32(_mm256_mul_ps(across.weight, scale)));
+        const __m256i vertical = weightPairs(_mm256_cvtps_epi32(_mm256_mul_ps(down.weight, scale)));
+        __m256i texels[4];
         for (int m = 0; m < 8; m += 2) {
-            const __m256i top = _mm256_cvtepu8_epi16(
-                _mm_set_epi64x(pixelPair(base, topOffsets[m + 1]), pixelPair(base, topOffsets[m])));
-            const __m256i bottom = _mm256_cvtepu8_epi16(
-                _mm_set_epi64x(pixelPair(base, bottomOffsets[m + 1]), pixelPair(base, bottomOffsets[m])));
-            const __m256i pick = _mm256_setr_epi32(m, m, m, m, m + 1, m + 1, m + 1, m + 1);
-            const __m256i down2 = _mm256_permutevar8x32_epi32(vertical, pick);
-            const __m256i across2 = _mm256_permutevar8x32_epi32(horizontal, pick);
+            const __m256i top = widenedPairs(base, topOffsets[m], topOffsets[m + 1]);
+            const __m256i bottom = widenedPairs(base, bottomOffsets[m], bottomOffsets[m + 1]);
             const __m256i upper = _mm256_slli_epi16(top, kTexelShift);
             const __m256i rowMix = _mm256_add_epi16(
-                upper,
-                _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(bottom, top), kTexelShift), down2));
-            const __m256i right = _mm256_srli_si256(rowMix, 8);
-            texels[m / 2] =
-                _mm256_add_epi16(rowMix, _mm256_mulhrs_epi16(_mm256_sub_epi16(right, rowMix), across2));
+                upper, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(bottom, top), kTexelShift),
+                                           pickWeights(vertical, m)));
+            texels[m / 2] = mixHalves(rowMix, pickWeights(horizontal, m));
         }
-        // [p0 p2 | p1 p3] as 64-bit elements, put in order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * k),
-                            _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(texels[0], texels[1]), 0xD8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * k + 16),
-                            _mm256_permute4x64_epi64(_mm256_unpacklo_epi64(texels[2], texels[3]), 0xD8));
+        storeEight(texels, out + 4 * k);
     }
     _mm256_zeroupper(); // the scalar tail below is SSE code
     sampleRowFixedScalar(picture, columns, rows, k, count, out);
@@ -98,17 +111,105 @@ __attribute__((target("avx2"))) int mixTexelsAvx2(const int16_t* a, const int16_
     _mm256_zeroupper();
     return i;
 }
+
+// Horizontal samples of eight pixels at a time; returns the pixels done.
+__attribute__((target("avx2"))) int sampleAcrossAvx2(const Picture& picture, const int32_t* left,
+                                                     const int32_t* shifts, const int32_t* weights, int row,
+                                                     int count, int16_t* out) {
+    const uint8_t* base = picture.data();
+    const __m256i stride = _mm256_set1_epi32(int(picture.stride()));
+    const __m256i first = _mm256_set1_epi32(row), last = _mm256_set1_epi32(picture.lastRow());
+    alignas(32) int offsets[8];
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i rows = _mm256_min_epi32(
+            _mm256_max_epi32(
+                _mm256_add_epi32(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(shifts + k))),
+                _mm256_setzero_si256()),
+            last);
+        const __m256i columns =
+            _mm256_slli_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left + k)), 2);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(offsets),
+                           _mm256_add_epi32(_mm256_mullo_epi32(rows, stride), columns));
+        const __m256i across = weightPairs(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + k)));
+        __m256i texels[4];
+        for (int m = 0; m < 8; m += 2)
+            texels[m / 2] =
+                mixHalves(_mm256_slli_epi16(widenedPairs(base, offsets[m], offsets[m + 1]), kTexelShift),
+                          pickWeights(across, m));
+        storeEight(texels, out + 4 * k);
+    }
+    _mm256_zeroupper();
+    return k;
+}
 #endif
 
+bool pairOffsetsFit(const Picture& picture) {
+    return (std::int64_t(picture.lastRow()) + 1) * picture.stride() <= std::numeric_limits<int32_t>::max();
+}
+
 } // namespace
+
+ShiftedRowSampler::ShiftedRowSampler(const Picture& picture, const float* columns, const float* rowShifts,
+                                     int count)
+    : picture_(picture), count_(count), left_(std::size_t(count)), right_(std::size_t(count)),
+      across_(std::size_t(count)), shifts_(std::size_t(count)), down_(std::size_t(count)) {
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+        const AxisSpan span = picture.columnSpan(columns[i]);
+        left_[i] = span.first;
+        right_[i] = span.second;
+        across_[i] = std::min(fixedWeight(span.weight), kWeightOne - 1);
+        // A clamped span as a pair of neighbours, the way sampleRowFixed() reads it.
+        if (span.first == span.second && picture.lastColumn() > 0) {
+            const bool atEnd = span.first == picture.lastColumn();
+            left_[i] = atEnd ? span.first - 1 : span.first;
+            right_[i] = left_[i] + 1;
+            across_[i] = atEnd ? kWeightOne - 1 : 0;
+        }
+        // Shifts beyond the picture (or NaN, which the spans take as -1) clamp every row to a border row.
+        const float shift = std::floor(rowShifts[i]), fraction = rowShifts[i] - shift;
+        const int32_t reach = picture.lastRow() + 2;
+        shifts_[i] = shift >= float(-reach) ? (shift <= float(reach) ? int32_t(shift) : reach) : -reach;
+        down_[i] = fraction >= 0 && fraction <= 1 ? fixedWeight(fraction) : 0;
+    }
+}
+
+void ShiftedRowSampler::sampleAcross(int j, bool lower, int16_t* out, SimdPath path) const {
+    const int row = j + int(lower);
+    int k = 0;
+#if defined(__x86_64__)
+    if (path == SimdPath::Avx2 && pairOffsetsFit(picture_) && picture_.lastColumn() > 0)
+        k = sampleAcrossAvx2(picture_, left_.data(), shifts_.data(), across_.data(), row, count_, out);
+#endif
+    const uint8_t* base = picture_.data();
+    for (; k < count_; ++k) {
+        const uint8_t* pixels =
+            base + std::clamp(row + shifts_[k], 0, picture_.lastRow()) * picture_.stride();
+        for (int channel = 0; channel < 4; ++channel) {
+            const int a = pixels[4 * left_[k] + channel] << kTexelShift,
+                      b = pixels[4 * right_[k] + channel] << kTexelShift;
+            out[4 * k + channel] = int16_t(a + (((b - a) * across_[k] + (1 << 14)) >> 15));
+        }
+    }
+}
+
+void ShiftedRowSampler::sample(int j, Cursor& cursor, int16_t* out, SimdPath path) const {
+    cursor.upper.resize(std::size_t(count_) * 4);
+    cursor.lower.resize(std::size_t(count_) * 4);
+    if (cursor.row == j - 1)
+        std::swap(cursor.upper, cursor.lower);
+    else
+        sampleAcross(j, false, cursor.upper.data(), path);
+    sampleAcross(j, true, cursor.lower.data(), path);
+    cursor.row = j;
+    mixTexels(cursor.upper.data(), cursor.lower.data(), down_.data(), count_, out, path);
+}
 
 void sampleRowFixed(const Picture& picture, const float* columns, const float* rows, int count, int16_t* out,
                     [[maybe_unused]] SimdPath path) {
 #if defined(__x86_64__)
     // Byte offsets are 32-bit, and pixel pairs need two columns.
-    const bool offsetsFit =
-        (std::int64_t(picture.lastRow()) + 1) * picture.stride() <= std::numeric_limits<int32_t>::max();
-    if (path == SimdPath::Avx2 && offsetsFit && picture.lastColumn() > 0)
+    if (path == SimdPath::Avx2 && pairOffsetsFit(picture) && picture.lastColumn() > 0)
         return sampleRowFixedAvx2(picture, columns, rows, count, out);
 #endif
     sampleRowFixedScalar(picture, columns, rows, 0, count, out);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace transitions {
 
@@ -30,6 +31,32 @@ inline const uint8_t* rowBytes(const Picture& picture, int j) {
 // Picture::columnPosition), as texels; the same spans as Picture::at and sampleRow().
 void sampleRowFixed(const Picture& picture, const float* columns, const float* rows, int count, int16_t* out,
                     SimdPath path);
+
+// Bilinear samples of a picture at (columns[i], j + rowShifts[i]) (continuous pixel positions) for
+// rows j, as texels: the spans across are fixed for the frame, and where rows follow one another each
+// row's lower samples are the next one's upper samples, so that a row costs one pixel pair per pixel.
+// Agrees with sampleRowFixed() at the same positions.
+class ShiftedRowSampler {
+  public:
+    // What one thread carries from row to row.
+    struct Cursor {
+        std::vector<int16_t> upper, lower;
+        int row = -2;
+    };
+
+    ShiftedRowSampler(const Picture& picture, const float* columns, const float* rowShifts, int count);
+
+    // Samples row j into `out` (texels for `count` pixels).
+    void sample(int j, Cursor& cursor, int16_t* out, SimdPath path) const;
+
+  private:
+    // Horizontal samples of the rows j + shift (+ 1 for the lower ones), clamped to the picture.
+    void sampleAcross(int j, bool lower, int16_t* out, SimdPath path) const;
+
+    Picture picture_;
+    int count_;
+    std::vector<int32_t> left_, right_, across_, shifts_, down_;
+};
 
 // Picture bytes (RGBA) as texels.
 void texelsOf(const uint8_t* pixels, int count, int16_t* out, SimdPath path);
