@@ -119,6 +119,9 @@ __attribute__((target("avx2"))) int sampleAcrossAvx2(const Picture& picture, con
     const uint8_t* base = picture.data();
     const __m256i stride = _mm256_set1_epi32(int(picture.stride()));
     const __m256i first = _mm256_set1_epi32(row), last = _mm256_set1_epi32(picture.lastRow());
+    // Prefetches never fault, so the rows ahead may lie past the picture.
+    constexpr int kRowsAhead = 4;
+    const std::uintptr_t ahead = std::uintptr_t(kRowsAhead * picture.stride());
     alignas(32) int offsets[8];
     int k = 0;
     for (; k + 8 <= count; k += 8) {
@@ -133,6 +136,11 @@ __attribute__((target("avx2"))) int sampleAcrossAvx2(const Picture& picture, con
                            _mm256_add_epi32(_mm256_mullo_epi32(rows, stride), columns));
         const __m256i across = weightPairs(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + k)));
         __m256i texels[4];
+        // The rows below come next: fetch their pairs ahead, which the processor cannot foresee.
+        for (int m = 0; m < 8; ++m)
+            _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(base) +
+                                                       std::uintptr_t(offsets[m]) + ahead),
+                         _MM_HINT_T0);
         for (int m = 0; m < 8; m += 2)
             texels[m / 2] =
                 mixHalves(_mm256_slli_epi16(widenedPairs(base, offsets[m], offsets[m + 1]), kTexelShift),
