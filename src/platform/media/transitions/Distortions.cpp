@@ -122,25 +122,28 @@ void butterfly(const Frame& f) {
 void flyeye(const Frame& f) {
     constexpr float kSize = 0.04f, kZoom = 50;
     const auto factors = fringeFactors(f.p);
-    // Δ = size·(cos(zoom·x), sin(zoom·y)): horizontal shifts per column, vertical ones per row.
-    std::vector<float> columns[kFringeSamples];
-    for (std::size_t k = 0; k < kFringeSamples; ++k)
-        columns[k].resize(std::size_t(f.width));
-    for (int i = 0; i < f.width; ++i) {
-        const float shift = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width)) * float(f.width);
-        for (std::size_t k = 0; k < kFringeSamples; ++k)
-            columns[k][std::size_t(i)] = float(i) + factors[k] * shift;
+    // Δ = size·(cos(zoom·x), sin(zoom·y)): horizontal shifts per column, vertical ones per row. Each
+    // sample row is two picture rows mixed, then sampled across at the columns' fixed spans.
+    std::vector<ColumnPairs> columns;
+    std::vector<float> positions(std::size_t(f.width));
+    for (std::size_t k = 0; k < kFringeSamples; ++k) {
+        for (int i = 0; i < f.width; ++i) {
+            const float shift = kSize * std::cos(kZoom * (float(i) + 0.5f) / float(f.width)) * float(f.width);
+            positions[std::size_t(i)] = float(i) + factors[k] * shift;
+        }
+        columns.emplace_back(f.from, positions.data(), f.width);
     }
     const SimdPath path = simdPath();
     shadeRowBytes(f, [&](int j, float, uint8_t* out) {
         const float shift =
             kSize * std::sin(kZoom * (1 - (float(j) + 0.5f) / float(f.height))) * float(f.height);
+        int16_t* between = scratchTexels(kFringeSamples, f.width);
         int16_t* samples[kFringeSamples];
         for (std::size_t k = 0; k < kFringeSamples; ++k) {
-            float* rows = scratchRow(int(k), f.width);
-            std::fill(rows, rows + f.width, float(j) - factors[k] * shift);
+            const Picture& picture = k == 0 ? f.to : f.from;
+            sampleRowsBetween(picture, picture.rowSpan(float(j) - factors[k] * shift), between, path);
             samples[k] = scratchTexels(int(k), f.width);
-            sampleRowFixed(k == 0 ? f.to : f.from, columns[k].data(), rows, f.width, samples[k], path);
+            sampleTexelRow(between, columns[k], f.width, samples[k], path);
         }
         fringedCrossfade(f, samples, out, path);
     });

@@ -150,6 +150,24 @@ __attribute__((target("avx2"))) int sampleAcrossAvx2(const Picture& picture, con
     _mm256_zeroupper();
     return k;
 }
+
+// Two pixels at a time, each one 16-byte load of its [left, right] texels (right = left + 1).
+__attribute__((target("avx2"))) int sampleTexelRowAvx2(const int16_t* texels, const int32_t* left,
+                                                       const int32_t* weights, int count, int16_t* out) {
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i across = weightPairs(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + k)));
+        __m256i pairs[4];
+        for (int m = 0; m < 8; m += 2)
+            pairs[m / 2] =
+                mixHalves(_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(texels + 4 * left[k + m + 1]),
+                                              reinterpret_cast<const __m128i*>(texels + 4 * left[k + m])),
+                          pickWeights(across, m));
+        storeEight(pairs, out + 4 * k);
+    }
+    _mm256_zeroupper();
+    return k;
+}
 #endif
 
 bool pairOffsetsFit(const Picture& picture) {
@@ -158,22 +176,52 @@ bool pairOffsetsFit(const Picture& picture) {
 
 } // namespace
 
-ShiftedRowSampler::ShiftedRowSampler(const Picture& picture, const float* columns, const float* rowShifts,
-                                     int count)
-    : picture_(picture), count_(count), left_(std::size_t(count)), right_(std::size_t(count)),
-      across_(std::size_t(count)), shifts_(std::size_t(count)), down_(std::size_t(count)) {
+ColumnPairs::ColumnPairs(const Picture& picture, const float* columns, int count)
+    : left(std::size_t(count)), right(std::size_t(count)), weights(std::size_t(count)),
+      neighbours(picture.lastColumn() > 0) {
     for (std::size_t i = 0; i < std::size_t(count); ++i) {
         const AxisSpan span = picture.columnSpan(columns[i]);
-        left_[i] = span.first;
-        right_[i] = span.second;
-        across_[i] = std::min(fixedWeight(span.weight), kWeightOne - 1);
-        // A clamped span as a pair of neighbours, the way sampleRowFixed() reads it.
+        left[i] = span.first;
+        right[i] = span.second;
+        weights[i] = std::min(fixedWeight(span.weight), kWeightOne - 1);
         if (span.first == span.second && picture.lastColumn() > 0) {
             const bool atEnd = span.first == picture.lastColumn();
-            left_[i] = atEnd ? span.first - 1 : span.first;
-            right_[i] = left_[i] + 1;
-            across_[i] = atEnd ? kWeightOne - 1 : 0;
+            left[i] = atEnd ? span.first - 1 : span.first;
+            right[i] = left[i] + 1;
+            weights[i] = atEnd ? kWeightOne - 1 : 0;
         }
+    }
+}
+
+void sampleTexelRow(const int16_t* texels, const ColumnPairs& columns, int count, int16_t* out,
+                    [[maybe_unused]] SimdPath path) {
+    int k = 0;
+#if defined(__x86_64__)
+    if (path == SimdPath::Avx2 && columns.neighbours)
+        k = sampleTexelRowAvx2(texels, columns.left.data(), columns.weights.data(), count, out);
+#endif
+    for (; k < count; ++k)
+        for (int channel = 0; channel < 4; ++channel) {
+            const int a = texels[4 * columns.left[k] + channel], b = texels[4 * columns.right[k] + channel];
+            out[4 * k + channel] = int16_t(a + (((b - a) * columns.weights[k] + (1 << 14)) >> 15));
+        }
+}
+
+void sampleRowsBetween(const Picture& picture, AxisSpan rows, int16_t* out, SimdPath path) {
+    const int count = picture.lastColumn() + 1;
+    const int32_t weight = fixedWeight(rows.weight);
+    vectorised(path, [=, top = rowBytes(picture, rows.first), bottom = rowBytes(picture, rows.second)] {
+        for (int k = 0; k < 4 * count; ++k)
+            out[k] = int16_t((top[k] << kTexelShift) +
+                             ((((bottom[k] - top[k]) << kTexelShift) * weight + (1 << 14)) >> 15));
+    });
+}
+
+ShiftedRowSampler::ShiftedRowSampler(const Picture& picture, const float* columns, const float* rowShifts,
+                                     int count)
+    : picture_(picture), count_(count), columns_(picture, columns, count), shifts_(std::size_t(count)),
+      down_(std::size_t(count)) {
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
         // Shifts beyond the picture (or NaN, which the spans take as -1) clamp every row to a border row.
         const float shift = std::floor(rowShifts[i]), fraction = rowShifts[i] - shift;
         const int32_t reach = picture.lastRow() + 2;
@@ -187,16 +235,17 @@ void ShiftedRowSampler::sampleAcross(int j, bool lower, int16_t* out, SimdPath p
     int k = 0;
 #if defined(__x86_64__)
     if (path == SimdPath::Avx2 && pairOffsetsFit(picture_) && picture_.lastColumn() > 0)
-        k = sampleAcrossAvx2(picture_, left_.data(), shifts_.data(), across_.data(), row, count_, out);
+        k = sampleAcrossAvx2(picture_, columns_.left.data(), shifts_.data(), columns_.weights.data(), row,
+                             count_, out);
 #endif
     const uint8_t* base = picture_.data();
     for (; k < count_; ++k) {
         const uint8_t* pixels =
             base + std::clamp(row + shifts_[k], 0, picture_.lastRow()) * picture_.stride();
         for (int channel = 0; channel < 4; ++channel) {
-            const int a = pixels[4 * left_[k] + channel] << kTexelShift,
-                      b = pixels[4 * right_[k] + channel] << kTexelShift;
-            out[4 * k + channel] = int16_t(a + (((b - a) * across_[k] + (1 << 14)) >> 15));
+            const int a = pixels[4 * columns_.left[k] + channel] << kTexelShift,
+                      b = pixels[4 * columns_.right[k] + channel] << kTexelShift;
+            out[4 * k + channel] = int16_t(a + (((b - a) * columns_.weights[k] + (1 << 14)) >> 15));
         }
     }
 }
@@ -293,7 +342,7 @@ std::pair<int, int> copyPlainEnds(const uint8_t* from, const uint8_t* to, const 
 }
 
 int16_t* scratchTexels(int slot, int width) {
-    thread_local std::vector<int16_t> rows[4];
+    thread_local std::vector<int16_t> rows[5];
     rows[slot].resize(std::size_t(width) * 4);
     return rows[slot].data();
 }

@@ -32,6 +32,19 @@ inline const uint8_t* rowBytes(const Picture& picture, int j) {
 void sampleRowFixed(const Picture& picture, const float* columns, const float* rows, int count, int16_t* out,
                     SimdPath path);
 
+// Fixed horizontal interpolation spans for a row of continuous column positions: the left and right
+// pixel columns and the weight of the right one. A clamped span (both corners the same pixel) is
+// kept as a pair of neighbours with weight 0 or (nearly) 1, which gives the same value.
+struct ColumnPairs {
+    ColumnPairs(const Picture& picture, const float* columns, int count);
+    std::vector<int32_t> left, right, weights;
+    bool neighbours; // right = left + 1 everywhere (the picture is wider than one pixel)
+};
+
+// Samples of a row of texels (one per picture column) at fixed column spans.
+void sampleTexelRow(const int16_t* texels, const ColumnPairs& columns, int count, int16_t* out,
+                    SimdPath path);
+
 // Bilinear samples of a picture at (columns[i], j + rowShifts[i]) (continuous pixel positions) for
 // rows j, as texels: the spans across are fixed for the frame, and where rows follow one another each
 // row's lower samples are the next one's upper samples, so that a row costs one pixel pair per pixel.
@@ -55,8 +68,13 @@ class ShiftedRowSampler {
 
     Picture picture_;
     int count_;
-    std::vector<int32_t> left_, right_, across_, shifts_, down_;
+    ColumnPairs columns_;
+    std::vector<int32_t> shifts_, down_;
 };
+
+// Texels of the picture rows `rows.first` and `rows.second` mixed by `rows.weight`: a row sampled
+// vertically at every column.
+void sampleRowsBetween(const Picture& picture, AxisSpan rows, int16_t* out, SimdPath path);
 
 // Picture bytes (RGBA) as texels.
 void texelsOf(const uint8_t* pixels, int count, int16_t* out, SimdPath path);
@@ -79,7 +97,8 @@ void copyOpaque(const uint8_t* pixels, int count, uint8_t* out);
 std::pair<int, int> copyPlainEnds(const uint8_t* from, const uint8_t* to, const int32_t* weights, int count,
                                   uint8_t* out);
 
-// Per-thread scratch rows: texels for `width` pixels, and one fixed-point weight per pixel.
+// Per-thread scratch rows: texels for `width` pixels (slots 0 … 4), and one fixed-point weight per
+// pixel.
 int16_t* scratchTexels(int slot, int width);
 int32_t* scratchWeights(int width);
 
