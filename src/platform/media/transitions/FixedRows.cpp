@@ -305,7 +305,7 @@ void storeTexels(const int16_t* texels, int count, uint8_t* out) {
     for (; i + 4 <= count; i += 4) {
         auto levels = [&](int offset) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + 4 * i + offset));
-            return _mm_srai_epi16(_mm_add_epi16(v, half), kTexelShift);
+            return _mm_srai_epi16(_mm_adds_epi16(v, half), kTexelShift);
         };
         const __m128i bytes = _mm_or_si128(_mm_packus_epi16(levels(0), levels(8)), opaque);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), bytes);
