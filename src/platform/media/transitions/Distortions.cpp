@@ -256,32 +256,30 @@ void displacement(const Frame& f) {
 void dreamy(const Frame& f) {
     const float p = f.p;
     auto ripple = [](float q, float x) { return 0.03f * q * std::cos(10 * (q + x)); };
-    // Both pictures ripple vertically, by an offset per column.
-    std::vector<float> columns(std::size_t(f.width)), fromRipple(std::size_t(f.width)),
-        toRipple(std::size_t(f.width));
+    // Both pictures ripple vertically, by a shift per column: row j samples rows j − ripple·height.
+    std::vector<float> columns(std::size_t(f.width)), fromShifts(std::size_t(f.width)),
+        toShifts(std::size_t(f.width));
     for (int i = 0; i < f.width; ++i) {
         const float x = (float(i) + 0.5f) / float(f.width);
         columns[std::size_t(i)] = float(i);
-        fromRipple[std::size_t(i)] = ripple(p, x);
-        toRipple[std::size_t(i)] = ripple(1 - p, x);
+        fromShifts[std::size_t(i)] = -ripple(p, x) * float(f.height);
+        toShifts[std::size_t(i)] = -ripple(1 - p, x) * float(f.height);
     }
+    const ShiftedRowSampler fromSampler(f.from, columns.data(), fromShifts.data(), f.width),
+        toSampler(f.to, columns.data(), toShifts.data(), f.width);
     const SimdPath path = simdPath();
-    shadeRowBytes(f, [&](int, float y, uint8_t* out) {
-        float* fromRows = scratchRow(0, f.width);
-        float* toRows = scratchRow(1, f.width);
-        vectorised(path, [&, y, pictures = f.from, fromShift = fromRipple.data(), toShift = toRipple.data(),
-                          count = f.width] {
-            for (int i = 0; i < count; ++i) {
-                fromRows[i] = pictures.rowPosition(y + fromShift[i]);
-                toRows[i] = pictures.rowPosition(y + toShift[i]);
-            }
-        });
-        int16_t* from = scratchTexels(0, f.width);
-        int16_t* to = scratchTexels(1, f.width);
-        sampleRowFixed(f.from, columns.data(), fromRows, f.width, from, path);
-        sampleRowFixed(f.to, columns.data(), toRows, f.width, to, path);
-        mixTexels(from, to, fixedWeight(p), f.width, from, path);
-        storeTexels(from, f.width, out);
+    const int32_t progress = fixedWeight(p);
+    // Each run of rows carries its samplers' lower samples from one row to the next.
+    parallelRows(f.height, [&](int begin, int end) {
+        ShiftedRowSampler::Cursor fromCursor, toCursor;
+        for (int j = begin; j < end; ++j) {
+            int16_t* from = scratchTexels(0, f.width);
+            int16_t* to = scratchTexels(1, f.width);
+            fromSampler.sample(j, fromCursor, from, path);
+            toSampler.sample(j, toCursor, to, path);
+            mixTexels(from, to, progress, f.width, from, path);
+            storeTexels(from, f.width, f.out.data + std::ptrdiff_t(j) * f.out.stride);
+        }
     });
 }
 
