@@ -16,10 +16,58 @@ constexpr float kTexelScale = 255.f * (1 << kTexelShift);
 void sampleRowFixedScalar(const Picture& picture, const float* columns, const float* rows, int begin,
                           int count, int16_t* out) {
     for (int k = begin; k < count; ++k) {
-        const Color c = picture.at(picture.columnSpan(columns[k]), picture.rowSpan(rows[k])) * kTexelScale;
+        const Color c =
+            picture.at(picture.columnSpan(columns[k]), picture.rowSpan(rows[k])) * kTexelScale + 0.5f;
+#if defined(__SSE2__)
+        const __m128i lanes = _mm_cvttps_epi32(__m128(c));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * k), _mm_packs_epi32(lanes, lanes));
+#else
         for (int channel = 0; channel < 4; ++channel)
-            out[4 * k + channel] = int16_t(c[channel] + 0.5f);
+            out[4 * k + channel] = int16_t(c[channel]);
+#endif
     }
+}
+
+#if defined(__SSE2__)
+// a·(1 − w) + b·w for the four channels of 16-bit pairs [a0 b0 a1 b1 …], with w rounded to 14 bits.
+inline __m128i mixPairs(__m128i pairs, int32_t weight) {
+    const int32_t w = weight >> 1, one = 1 << 14;
+    const __m128i sums = _mm_madd_epi16(pairs, _mm_set1_epi32((one - w) | w << 16));
+    return _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(one / 2)), 14);
+}
+#endif
+
+// One texel a + weight·(b − a).
+inline void mixTexel(const int16_t* a, const int16_t* b, int32_t weight, int16_t* out) {
+#if defined(__SSE2__)
+    const __m128i pairs = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+    const __m128i mixed = mixPairs(pairs, weight);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(mixed, mixed));
+#else
+    for (int channel = 0; channel < 4; ++channel)
+        out[channel] =
+            int16_t(a[channel] + (((int32_t(b[channel]) - a[channel]) * weight + (1 << 14)) >> 15));
+#endif
+}
+
+// One texel between two pixels' bytes.
+inline void mixPixels(const uint8_t* a, const uint8_t* b, int32_t weight, int16_t* out) {
+#if defined(__SSE2__)
+    int32_t words[2];
+    std::memcpy(&words[0], a, 4);
+    std::memcpy(&words[1], b, 4);
+    const __m128i bytes = _mm_unpacklo_epi8(_mm_cvtsi32_si128(words[0]), _mm_cvtsi32_si128(words[1]));
+    const __m128i pairs = _mm_slli_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), kTexelShift);
+    const __m128i mixed = mixPairs(pairs, weight);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(mixed, mixed));
+#else
+    const int16_t texels[2][4] = {{int16_t(a[0] << kTexelShift), int16_t(a[1] << kTexelShift),
+                                   int16_t(a[2] << kTexelShift), int16_t(a[3] << kTexelShift)},
+                                  {int16_t(b[0] << kTexelShift), int16_t(b[1] << kTexelShift),
+                                   int16_t(b[2] << kTexelShift), int16_t(b[3] << kTexelShift)}};
+    mixTexel(texels[0], texels[1], weight, out);
+#endif
 }
 
 #if defined(__x86_64__)
@@ -201,10 +249,8 @@ void sampleTexelRow(const int16_t* texels, const ColumnPairs& columns, int count
         k = sampleTexelRowAvx2(texels, columns.left.data(), columns.weights.data(), count, out);
 #endif
     for (; k < count; ++k)
-        for (int channel = 0; channel < 4; ++channel) {
-            const int a = texels[4 * columns.left[k] + channel], b = texels[4 * columns.right[k] + channel];
-            out[4 * k + channel] = int16_t(a + (((b - a) * columns.weights[k] + (1 << 14)) >> 15));
-        }
+        mixTexel(texels + 4 * columns.left[k], texels + 4 * columns.right[k], columns.weights[k],
+                 out + 4 * k);
 }
 
 void sampleRowsBetween(const Picture& picture, AxisSpan rows, int16_t* out, SimdPath path) {
@@ -242,11 +288,8 @@ void ShiftedRowSampler::sampleAcross(int j, bool lower, int16_t* out, SimdPath p
     for (; k < count_; ++k) {
         const uint8_t* pixels =
             base + std::clamp(row + shifts_[k], 0, picture_.lastRow()) * picture_.stride();
-        for (int channel = 0; channel < 4; ++channel) {
-            const int a = pixels[4 * columns_.left[k] + channel] << kTexelShift,
-                      b = pixels[4 * columns_.right[k] + channel] << kTexelShift;
-            out[4 * k + channel] = int16_t(a + (((b - a) * columns_.weights[k] + (1 << 14)) >> 15));
-        }
+        mixPixels(pixels + 4 * columns_.left[k], pixels + 4 * columns_.right[k], columns_.weights[k],
+                  out + 4 * k);
     }
 }
 
@@ -293,8 +336,7 @@ void mixTexels(const int16_t* a, const int16_t* b, const int32_t* weights, int c
     if (path == SimdPath::Avx2) i = mixTexelsAvx2(a, b, weights, count, out);
 #endif
     for (; i < count; ++i)
-        for (int k = 4 * i; k < 4 * i + 4; ++k)
-            out[k] = int16_t(a[k] + (((int32_t(b[k]) - a[k]) * weights[i] + (1 << 14)) >> 15));
+        mixTexel(a + 4 * i, b + 4 * i, weights[i], out + 4 * i);
 }
 
 void storeTexels(const int16_t* texels, int count, uint8_t* out) {
