@@ -33,11 +33,11 @@ void fringedCrossfade(const Frame& f, int16_t* const* samples, uint8_t* out, Sim
     storeTexels(samples[1], f.width, out);
 }
 
+constexpr float kWarpSmoothness = 0.1f;
+
 // Warp's positions for one row: the old picture collapses into its centre and the new one expands
 // out of it as the local progress w (a ramp across the diagonal) goes from 0 to 1. The pointers
 // cannot overlap, so that the loop vectorises.
-constexpr float kWarpSmoothness = 0.1f;
-
 void centreWarpPositions(DirectionalRamp ramp, float reach, Picture pictures, float y, int count,
                          int32_t* __restrict weights, float* __restrict fromColumns,
                          float* __restrict fromRows, float* __restrict toColumns, float* __restrict toRows) {
