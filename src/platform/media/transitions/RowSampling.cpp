@@ -1,5 +1,6 @@
 #include "platform/media/transitions/RowSampling.h"
 #include "platform/media/transitions/PixelPairs.h"
+#include "platform/media/transitions/SpanVectors.h"
 
 #include <limits>
 
@@ -34,22 +35,6 @@ void sampleRowScalar(const Picture& picture, const float* columns, const float* 
 }
 
 #if defined(__x86_64__)
-struct Spans8 {
-    __m256i first, second;
-    __m256 weight;
-};
-
-// Eight interpolation spans at once, as span() makes them (a NaN position goes to -1).
-__attribute__((target("avx2"))) inline Spans8 spans8(__m256 position, int last) {
-    const __m256i one = _mm256_set1_epi32(1);
-    position = _mm256_min_ps(_mm256_max_ps(position, _mm256_set1_ps(-1)), _mm256_set1_ps(float(last)));
-    const __m256i index =
-        _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(position, _mm256_set1_ps(1))), one);
-    return {_mm256_max_epi32(index, _mm256_setzero_si256()),
-            _mm256_min_epi32(_mm256_add_epi32(index, one), _mm256_set1_epi32(last)),
-            _mm256_sub_ps(position, _mm256_cvtepi32_ps(index))};
-}
-
 __attribute__((target("avx2"))) inline __m256 channel(__m256i pixels, int shift) {
     return _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(pixels, shift), _mm256_set1_epi32(0xFF)));
 }
@@ -59,10 +44,6 @@ __attribute__((target("avx2"))) inline __m256 mix8(__m256 a, __m256 b, __m256 t)
     return _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
 }
 
-// Eight pixels at a time: positions and weights in vector registers, each row's two corners loaded
-// as one 8-byte pair. Loads of single elements beat the gather instructions on the processors we
-// measured. A clamped column pair (both corners the same pixel) is read as the pair to its right
-// with weight 0, or the pair to its left with weight 1, which gives the same value exactly.
 // Eight colours from planes of red, green, blue and alpha.
 __attribute__((target("avx2"))) inline void storeEight(const ColorSink& sink, int k, const __m256* planes) {
     const __m256 rg0 = _mm256_unpacklo_ps(planes[0], planes[1]),
@@ -84,25 +65,21 @@ __attribute__((target("avx2"))) inline void storeEight(const PlaneSink& sink, in
     _mm256_storeu_ps(sink.out.blue + k, planes[2]);
 }
 
+// Eight pixels at a time: positions and weights in vector registers, each row's two corners loaded
+// as one 8-byte pair (see PixelPairs.h).
 template <class Sink>
 __attribute__((target("avx2"))) void sampleRowAvx2(const Picture& picture, const float* columns,
                                                    const float* rows, int count, const Sink& sink) {
     const uint8_t* base = picture.data();
     const __m256i stride = _mm256_set1_epi32(int(picture.stride()));
-    const __m256i lastColumn = _mm256_set1_epi32(picture.lastColumn());
-    const __m256 scale = _mm256_set1_ps(1.f / 255), unit = _mm256_set1_ps(1);
+    const __m256 scale = _mm256_set1_ps(1.f / 255);
     alignas(32) int topOffsets[8], bottomOffsets[8];
     int k = 0;
     for (; k + 8 <= count; k += 8) {
-        const Spans8 across = spans8(_mm256_loadu_ps(columns + k), picture.lastColumn());
+        const PairColumns8 across = pairColumns8(_mm256_loadu_ps(columns + k), picture.lastColumn());
         const Spans8 down = spans8(_mm256_loadu_ps(rows + k), picture.lastRow());
-        // first == second happens at index -1 (weight to 0) and at the last column (weight to 1).
-        const __m256i clampedLeft = _mm256_cmpeq_epi32(across.first, across.second);
-        const __m256i atEnd = _mm256_and_si256(clampedLeft, _mm256_cmpeq_epi32(across.first, lastColumn));
-        const __m256i first = _mm256_add_epi32(across.first, atEnd); // atEnd is -1 where true
-        __m256 weight = _mm256_andnot_ps(_mm256_castsi256_ps(clampedLeft), across.weight);
-        weight = _mm256_blendv_ps(weight, unit, _mm256_castsi256_ps(atEnd));
-        const __m256i left = _mm256_slli_epi32(first, 2);
+        const __m256 weight = across.weight;
+        const __m256i left = _mm256_slli_epi32(across.left, 2);
         _mm256_store_si256(reinterpret_cast<__m256i*>(topOffsets),
                            _mm256_add_epi32(_mm256_mullo_epi32(down.first, stride), left));
         _mm256_store_si256(reinterpret_cast<__m256i*>(bottomOffsets),

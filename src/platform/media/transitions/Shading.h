@@ -124,7 +124,7 @@ struct AxisSpan {
 // For a continuous pixel position; clamping to [-1, last] (NaN goes to -1) keeps the border rule
 // and lets truncating position + 1 floor the position.
 inline AxisSpan span(float position, int last) {
-    position = std::min(std::max(position, -1.f), float(last));
+    position = std::min(position > -1.f ? position : -1.f, float(last));
     const int index = int(position + 1) - 1;
     return {std::max(index, 0), std::min(index + 1, last), position - float(index)};
 }
