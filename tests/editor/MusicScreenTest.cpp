@@ -388,6 +388,19 @@ TEST_F(MusicScreen, TheOpenSongPanelKeepsTheKeyboardAndEscapeClosesIt) {
         }
         EXPECT_GE(reached.size(), 3);
     }
+    // An alert over the screen has the keyboard to itself: Escape does not close the panel under it.
+    music->musicArray = {"No such song"};
+    music->musicTable->reloadData();
+    music->musicTable->cellForRow(0)->click();
+    auto* alert = presentedBy<Alert>(*music);
+    ASSERT_NE(alert, nullptr);
+    alert->view()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(music->musicViewBottomConstraint.constant(), 0);
+    if (auto* still = presentedBy<Alert>(*music)) still->triggerAction(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !music->presentedViewController(); }, 3000));
+
+    music->musicTable->cellForRow(0)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(music->musicViewBottomConstraint.constant(), MusicCatViewController::panelHidden);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !music->musicView->isVisible(); }, 3000));

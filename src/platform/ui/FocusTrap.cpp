@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-FocusTrap::FocusTrap(QWidget* screen, QWidget* panel, std::function<void()> close)
+FocusTrap::FocusTrap(ViewController& screen, QWidget* panel, std::function<void()> close)
     : QObject(panel), screen_(screen), panel_(panel), close_(std::move(close)) {}
 
 FocusTrap::~FocusTrap() {
@@ -44,8 +44,9 @@ bool FocusTrap::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     // Only keys meant for the screen's own widgets, each once (the filter sees every delivery).
-    if (!target || !screen_ || !panel_ || (target != screen_ && !screen_->isAncestorOf(target)) ||
-        target != QApplication::focusWidget())
+    QWidget* screen = screen_.view();
+    if (!target || !panel_ || screen_.presentedViewController() ||
+        (target != screen && !screen->isAncestorOf(target)) || target != QApplication::focusWidget())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;

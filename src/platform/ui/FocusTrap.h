@@ -2,7 +2,10 @@
 // Keeps the keyboard inside a panel laid over a screen while the panel is
 // open: Tab and Shift+Tab cycle through the panel's own controls (the screen's
 // others under it are not reached), and Escape closes it. Keys pressed in other
-// windows or screens (an alert presented meanwhile) are left alone.
+// windows or screens, and all keys while the screen presents another (an
+// alert), are left alone.
+#include "ViewController.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -10,8 +13,8 @@
 
 class FocusTrap : public QObject {
   public:
-    // `screen` holds `panel`; `close` is what Escape does. Starts inactive.
-    FocusTrap(QWidget* screen, QWidget* panel, std::function<void()> close);
+    // `screen`'s view holds `panel` and outlives it; `close` is what Escape does. Starts inactive.
+    FocusTrap(ViewController& screen, QWidget* panel, std::function<void()> close);
     ~FocusTrap() override;
 
     // Opening moves the focus to the panel's first control.
@@ -26,7 +29,8 @@ class FocusTrap : public QObject {
     QList<QWidget*> controls() const;
     void moveFocus(bool forward);
 
-    QPointer<QWidget> screen_, panel_;
+    ViewController& screen_;
+    QPointer<QWidget> panel_;
     std::function<void()> close_;
     bool active_ = false;
 };
