@@ -48,6 +48,7 @@ void MusicCatViewController::viewDidLoad() {
 
 void MusicCatViewController::viewWillDisappear(bool) {
     stopPreview();
+    if (songPanelKeys) songPanelKeys->setActive(false);
 }
 
 void MusicCatViewController::stopPreview() {
@@ -57,6 +58,7 @@ void MusicCatViewController::stopPreview() {
 }
 
 void MusicCatViewController::slideMusicPanel(double constant) {
+    if (songPanelKeys) songPanelKeys->setActive(constant > panelHidden);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     ViewAnimation::animateLayout(
         view(), ViewAnimation::panelMs,

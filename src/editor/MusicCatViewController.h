@@ -5,6 +5,7 @@
 // The first tile opens the user's own Music folder instead of a list.
 #include "MyDataSendingDelegateProtocol.h"
 #include "platform/foundation/Url.h"
+#include "platform/ui/FocusTrap.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -27,6 +28,8 @@ class MusicCatViewController : public ViewController, public TableViewDataSource
     QPointer<TableView> catTable;
     QPointer<TableView> musicTable;
     QPointer<QWidget> musicView; // the song panel
+    // While the song panel is open, Tab stays in it and Escape closes it.
+    QPointer<FocusTrap> songPanelKeys;
     // 0 shows the song panel; panelHidden keeps it below the screen.
     static constexpr double panelHidden = -900;
     LayoutConstraint musicViewBottomConstraint{panelHidden};

@@ -66,6 +66,7 @@ void MusicCatViewController::loadView() {
     topLabel = title;
     musicTable = table(musicView, "musicTable", "Songs", Qt::white);
     musicTable->registerCell(MusicCell::cellIdentifier, [](const QString&) { return new MusicCell; });
+    songPanelKeys = new FocusTrap(*this, musicView, [this] { musicCross(); });
 
     musicViewBottomConstraint.setApply([root](double) { root->layoutIfNeeded(); });
     root->setLayoutFunction([this, root, headerBar, cross, done, title] {

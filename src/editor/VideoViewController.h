@@ -231,7 +231,7 @@ class VideoViewController : public ViewController,
     void buildGlitterStrip();
     // Leaves the preview of the filter or glitter panel: the current movie plays again.
     void discardPreview();
-    // Tells the user that a filter or glitter could not be made.
+    // Tells the user that a decoration (a frame, theme, sticker, font, look or glitter) could not be used.
     void reportPreviewFailure(const QString& what, const QString& reason);
     std::unique_ptr<MediaJob> filterJob;
     std::unique_ptr<MediaJob> filterThumbnailJob;

@@ -29,6 +29,9 @@ void VideoViewController::buildFrameStrip() {
 
 void VideoViewController::framebuttonTapped(QAbstractButton* sender) {
     const qint64 index = ViewTags::tag(sender);
+    const QString& picture = catalogues.frameArray.at(index);
+    if (Bundle::imageNamed(picture).isNull())
+        return reportPreviewFailure("The frame", "The frame picture " + picture + " is missing.");
     PanelStrip::markSelected(frameScrollView, index);
     editorFlags.frameChanged = true;
     if (player) {

@@ -11,6 +11,10 @@
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/ProgressHud.h"
 
+namespace {
+constexpr auto renderFailedTitle = "The movie could not be made";
+} // namespace
+
 Url VideoViewController::slideshowMovieURL() {
     return Url::fileURLWithPath(Paths::temporaryDirectory() + "CreateVideoFromImages.mp4");
 }
@@ -52,6 +56,7 @@ void VideoViewController::renderSlideshow(qint64 index, bool first) {
         });
     if (!started) {
         Log::line("createVideo failed: " + started.error());
+        alertUser(renderFailedTitle, started.error());
         return;
     }
     // The preview rests under the progress card: its drawing would take the render's time.
@@ -68,6 +73,7 @@ void VideoViewController::finishRender(const Url& movie, const MediaJob& job, bo
         Log::line((job.status() == MediaJob::Status::Cancelled ? "createVideo cancelled: "
                                                                : "createVideo failed: ") +
                   job.error());
+        if (job.status() == MediaJob::Status::Failed) alertUser(renderFailedTitle, job.error());
         // Back to watching the movie before.
         if (player) showPlayback(true);
         return;

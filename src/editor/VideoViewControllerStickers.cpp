@@ -55,7 +55,9 @@ void VideoViewController::stickerCellSelected(qint64 item) {
     if (player) player->pause();
     ViewTags::bringSubviewToFront(overlayView);
     const QImage image = Bundle::imageNamed(stickerArray.at(item));
-    if (image.isNull()) return;
+    if (image.isNull())
+        return reportPreviewFailure("The sticker",
+                                    "The sticker picture " + stickerArray.at(item) + " is missing.");
     addSticker(image);
 }
 

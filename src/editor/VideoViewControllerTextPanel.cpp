@@ -245,19 +245,19 @@ void VideoViewController::txtCatbuttonTapped(QAbstractButton* sender) {
 }
 
 void VideoViewController::fontbuttonTapped(QAbstractButton* sender) {
+    const qint64 tag = ViewTags::tag(sender);
+    if (tag < 0 || tag >= catalogues.fontArr.size()) return;
+    CaptionLabel* label = allStickerView.isEmpty() ? nullptr : selectedCaptionLabel();
+    const QString& name = catalogues.fontArr.at(tag);
+    const std::optional<QFont> font =
+        Fonts::fontWithName(name, label ? label->style().font.pointSizeF() : fontSampleSize);
+    if (!font) return reportPreviewFailure("The font", "The font " + name + " is missing.");
     for (QWidget* item : fontScrollView->subviews())
         styleStripButton(item, Qt::black, Qt::transparent, fontCornerRadius);
     styleStripButton(sender, Theme::highlight(), Qt::transparent, fontCornerRadius);
 
-    if (allStickerView.isEmpty()) return;
-    CaptionLabel* label = selectedCaptionLabel();
     if (!label) return;
-    const qint64 tag = ViewTags::tag(sender);
-    if (tag < 0 || tag >= catalogues.fontArr.size()) return;
     CaptionStyle style = label->style();
-    const std::optional<QFont> font =
-        Fonts::fontWithName(catalogues.fontArr.at(tag), style.font.pointSizeF());
-    if (!font) return;
     style.font = *font;
     label->setStyle(style);
     selectedFont = *font;

@@ -44,9 +44,12 @@ void VideoViewController::buildThemeStrip() {
 
 void VideoViewController::themebuttonTapped(QAbstractButton* sender) {
     const qint64 index = ViewTags::tag(sender);
+    const QString& animation = catalogues.themeArray.at(index);
+    if (index > 0 && Bundle::urlForResource(animation, "gif").isEmpty())
+        return reportPreviewFailure("The theme", "The theme animation " + animation + " is missing.");
     PanelStrip::markSelected(themeScrollView, index);
     editorFlags.themeChanged = true;
-    selectedGif = catalogues.themeArray.at(index);
+    selectedGif = animation;
     ViewTags::bringSubviewToFront(overlayView);
     // "None" has no animation: the preview clears.
     gifImgView->setGifNamed(selectedGif);

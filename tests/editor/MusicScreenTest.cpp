@@ -17,8 +17,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
@@ -356,4 +358,55 @@ TEST_F(MusicScreen, ASongFromTheMusicFolderReplacesTheMovieSound) {
     editor->recreateVideoFromImages(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
     EXPECT_GT(correlationAtStart(fixtures::decodeAudio(editor->videoURL), song, 3.0), 0.9);
+}
+
+TEST_F(MusicScreen, TheOpenSongPanelKeepsTheKeyboardAndEscapeClosesIt) {
+    auto editor = openEditor(false);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    MusicCatViewController* music = openMusic(*editor);
+    ASSERT_NE(music, nullptr);
+    music->catTable->setFocus(); // the keyboard starts on the categories
+    music->catTable->cellForRow(2)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return music->musicView->isVisible(); }, 3000));
+    const auto inPanel = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && music->musicView->isAncestorOf(focused);
+    };
+    // Around the whole panel (its two buttons and every song) and back, each way.
+    const int stops = 2 + int(music->musicTable->numberOfRows()) + 3;
+    for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+        QSet<QWidget*> reached;
+        for (int i = 0; i < stops; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            ASSERT_TRUE(inPanel()) << "Tab " << i << " left the panel for "
+                                   << (QApplication::focusWidget()
+                                           ? QApplication::focusWidget()->accessibleName()
+                                           : QString("nothing"))
+                                          .toStdString();
+            reached << QApplication::focusWidget();
+        }
+        EXPECT_GE(reached.size(), 3);
+    }
+    // An alert over the screen has the keyboard to itself: Escape does not close the panel under it.
+    music->musicArray = {"No such song"};
+    music->musicTable->reloadData();
+    music->musicTable->cellForRow(0)->click();
+    auto* alert = presentedBy<Alert>(*music);
+    ASSERT_NE(alert, nullptr);
+    alert->view()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(music->musicViewBottomConstraint.constant(), 0);
+    if (auto* still = presentedBy<Alert>(*music)) still->triggerAction(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !music->presentedViewController(); }, 3000));
+
+    music->musicTable->cellForRow(0)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(music->musicViewBottomConstraint.constant(), MusicCatViewController::panelHidden);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !music->musicView->isVisible(); }, 3000));
+    EXPECT_EQ(editor->presentedViewController(), music) << "Escape closed the panel, not the screen";
+    // Closed, the panel lets Tab go back to the categories.
+    music->catTable->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_FALSE(inPanel());
 }

@@ -1,9 +1,12 @@
 #include "BadFiles.h"
 
+#include "InkJpeg.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -88,7 +91,54 @@ bool hasEncoder(const QString& name) {
     return QString::fromUtf8(process.readAllStandardOutput()).contains(" " + name + " ");
 }
 
+QImage frameOf(const QString& movie, double seconds) {
+    QTemporaryDir dir;
+    const QString picture = dir.filePath("frame.png");
+    QProcess process;
+    process.start("ffmpeg", {"-v", "error", "-nostdin", "-ss", QString::number(seconds), "-i", movie,
+                             "-frames:v", "1", picture});
+    process.waitForFinished(60000);
+    return QImage(picture);
+}
+
 namespace {
+const QStringList testPattern = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30"};
+const QStringList tone = {"-f", "lavfi", "-i", "sine=frequency=440"};
+} // namespace
+
+QString h264Movie(const QString& path, double seconds) {
+    return ffmpeg(path, testPattern + tone +
+                            QStringList{"-t", QString::number(seconds), "-c:v", "libx264", "-pix_fmt",
+                                        "yuv420p", "-c:a", "aac"});
+}
+
+QString truncatedMovie(const QString& folder, bool indexFirst) {
+    const QString whole = h264Movie(folder + "/whole.mp4", 3);
+    if (!indexFirst) return truncated(folder + "/cut.mp4", whole, 0.5);
+    const QString fastStart =
+        ffmpeg(folder + "/fast.mp4", {"-i", whole, "-c", "copy", "-movflags", "+faststart"});
+    return truncated(folder + "/cut.mp4", fastStart, 0.6);
+}
+
+QString soundOnlyMovie(const QString& folder) {
+    return ffmpeg(folder + "/sound.mp4", tone + QStringList{"-t", "2"});
+}
+
+QString lateStartingMovie(const QString& folder) {
+    const QString pictures =
+        ffmpeg(folder + "/pictures.mp4",
+               testPattern + QStringList{"-t", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p"});
+    const QString sound = ffmpeg(folder + "/sound.m4a", tone + QStringList{"-t", "2"});
+    return ffmpeg(folder + "/late.mp4", {"-itsoffset", "0.007", "-i", pictures, "-i", sound, "-map", "0:v",
+                                         "-map", "1:a", "-c", "copy"});
+}
+
+namespace {
+QString inks(const QString& path, inkjpeg::Style style) {
+    EXPECT_TRUE(inkjpeg::write(path, inkjpeg::redAndBlueHalves(64, 48), style)) << path.toStdString();
+    return path;
+}
+
 QString picture(const QString& path, QImage::Format format, QSize size) {
     QImage image(size, format);
     image.fill(QColor(200, 120, 40));
@@ -98,7 +148,6 @@ QString picture(const QString& path, QImage::Format format, QSize size) {
 } // namespace
 
 const std::vector<PhotoCase>& photoCases() {
-    static const QStringList testPattern = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30"};
     static const std::vector<PhotoCase> cases = {
         {"truncated JPEG",
          [](const QString& d) {
@@ -133,6 +182,14 @@ const std::vector<PhotoCase>& photoCases() {
          nullptr},
         {"EXIF-rotated JPEG", [](const QString& d) { return exifRotatedJpeg(d + "/turned.jpg", 64, 48); },
          nullptr, true},
+        {"CMYK JPEG as Photoshop writes it (Adobe marker, inks inverted)",
+         [](const QString& d) { return inks(d + "/cmyk.jpg", inkjpeg::Style::AdobeCmyk); }, nullptr, false,
+         true},
+        {"YCCK JPEG", [](const QString& d) { return inks(d + "/ycck.jpg", inkjpeg::Style::AdobeYcck); },
+         nullptr, false, true},
+        {"CMYK JPEG without Adobe's marker",
+         [](const QString& d) { return inks(d + "/plain-cmyk.jpg", inkjpeg::Style::PlainCmyk); }, nullptr,
+         false, true},
     };
     return cases;
 }

@@ -2,6 +2,7 @@
 // or refused with exit code 2 and a reason, and a refused one changes nothing.
 #include "BadFiles.h"
 #include "ChildProcess.h"
+#include "InkJpeg.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,9 +16,10 @@ using Maker = std::function<QString(const QString& folder)>;
 struct Row {
     const char* what;
     Maker make;
-    int exitCode;          // 0: used; 2: refused
-    const char* reason;    // a refusal's message names this
-    const char* encoder{}; // the ffmpeg encoder the file needs, if any
+    int exitCode;                                       // 0: used; 2: refused
+    const char* reason;                                 // a refusal's message names this
+    const char* encoder{};                              // the ffmpeg encoder the file needs, if any
+    std::function<void(const QString& output)> check{}; // what a used file's output must show
 };
 
 const QStringList testPattern = {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30"};
@@ -28,9 +30,7 @@ QString movie(const QString& path, double seconds, const QStringList& encoding) 
                             testPattern + tone + QStringList{"-t", QString::number(seconds)} + encoding);
 }
 
-QString h264(const QString& path, double seconds) {
-    return movie(path, seconds, {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac"});
-}
+using badfiles::h264Movie;
 
 // Runs every row through one command. The folder holds a movie made before
 // (`previous`), which a refused input must leave as it was: a command that
@@ -49,7 +49,7 @@ class CliInputs : public ::testing::Test {
             QTemporaryDir dir;
             const QString input = row.make(dir.path());
             ASSERT_FALSE(input.isEmpty());
-            const QString previous = h264(dir.filePath("previous.mp4"), 1);
+            const QString previous = h264Movie(dir.filePath("previous.mp4"), 1);
             const QStringList before = clitest::folderListing(dir.path());
             const QString output =
                 dir.filePath(row.exitCode != 0 && replacesOutput ? "previous.mp4" : "new.mp4");
@@ -58,6 +58,7 @@ class CliInputs : public ::testing::Test {
             EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();
             if (row.exitCode == 0) {
                 EXPECT_GT(QFileInfo(output).size(), 0);
+                if (row.check) row.check(output);
             } else {
                 EXPECT_TRUE(run.err.startsWith("wishreel-cli: ")) << run.err.toStdString();
                 EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
@@ -71,8 +72,16 @@ class CliInputs : public ::testing::Test {
 
 TEST_F(CliInputs, PhotosToASlideshow) {
     std::vector<Row> rows;
+    const auto redAndBlueFrame = [](const QString& movie) {
+        const QImage frame = badfiles::frameOf(movie, 1);
+        EXPECT_TRUE(inkjpeg::showsRedAndBlueHalves(frame))
+            << "left " << std::hex << frame.pixel(frame.width() / 4, frame.height() / 2) << ", right "
+            << frame.pixel(frame.width() * 3 / 4, frame.height() / 2);
+    };
     for (const badfiles::PhotoCase& photo : badfiles::photoCases())
-        rows.push_back({photo.what, photo.make, photo.refusal ? 2 : 0, photo.refusal ? photo.refusal : ""});
+        rows.push_back({photo.what, photo.make, photo.refusal ? 2 : 0, photo.refusal ? photo.refusal : "",
+                        nullptr,
+                        photo.redAndBlue ? std::function<void(const QString&)>(redAndBlueFrame) : nullptr});
     runTable(
         rows,
         [](const QString& photo, const QString& output) {
@@ -83,26 +92,15 @@ TEST_F(CliInputs, PhotosToASlideshow) {
 
 TEST_F(CliInputs, MoviesToTrim) {
     const std::vector<Row> rows = {
-        {"truncated, index at the end",
-         [](const QString& d) { return badfiles::truncated(d + "/cut.mp4", h264(d + "/whole.mp4", 3), 0.5); },
+        {"truncated, index at the end", [](const QString& d) { return badfiles::truncatedMovie(d, false); },
          2, "Cannot open"},
-        {"truncated, index first",
-         [](const QString& d) {
-             return badfiles::truncated(
-                 d + "/cut.mp4",
-                 movie(d + "/whole.mp4", 3, {"-c:v", "libx264", "-c:a", "aac", "-movflags", "+faststart"}),
-                 0.6);
-         },
-         2, "truncated"},
+        {"truncated, index first", [](const QString& d) { return badfiles::truncatedMovie(d, true); }, 2,
+         "truncated"},
         {"text named .mp4",
          [](const QString& d) { return badfiles::write(d + "/notes.mp4", "not a movie\n"); }, 2,
          "Cannot open"},
-        {"sound only",
-         [](const QString& d) {
-             return badfiles::ffmpeg(d + "/sound.mp4", tone + QStringList{"-t", "2"});
-         },
-         2, "no pictures"},
-        {"0.6 s", [](const QString& d) { return h264(d + "/short.mp4", 0.6); }, 0, ""},
+        {"sound only", badfiles::soundOnlyMovie, 2, "no pictures"},
+        {"0.6 s", [](const QString& d) { return h264Movie(d + "/short.mp4", 0.6); }, 0, ""},
         {"HEVC",
          [](const QString& d) {
              return movie(d + "/hevc.mp4", 1, {"-c:v", "libx265", "-x265-params", "log-level=error"});
@@ -127,8 +125,8 @@ TEST_F(CliInputs, MoviesToTrim) {
          0, ""},
         {"portrait phone movie",
          [](const QString& d) {
-             return badfiles::ffmpeg(d + "/portrait.mp4", {"-i", h264(d + "/upright.mp4", 1), "-c", "copy",
-                                                           "-metadata:s:v:0", "rotate=90"});
+             return badfiles::ffmpeg(d + "/portrait.mp4", {"-i", h264Movie(d + "/upright.mp4", 1), "-c",
+                                                           "copy", "-metadata:s:v:0", "rotate=90"});
          },
          0, ""},
     };

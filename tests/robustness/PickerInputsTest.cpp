@@ -66,4 +66,37 @@ TEST(PickerInputs, UsedOrRefusedWithAReason) {
     EXPECT_LT(peakResidentBytes(), qint64(1) << 30);
 }
 
+// With no temporary folder to be had (TMPDIR names a file), the editor opens on the picked photo
+// and says why its movie cannot be made.
+TEST(PickerInputs, ATemporaryFolderThatCannotBeMadeIsNamed) {
+    MainStoryboard::registerAll();
+    QTemporaryDir dir;
+    const QString photo = badfiles::exifRotatedJpeg(dir.filePath("photo.jpg"), 64, 48);
+    const QString notAFolder = badfiles::write(dir.filePath("file"), "a file, not a folder");
+    const QByteArray tmpdir = qgetenv("TMPDIR"), runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", notAFolder.toUtf8());
+    qunsetenv("XDG_RUNTIME_DIR");
+    {
+        auto home = std::make_shared<HomeViewController>();
+        auto nav = std::make_shared<NavigationController>(home);
+        Window window(nav);
+        window.show();
+        home->slideShowBtn();
+        auto* picker = dynamic_cast<PhotoPickerViewController*>(home->presentedViewController());
+        ASSERT_NE(picker, nullptr);
+        picker->delegate(picker, {{std::make_shared<FileItemProvider>(photo)}});
+        const auto editor = [&] { return dynamic_cast<VideoViewController*>(nav->topViewController()); };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return editor() && dynamic_cast<Alert*>(editor()->presentedViewController()); }, 30000));
+        const auto* alert = dynamic_cast<Alert*>(editor()->presentedViewController());
+        EXPECT_EQ(alert->title(), "The movie could not be made");
+        EXPECT_EQ(alert->message(), "No temporary folder can be made in " + notAFolder +
+                                        " (TMPDIR names a writable folder to use instead).");
+        EXPECT_FALSE(ProgressHud::isVisible());
+        EXPECT_EQ(editor()->imgArray.size(), 1) << "the photo stays for another try";
+    }
+    qputenv("TMPDIR", tmpdir);
+    qputenv("XDG_RUNTIME_DIR", runtime);
+}
+
 } // namespace

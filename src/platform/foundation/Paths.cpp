@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 namespace {
+// Nothing can be created under a device file, so every write there fails plainly.
+const QString unavailableFolder = "/dev/null/";
+
 QString ensured(QString dir) {
     QDir().mkpath(dir);
     return dir.endsWith('/') ? dir : dir + '/';
@@ -84,10 +87,22 @@ QString temporaryDirectory() {
     if (wanted != parent || !isPrivateFolder(run)) {
         parent = wanted;
         run = makeRunFolder(parent);
-        // Nothing can be created under a device file, so every write there fails plainly.
-        if (run.isEmpty()) return "/dev/null/";
+        if (run.isEmpty()) return unavailableFolder;
     }
     return run + '/';
+}
+
+QString temporaryDirectoryProblem() {
+    const QString folder = temporaryDirectory();
+    if (folder != unavailableFolder) return {};
+    return "No temporary folder can be made in " + runsParent() +
+           " (TMPDIR names a writable folder to use instead).";
+}
+
+QString missingFolderReason(const QString& file) {
+    if (file.startsWith(unavailableFolder))
+        if (const QString problem = temporaryDirectoryProblem(); !problem.isEmpty()) return problem;
+    return "No folder for " + file;
 }
 
 QString documentsDirectory() {

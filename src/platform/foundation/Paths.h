@@ -9,6 +9,12 @@ namespace Paths {
 // usable, else $TMPDIR/wishreel-<pid>-XXXXXX/ (/tmp without TMPDIR). Making it
 // removes the folders that ended runs left there; a live run's are kept.
 QString temporaryDirectory();
+// Why this run's temporary folder cannot be made, in which folder, and what helps; empty while it
+// can be. When it cannot, temporaryDirectory() names a place where nothing can be written.
+QString temporaryDirectoryProblem();
+// What to tell when the folder of `file` is missing: the reason above for a file meant for the
+// temporary folder, else that the file has no folder.
+QString missingFolderReason(const QString& file);
 QString documentsDirectory(); // $XDG_DATA_HOME/wishreel/Documents/
 QString homeDirectory();      // $HOME/
 QString picturesDirectory();  // the user's Pictures folder (photo library)

@@ -1,5 +1,6 @@
 #include "platform/media/MovieFileWriter.h"
 
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/media/FFmpeg.h"
 #include "platform/media/SongLayout.h"
@@ -187,7 +188,7 @@ bool MovieFileWriter::ensureOpen() {
     const EncoderSettings& settings = options_.encoder;
     const QFileInfo destination(options_.url.path());
     if (options_.url.isEmpty() || !destination.absoluteDir().exists())
-        return abandon("No folder for " + options_.url.path());
+        return abandon(Paths::missingFolderReason(options_.url.path()));
     if (!options_.replaceExisting && destination.exists())
         return abandon("A file already exists at " + options_.url.path());
     if (settings.video && !options_.copiedVideo &&

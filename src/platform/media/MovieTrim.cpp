@@ -46,16 +46,14 @@ Done MovieTrim::run(MediaJob::Context& context) const {
             std::make_unique<AudioTimeline>(audioTracks.front()->segments(), start, length));
 
     // Frame k shows the picture at start + k frames; the first request seeks to
-    // the keyframe before the start, the rest decode straight on. Pictures that
-    // start a little after the movie (a first frame at 7 ms) show the first one before.
-    const MediaTime firstPicture = video.timeRange().start;
+    // the keyframe before the start, the rest decode straight on.
     TrackFrameSource pictures(videoTracks.front());
     const int64_t frames = std::max<int64_t>(
         1, av_rescale_rnd(length.value(), options.frameDuration.timescale(),
                           int64_t(length.timescale()) * options.frameDuration.value(), AV_ROUND_NEAR_INF));
     for (int64_t k = 0; k < frames; ++k) {
         if (context.isCancelled()) return failure("The trim was cancelled");
-        const AVFrame* frame = pictures.frameAt(std::max(start + options.frameDuration * k, firstPicture));
+        const AVFrame* frame = pictures.frameAt(start + options.frameDuration * k);
         bool written;
         if (!frame) {
             // Past the last picture of the track (its sound may run longer): hold the last one.

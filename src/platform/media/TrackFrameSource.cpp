@@ -1,7 +1,13 @@
 #include "platform/media/TrackFrameSource.h"
 
-const AVFrame* TrackFrameSource::frameAt(const MediaTime& time, MediaTime* frameTime) {
-    for (const TrackSegment& segment : track_->segments()) {
+const AVFrame* TrackFrameSource::frameAt(const MediaTime& requested, MediaTime* frameTime) {
+    const std::vector<TrackSegment>& segments = track_->segments();
+    // Pictures that start a little after the movie (a first frame at 7 ms): the first stands in before it.
+    const MediaTime time =
+        !segments.empty() && requested >= MediaTime::zero() && requested < segments.front().at
+            ? segments.front().at
+            : requested;
+    for (const TrackSegment& segment : segments) {
         if (time < segment.at || time >= segment.end()) continue;
         VideoFrameReader* reader = readerFor(segment);
         if (!reader) return nullptr;

@@ -13,6 +13,7 @@ class TrackFrameSource : public Fallible {
 
     const AssetTrack& track() const { return *track_; }
     // The picture at `time`; null where no segment lies or when decoding failed (see error()).
+    // Before the first segment (from zero on), its first picture.
     const AVFrame* frameAt(const MediaTime& time, MediaTime* frameTime = nullptr);
 
   private:

@@ -1,7 +1,7 @@
 #include "PhotoLoader.h"
 
 #include "DecodeBudget.h"
-#include "JpegSquare.h"
+#include "JpegDecoder.h"
 #include "PhotoCompleteness.h"
 
 #include <QFile>
@@ -55,12 +55,15 @@ qint64 peakDecodeBytes(QSize source, QSize target, const QByteArray& format) {
     return qint64(2 * 4 * source.width() * fraction * source.height() * fraction);
 }
 
+QByteArray readWhole(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A still WebP through libwebp, scaled to `target` while it decodes; null when the file
 // is animated or cannot be decoded that way (Qt's reader then takes it).
 QImage decodeWebp(const QString& path, QSize target) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readWhole(path);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config) ||
@@ -84,7 +87,9 @@ QImage decodeWebp(const QString& path, QSize target) {
 }
 
 // Decodes at `target` (full size when invalid) as RGB32 or ARGB32,
-// holding a share of the decode budget meanwhile.
+// holding a share of the decode budget meanwhile. JPEG and still WebP go
+// through their libraries (a JPEG in printers' inks comes out in its colours);
+// Qt's readers take the rest and what those cannot decode.
 QImage decode(QImageReader& reader, QSize target) {
     const QSize source = reader.size();
     if (!target.isValid()) target = source;
@@ -92,6 +97,10 @@ QImage decode(QImageReader& reader, QSize target) {
     DecodeBudget::Share share(peakDecodeBytes(source, target, format));
     if (format == "webp" && target.isValid())
         if (QImage bitmap = decodeWebp(reader.fileName(), target); !bitmap.isNull()) return bitmap;
+    if (format == "jpeg" && target.isValid())
+        if (QImage bitmap = decodeJpeg(readWhole(reader.fileName()), target); !bitmap.isNull())
+            return reader.autoTransform() ? Image{bitmap, reader.transformation(), source}.orientedBitmap()
+                                          : bitmap;
     if (target != source) reader.setScaledSize(target);
     QImage bitmap = reader.read();
     if (!bitmap.isNull() && bitmap.format() != QImage::Format_RGB32 &&
@@ -170,10 +179,8 @@ Result<Image> read(const QString& path, bool squareOnly) {
         const int side = std::min(size.width(), size.height());
         const int held = std::min(side, Image::maxHeldSide);
         DecodeBudget::Share share(peakDecodeBytes(QSize(side, side), QSize(held, held), "jpeg"));
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            if (QImage square = decodeJpegCentredSquare(file.readAll(), held); !square.isNull())
-                return Image{square, orientation, QSize(side, side)};
+        if (QImage square = decodeJpegCentredSquare(readWhole(path), held); !square.isNull())
+            return Image{square, orientation, QSize(side, side)};
     }
     const QImage bitmap = decode(reader, heldDecodeSize(size));
     if (bitmap.isNull()) return failure(incomplete);

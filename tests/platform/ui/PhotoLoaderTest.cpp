@@ -1,4 +1,5 @@
 #include "platform/ui/PhotoLoader.h"
+#include "InkJpeg.h"
 #include "platform/ui/DecodeBudget.h"
 
 #include <QBuffer>
@@ -263,6 +264,35 @@ TEST(PhotoLoader, DecodesEveryFormatAtTheHeldScaleWithTheSamePicture) {
         EXPECT_EQ(square.pixelSize, reference.pixelSize) << name.toStdString();
         ASSERT_EQ(square.bitmap.size(), reference.bitmap.size()) << name.toStdString();
         EXPECT_LT(meanDifference(square.bitmap, reference.bitmap), 2.0) << name.toStdString();
+    }
+}
+
+TEST(PhotoLoader, PhotosInPrintersInksKeepTheirColours) {
+    // Large enough that the held picture and the square decode at a reduced scale.
+    const QImage original = inkjpeg::redAndBlueHalves(2400, 1600);
+    const struct {
+        const char* what;
+        inkjpeg::Style style;
+    } cases[] = {{"Adobe CMYK", inkjpeg::Style::AdobeCmyk},
+                 {"Adobe YCCK", inkjpeg::Style::AdobeYcck},
+                 {"CMYK without Adobe's marker", inkjpeg::Style::PlainCmyk}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString(c.what) + ".jpg");
+        ASSERT_TRUE(inkjpeg::write(path, original, c.style));
+        const Result<Image> photo = PhotoLoader::load(path);
+        ASSERT_TRUE(photo.ok()) << photo.error().toStdString();
+        EXPECT_EQ(photo->pixelSize, original.size());
+        EXPECT_EQ(photo->bitmap.size(), QSize(1620, 1080));
+        EXPECT_TRUE(inkjpeg::showsRedAndBlueHalves(photo->bitmap));
+        const Result<QList<Image>> squares = PhotoLoader::loadSquares({path});
+        ASSERT_TRUE(squares.ok()) << squares.error().toStdString();
+        EXPECT_EQ(squares->first().bitmap.size(), QSize(1080, 1080));
+        EXPECT_TRUE(inkjpeg::showsRedAndBlueHalves(squares->first().bitmap));
+        const QImage thumbnail = PhotoLoader::thumbnail(path, 90);
+        EXPECT_EQ(thumbnail.size(), QSize(135, 90));
+        EXPECT_TRUE(inkjpeg::showsRedAndBlueHalves(thumbnail));
     }
 }
 
