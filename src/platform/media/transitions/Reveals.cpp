@@ -1,5 +1,6 @@
 #include "platform/media/transitions/Hash.h"
 #include "platform/media/transitions/Kernels.h"
+#include "platform/media/transitions/RowBlend.h"
 #include "platform/media/transitions/Textures.h"
 
 #include <vector>
@@ -87,13 +88,59 @@ void circleCrop(const Frame& f) {
     });
 }
 
+namespace {
+constexpr float kOpeningEdge = 0.3f;
+
+// Where a pixel lies on Circle Open's soft edge, from its offsets to the centre (dx, and dy
+// squared): 0 or less inside the opening (the new picture alone), 1 or more outside it (the old
+// picture alone).
+inline float openingEdge(float dx, float dy2, float reach) {
+    return (std::sqrt(2.f) * std::sqrt(dx * dx + dy2) - reach + kOpeningEdge) / kOpeningEdge;
+}
+
+// The new picture's weight in columns [begin, end) of a row; a plain loop that vectorises.
+inline void openingWeights(float* weights, int begin, int end, float invWidth, float dy2, float reach) {
+    for (int i = begin; i < end; ++i) {
+        const float s = clamp01(openingEdge((float(i) + 0.5f) * invWidth - 0.5f, dy2, reach));
+        weights[i] = 1 - s * s * (3 - 2 * s);
+    }
+}
+} // namespace
+
 void circleOpen(const Frame& f) {
-    constexpr float kSmoothness = 0.3f;
-    const float reach = f.p * (1 + kSmoothness);
-    shade(f, [&](int i, int j, float x, float y) {
-        const float outside =
-            smoothstep(-kSmoothness, 0, std::sqrt(2.f) * length(x - 0.5f, y - 0.5f) - reach);
-        return mix(f.from.pixel(i, j), f.to.pixel(i, j), 1 - outside);
+    const float reach = f.p * (1 + kOpeningEdge);
+    const float invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    const SimdPath path = simdPath();
+    parallelRows(f.height, [&](int firstRow, int endRow) {
+        float* weights = scratchRow(0, f.width);
+        for (int j = firstRow; j < endRow; ++j) {
+            const float dy = 1 - (float(j) + 0.5f) * invHeight - 0.5f, dy2 = dy * dy;
+            const auto edgeAt = [&](int i) {
+                return openingEdge((float(i) + 0.5f) * invWidth - 0.5f, dy2, reach);
+            };
+            // Half the width, in pixels, of the row's run within `radius` (uv) of the centre.
+            const auto halfWidth = [&](float radius) {
+                const double r = double(radius) / std::sqrt(2.0), across = r * r - double(dy2);
+                return r < 0 || across < 0 ? -1.0 : std::sqrt(across) * f.width;
+            };
+            // Only the pixels on the soft edge, between these two runs, are blended.
+            const Span opened =
+                centredSpan(f.width, halfWidth(reach - kOpeningEdge), [&](int i) { return edgeAt(i) <= 0; });
+            const Span touched = centredSpan(f.width, halfWidth(reach), [&](int i) { return edgeAt(i) < 1; });
+            const uint8_t* from = f.from.data() + std::ptrdiff_t(j) * f.from.stride();
+            const uint8_t* to = f.to.data() + std::ptrdiff_t(j) * f.to.stride();
+            uint8_t* out = f.out.data + std::ptrdiff_t(j) * f.out.stride;
+            const auto blendEdge = [&](Span span) {
+                vectorised(path,
+                           [&] { openingWeights(weights, span.begin, span.end, invWidth, dy2, reach); });
+                blendRow(path, from, to, weights, span, out);
+            };
+            copyOpaque(from, {0, touched.begin}, out);
+            blendEdge({touched.begin, opened.begin});
+            copyOpaque(to, opened, out);
+            blendEdge({opened.end, touched.end});
+            copyOpaque(from, {touched.end, f.width}, out);
+        }
     });
 }
 

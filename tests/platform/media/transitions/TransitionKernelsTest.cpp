@@ -251,3 +251,29 @@ TEST(TransitionKernels, EveryPathStaysWithinOneLevelOfTheReference) {
             }
     }
 }
+
+TEST(TransitionKernels, CircleOpenMatchesTheReferenceThroughoutOnEveryShape) {
+    // Circle Open copies what lies fully inside or outside its soft edge and blends only the edge:
+    // a run end one column off shows as a jump at the edge. Many steps, so that the edge crosses
+    // rows and columns at every offset, on square, wide, tall and odd pictures.
+    constexpr int kCircleOpen = 10;
+    const SimdPath best = transitions::simdPath();
+    const PicturePair shapes[] = {
+        {"64 x 64", noisyGradient(64, 64, 5), noisyGradient(64, 64, 6)},
+        {"97 x 41", noisyGradient(97, 41, 7), noisyGradient(97, 41, 8)},
+        {"30 x 75", noisyGradient(30, 75, 9), noisyGradient(30, 75, 10)},
+        {"2 x 3", noisyGradient(2, 3, 11), noisyGradient(2, 3, 12)},
+    };
+    for (SimdPath path : {SimdPath::Baseline, SimdPath::Avx2}) {
+        if (path > best) continue; // not on this processor
+        ForcedPath forced(path);
+        for (const PicturePair& pair : shapes)
+            for (int step = 1; step < 100; ++step) {
+                const double progress = step / 100.0;
+                const QImage want = reference_transitions::render(kCircleOpen, pair.from, pair.to, progress);
+                const QImage got = transitions::renderImage(kCircleOpen, pair.from, pair.to, progress);
+                ASSERT_LE(largestDifference(got, want), 1)
+                    << "at " << progress << ", " << pair.name << ", " << transitions::simdPathName(path);
+            }
+    }
+}
