@@ -44,4 +44,12 @@ template <class Inside> Span centredSpan(int width, double halfWidth, Inside&& i
     return {begin, std::max(begin, end)};
 }
 
+// Estimate for centredSpan: half the chord, in pixels of a row `width` wide, that a disc of `radius`
+// (in uv units) centred in the picture cuts from the row `dy` (uv) above or below its centre;
+// negative when the row misses the disc.
+inline double chordHalfWidth(double radius, double dy, int width) {
+    const double across = radius * radius - dy * dy;
+    return radius < 0 || across < 0 ? -1.0 : std::sqrt(across) * width;
+}
+
 } // namespace transitions

@@ -70,22 +70,42 @@ void leaf(const Frame& f) {
     });
 }
 
+namespace {
+// `shown` through a centred window, a plain colour around it: a pixel is seen when seen(distance)
+// holds for its distance from the centre, measured with rows scaled by 1 / yScale. Whole runs of
+// each row are copied or filled.
+template <class Seen>
+void centredWindow(const Frame& f, const Picture& shown, Color around, float radius, float yScale,
+                   Seen seen) {
+    const float invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    uint8_t fill[4];
+    store(fill, around);
+    parallelRows(f.height, [&](int firstRow, int endRow) {
+        for (int j = firstRow; j < endRow; ++j) {
+            const float dy = (1 - (float(j) + 0.5f) * invHeight - 0.5f) / yScale;
+            const Span inside = centredSpan(f.width, chordHalfWidth(radius, dy, f.width), [&](int i) {
+                return seen(length((float(i) + 0.5f) * invWidth - 0.5f, dy));
+            });
+            uint8_t* out = f.out.data + std::ptrdiff_t(j) * f.out.stride;
+            fillRow(fill, {0, inside.begin}, out);
+            copyOpaque(shown.data() + std::ptrdiff_t(j) * shown.stride(), inside, out);
+            fillRow(fill, {inside.end, f.width}, out);
+        }
+    });
+}
+} // namespace
+
 void circle(const Frame& f) {
     const float radius = std::sqrt(8.f) * std::abs(f.p - 0.5f);
-    const Picture& shown = f.p < 0.5f ? f.from : f.to;
-    const Color background = gray(0.1f);
-    shade(f, [&](int i, int j, float x, float y) {
-        return length(x - 0.5f, y - 0.5f) > radius ? background : shown.pixel(i, j);
-    });
+    centredWindow(f, f.p < 0.5f ? f.from : f.to, gray(0.1f), radius, 1,
+                  [radius](float distance) { return !(distance > radius); });
 }
 
 void circleCrop(const Frame& f) {
     const float radius = std::pow(2 * std::abs(f.p - 0.5f), 3.f);
     const float ratio = float(f.width) / float(f.height);
-    const Picture& shown = f.p < 0.5f ? f.from : f.to;
-    shade(f, [&](int i, int j, float x, float y) {
-        return length(x - 0.5f, (y - 0.5f) / ratio) >= radius ? kBlack : shown.pixel(i, j);
-    });
+    centredWindow(f, f.p < 0.5f ? f.from : f.to, kBlack, radius, ratio,
+                  [radius](float distance) { return !(distance >= radius); });
 }
 
 namespace {
@@ -118,10 +138,9 @@ void circleOpen(const Frame& f) {
             const auto edgeAt = [&](int i) {
                 return openingEdge((float(i) + 0.5f) * invWidth - 0.5f, dy2, reach);
             };
-            // Half the width, in pixels, of the row's run within `radius` (uv) of the centre.
-            const auto halfWidth = [&](float radius) {
-                const double r = double(radius) / std::sqrt(2.0), across = r * r - double(dy2);
-                return r < 0 || across < 0 ? -1.0 : std::sqrt(across) * f.width;
+            // The row's chord of the circle where the edge is at `reached` (distances count √2 times).
+            const auto halfWidth = [&](float reached) {
+                return chordHalfWidth(reached / std::sqrt(2.0), dy, f.width);
             };
             // Only the pixels on the soft edge, between these two runs, are blended.
             const Span opened =

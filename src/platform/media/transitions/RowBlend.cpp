@@ -15,6 +15,11 @@ void copyOpaque(const uint8_t* row, Span span, uint8_t* out) {
     }
 }
 
+void fillRow(const uint8_t* pixel, Span span, uint8_t* out) {
+    for (int i = span.begin; i < span.end; ++i)
+        std::memcpy(out + 4 * i, pixel, 4);
+}
+
 namespace {
 // One pixel at a time in four lanes, through the shading helpers themselves.
 void blendPixels(const uint8_t* from, const uint8_t* to, const float* weights, int begin, int end,
