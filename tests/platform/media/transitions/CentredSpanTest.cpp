@@ -4,14 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using transitions::centredSpan;
 using transitions::Span;
 
 TEST(CentredSpan, FindsExactlyTheColumnsWhereTheTestHoldsWhateverTheEstimate) {
     for (int width : {1, 2, 3, 8, 17, 64})
         for (double reach : {-1.0, 0.0, 0.4, 0.5, 1.0, 3.3, 8.0, 40.0})
-            // Good, short, long, far off and "none" estimates of the half width.
-            for (double estimate : {reach, reach - 2.7, reach + 3.2, 100.0, -1.0}) {
+            // Good, short, long, far off, "none" and undefined estimates of the half width.
+            for (double estimate : {reach, reach - 2.7, reach + 3.2, 100.0, -1.0, std::nan("")}) {
                 // Within `reach` of the middle, measured from column centres in floats.
                 const auto inside = [&](int i) {
                     return std::abs(float(i) + 0.5f - 0.5f * float(width)) <= float(reach);
