@@ -15,6 +15,27 @@ ffmpeg::FramePtr yuvFrame(int width, int height) {
     return frame;
 }
 
+// The conversion pixel by pixel, in the same fixed point: luma per pixel, chroma from each 2 × 2 sum.
+void convertPixelByPixel(const QImage& picture, AVFrame& yuv) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const uint8_t* p = picture.constScanLine(y) + 4 * x;
+            yuv.data[0][y * yuv.linesize[0] + x] =
+                uint8_t((11966 * p[0] + 40254 * p[1] + 4064 * p[2] + (16 << 16) + (1 << 15)) >> 16);
+        }
+    for (int y = 0; y < picture.height() / 2; ++y)
+        for (int x = 0; x < picture.width() / 2; ++x) {
+            int sum[3] = {};
+            for (int k = 0; k < 4; ++k)
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += picture.constScanLine(2 * y + k / 2)[4 * (2 * x + k % 2) + c];
+            yuv.data[1][y * yuv.linesize[1] + x] =
+                uint8_t((-6596 * sum[0] - 22188 * sum[1] + 28784 * sum[2] + (128 << 18) + (1 << 17)) >> 18);
+            yuv.data[2][y * yuv.linesize[2] + x] =
+                uint8_t((28784 * sum[0] - 26145 * sum[1] - 2639 * sum[2] + (128 << 18) + (1 << 17)) >> 18);
+        }
+}
+
 // The largest difference between two frames' samples of one plane.
 int largestDifference(const AVFrame& a, const AVFrame& b, int plane) {
     const int w = plane ? a.width / 2 : a.width, h = plane ? a.height / 2 : a.height;
@@ -75,4 +96,27 @@ TEST(RgbaToYuv, MatchesTheGeneralConverterAndSplitsByRowPairs) {
     EXPECT_LE(largestDifference(*ours, *reference, 0), 1) << "luma";
     EXPECT_LE(largestDifference(*ours, *reference, 1), 2) << "blue difference";
     EXPECT_LE(largestDifference(*ours, *reference, 2), 2) << "red difference";
+}
+
+TEST(RgbaToYuv, EveryVectorPathGivesThePixelByPixelLevelsExactly) {
+    // Noise covers every byte value in every channel; the width leaves a tail after the vector
+    // loops' last full step.
+    const int w = 138, h = 46;
+    QImage picture(w, h, QImage::Format_RGBX8888);
+    uint32_t state = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int k = 0; k < 4 * w; ++k) {
+            state = state * 1664525u + 1013904223u;
+            picture.scanLine(y)[k] = uint8_t(state >> 24);
+        }
+    ffmpeg::FramePtr expected = yuvFrame(w, h);
+    convertPixelByPixel(picture, *expected);
+    for (const char* path : {"scalar", "avx2"}) {
+        qputenv("WISHREEL_SIMD", path);
+        ffmpeg::FramePtr ours = yuvFrame(w, h);
+        rgbaToYuv420(picture.constBits(), int(picture.bytesPerLine()), *ours, 0, h / 2);
+        for (int plane = 0; plane < 3; ++plane)
+            EXPECT_EQ(largestDifference(*ours, *expected, plane), 0) << path << " path, plane " << plane;
+    }
+    qunsetenv("WISHREEL_SIMD");
 }

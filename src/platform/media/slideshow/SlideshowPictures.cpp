@@ -10,14 +10,20 @@
 namespace {
 // The photo as a movie picture: upright, centred square, scaled once to the movie's size, RGBA.
 QImage moviePicture(const Image& image, int side) {
-    const QImage photo = image.orientedBitmap();
+    QImage photo = image.orientedBitmap();
+    // Whole bytes per pixel, colours in the pixels: then the square can be read in place.
+    if (photo.depth() < 8 || photo.colorCount() > 0) photo = photo.convertToFormat(QImage::Format_ARGB32);
     const int cut = std::min(photo.width(), photo.height());
-    QImage square = photo.width() == photo.height()
-                        ? photo
-                        : photo.copy((photo.width() - cut) / 2, (photo.height() - cut) / 2, cut, cut);
-    if (cut != side) square = square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Pictures are opaque: whatever is transparent shows black.
-    return square.convertToFormat(QImage::Format_RGBX8888);
+    // The centred square read in place (no copy of the photo): valid while `photo` lives.
+    const qsizetype offset = qsizetype((photo.height() - cut) / 2) * photo.bytesPerLine() +
+                             qsizetype((photo.width() - cut) / 2) * (photo.depth() / 8);
+    const QImage square(photo.constBits() + offset, cut, cut, photo.bytesPerLine(), photo.format());
+    if (cut == side && photo.format() == QImage::Format_RGBX8888) return square.copy();
+    const QImage sized =
+        cut != side ? square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : square;
+    // A picture of its own (the conversion never returns the view): opaque, whatever is transparent
+    // shows black.
+    return sized.convertToFormat(QImage::Format_RGBX8888);
 }
 
 transitions::ImageView viewOf(const QImage& img) {

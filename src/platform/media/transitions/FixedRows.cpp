@@ -1,4 +1,5 @@
 #include "platform/media/transitions/FixedRows.h"
+#include "platform/media/transitions/PixelCopy.h"
 
 #include "platform/media/transitions/SpanVectors.h"
 
@@ -360,12 +361,6 @@ void storeTexels(const int16_t* texels, int count, uint8_t* out) {
         }
         out[4 * i + 3] = 255;
     }
-}
-
-void copyOpaque(const uint8_t* pixels, int count, uint8_t* out) {
-    std::memcpy(out, pixels, std::size_t(count) * 4);
-    for (int i = 0; i < count; ++i)
-        out[4 * i + 3] = 255;
 }
 
 std::pair<int, int> copyPlainEnds(const uint8_t* from, const uint8_t* to, const int32_t* weights, int count,

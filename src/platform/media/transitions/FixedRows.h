@@ -88,9 +88,6 @@ void mixTexels(const int16_t* a, const int16_t* b, const int32_t* weights, int c
 // Texels to opaque output bytes, rounded to the nearest level.
 void storeTexels(const int16_t* texels, int count, uint8_t* out);
 
-// Copies picture bytes to the output, made opaque.
-void copyOpaque(const uint8_t* pixels, int count, uint8_t* out);
-
 // For a row blended between two pictures with a weight per pixel: copies the leading and trailing
 // pixels whose weight is 0 (from `from`) or one (from `to`) to `out`, and returns the range
 // [first, second) of the pixels in between.

@@ -2,6 +2,7 @@
 #include "platform/media/transitions/Hash.h"
 #include "platform/media/transitions/Kernels.h"
 #include "platform/media/transitions/PixelCopy.h"
+#include "platform/media/transitions/RowBlend.h"
 #include "platform/media/transitions/Textures.h"
 
 #include <vector>
@@ -95,31 +96,96 @@ void leaf(const Frame& f) {
     });
 }
 
+namespace {
+// `shown` through a centred window, a plain colour around it: a pixel is seen when seen(distance)
+// holds for its distance from the centre, measured with rows scaled by 1 / yScale. Whole runs of
+// each row are copied or filled.
+template <class Seen>
+void centredWindow(const Frame& f, const Picture& shown, Color around, float radius, float yScale,
+                   Seen seen) {
+    const float invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    uint8_t fill[4];
+    store(fill, around);
+    parallelRows(f.height, [&](int firstRow, int endRow) {
+        for (int j = firstRow; j < endRow; ++j) {
+            const float dy = (1 - (float(j) + 0.5f) * invHeight - 0.5f) / yScale;
+            const Span inside = centredSpan(f.width, chordHalfWidth(radius, dy, f.width), [&](int i) {
+                return seen(length((float(i) + 0.5f) * invWidth - 0.5f, dy));
+            });
+            uint8_t* out = f.out.data + std::ptrdiff_t(j) * f.out.stride;
+            fillRow(fill, {0, inside.begin}, out);
+            copyOpaque(shown.data() + std::ptrdiff_t(j) * shown.stride(), inside, out);
+            fillRow(fill, {inside.end, f.width}, out);
+        }
+    });
+}
+} // namespace
+
 void circle(const Frame& f) {
     const float radius = std::sqrt(8.f) * std::abs(f.p - 0.5f);
-    const Picture& shown = f.p < 0.5f ? f.from : f.to;
-    const Color background = gray(0.1f);
-    shade(f, [&](int i, int j, float x, float y) {
-        return length(x - 0.5f, y - 0.5f) > radius ? background : shown.pixel(i, j);
-    });
+    centredWindow(f, f.p < 0.5f ? f.from : f.to, gray(0.1f), radius, 1,
+                  [radius](float distance) { return !(distance > radius); });
 }
 
 void circleCrop(const Frame& f) {
     const float radius = std::pow(2 * std::abs(f.p - 0.5f), 3.f);
     const float ratio = float(f.width) / float(f.height);
-    const Picture& shown = f.p < 0.5f ? f.from : f.to;
-    shade(f, [&](int i, int j, float x, float y) {
-        return length(x - 0.5f, (y - 0.5f) / ratio) >= radius ? kBlack : shown.pixel(i, j);
-    });
+    centredWindow(f, f.p < 0.5f ? f.from : f.to, kBlack, radius, ratio,
+                  [radius](float distance) { return !(distance >= radius); });
 }
 
+namespace {
+constexpr float kOpeningEdge = 0.3f;
+
+// Where a pixel lies on Circle Open's soft edge, from its offsets to the centre (dx, and dy
+// squared): 0 or less inside the opening (the new picture alone), 1 or more outside it (the old
+// picture alone).
+inline float openingEdge(float dx, float dy2, float reach) {
+    return (std::sqrt(2.f) * std::sqrt(dx * dx + dy2) - reach + kOpeningEdge) / kOpeningEdge;
+}
+
+// The new picture's weight in columns [begin, end) of a row; a plain loop that vectorises.
+inline void openingWeights(float* weights, int begin, int end, float invWidth, float dy2, float reach) {
+    for (int i = begin; i < end; ++i) {
+        const float s = clamp01(openingEdge((float(i) + 0.5f) * invWidth - 0.5f, dy2, reach));
+        weights[i] = 1 - s * s * (3 - 2 * s);
+    }
+}
+} // namespace
+
 void circleOpen(const Frame& f) {
-    constexpr float kSmoothness = 0.3f;
-    const float reach = f.p * (1 + kSmoothness);
-    shade(f, [&](int i, int j, float x, float y) {
-        const float outside =
-            smoothstep(-kSmoothness, 0, std::sqrt(2.f) * length(x - 0.5f, y - 0.5f) - reach);
-        return mix(f.from.pixel(i, j), f.to.pixel(i, j), 1 - outside);
+    const float reach = f.p * (1 + kOpeningEdge);
+    const float invWidth = 1.f / float(f.width), invHeight = 1.f / float(f.height);
+    const SimdPath path = simdPath();
+    parallelRows(f.height, [&](int firstRow, int endRow) {
+        float* weights = scratchRow(0, f.width);
+        for (int j = firstRow; j < endRow; ++j) {
+            const float dy = 1 - (float(j) + 0.5f) * invHeight - 0.5f, dy2 = dy * dy;
+            const auto edgeAt = [&](int i) {
+                return openingEdge((float(i) + 0.5f) * invWidth - 0.5f, dy2, reach);
+            };
+            // The row's chord of the circle where the edge is at `reached` (distances count √2 times).
+            const auto halfWidth = [&](float reached) {
+                return chordHalfWidth(reached / std::sqrt(2.0), dy, f.width);
+            };
+            // Only the pixels on the soft edge, between these two runs, are blended.
+            const Span opened =
+                centredSpan(f.width, halfWidth(reach - kOpeningEdge), [&](int i) { return edgeAt(i) <= 0; });
+            const Span touched = centredSpan(f.width, halfWidth(reach), [&](int i) { return edgeAt(i) < 1; });
+            const uint8_t* from = f.from.data() + std::ptrdiff_t(j) * f.from.stride();
+            const uint8_t* to = f.to.data() + std::ptrdiff_t(j) * f.to.stride();
+            uint8_t* out = f.out.data + std::ptrdiff_t(j) * f.out.stride;
+            const auto blendEdge = [&](Span span) {
+                vectorised(path,
+                           [&] { openingWeights(weights, span.begin, span.end, invWidth, dy2, reach); });
+                blendRow(path, from, to, weights, span, out);
+            };
+            copyOpaque(from, {0, touched.begin}, out);
+            blendEdge({touched.begin, opened.begin});
+            copyOpaque(to, opened, out);
+            blendEdge({opened.end, touched.end});
+            copyOpaque(from, {touched.end, f.width}, out);
+        }
     });
 }
 

@@ -1,6 +1,8 @@
 #include "platform/media/slideshow/SlideshowPictures.h"
 #include "platform/media/FFmpegOwners.h"
 
+#include <QPainter>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,10 +14,11 @@ Image solid(QRgb colour, QSize size) {
     return Image{picture, QImageIOHandler::TransformationNone, size};
 }
 
-// What play() handed over: each picture's frame count and its centre's luma.
+// What play() handed over: each picture's frame count, its centre's luma and its corners' luma.
 struct Shown {
     int64_t frames;
     int centreLuma;
+    std::array<int, 4> cornerLuma;
 };
 
 Result<std::vector<Shown>> play(SlideshowPictures& pictures, int cancelAfter = -1) {
@@ -24,7 +27,10 @@ Result<std::vector<Shown>> play(SlideshowPictures& pictures, int cancelAfter = -
         [&](const AVFrame& picture, int64_t frames) -> Done {
             EXPECT_EQ(picture.format, AV_PIX_FMT_YUV420P);
             EXPECT_EQ(picture.width, side);
-            shown.push_back({frames, picture.data[0][side / 2 * picture.linesize[0] + side / 2]});
+            const auto luma = [&](int x, int y) { return int(picture.data[0][y * picture.linesize[0] + x]); };
+            shown.push_back({frames,
+                             luma(side / 2, side / 2),
+                             {luma(0, 0), luma(side - 1, 0), luma(0, side - 1), luma(side - 1, side - 1)}});
             return {};
         },
         [&] { return cancelAfter >= 0 && int(shown.size()) >= cancelAfter; });
@@ -75,4 +81,32 @@ TEST(SlideshowPictures, StopsWhenCancelledOrWhenTheReceiverFails) {
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error(), "disk full");
     EXPECT_EQ(calls, 3) << "nothing is shown after a failure";
+}
+
+TEST(SlideshowPictures, KeepsExactlyTheCentredSquareOfAPhotoInEveryPixelFormat) {
+    // A green square between red margins: the movie picture is green up to its corners.
+    const struct {
+        QImage::Format format;
+        QSize size;
+    } cases[] = {
+        {QImage::Format_RGB32, {side, 3 * side}},      // tall, already the movie's side
+        {QImage::Format_RGB888, {3 * side, 2 * side}}, // wide, three bytes a pixel, scaled down
+        {QImage::Format_Indexed8, {side + 20, side}},  // colours in a table
+        {QImage::Format_RGBX8888, {side, side + 6}},
+    };
+    for (const auto& c : cases) {
+        QImage photo(c.size, QImage::Format_RGB32);
+        photo.fill(qRgb(255, 0, 0));
+        const int cut = std::min(c.size.width(), c.size.height());
+        QPainter(&photo).fillRect((c.size.width() - cut) / 2, (c.size.height() - cut) / 2, cut, cut,
+                                  QColor(0, 255, 0));
+        const Image image{photo.convertToFormat(c.format), QImageIOHandler::TransformationNone, c.size};
+        SlideshowPictures pictures({image}, {}, SlideshowTimeline(1, 1.0, 1.0, 10), side);
+        const Result<std::vector<Shown>> shown = play(pictures);
+        ASSERT_TRUE(shown.ok()) << shown.error().toStdString();
+        ASSERT_EQ(shown->size(), 1u);
+        for (int corner : shown->front().cornerLuma)
+            EXPECT_EQ(corner, 173) << "format " << c.format << ", " << c.size.width() << " x "
+                                   << c.size.height();
+    }
 }

@@ -273,3 +273,35 @@ TEST(TransitionKernels, ThresholdEffectsStayWithinOneLevelAtMoreProgressValues) 
                 }
     }
 }
+
+TEST(TransitionKernels, CentredShapesMatchTheReferenceThroughoutOnEveryShape) {
+    // Circle, Circle Crop and Circle Open copy or fill whole runs of each row and shade only the
+    // edge between them: a run end one column off shows as a jump at the edge. Many steps, so that
+    // the edge crosses rows and columns at every offset, on square, wide, tall and tiny pictures.
+    const struct {
+        int code;
+        const char* name;
+    } effects[] = {{8, "Circle"}, {9, "Circle Crop"}, {10, "Circle Open"}};
+    const SimdPath best = transitions::simdPath();
+    const PicturePair shapes[] = {
+        {"64 x 64", noisyGradient(64, 64, 5), noisyGradient(64, 64, 6)},
+        {"97 x 41", noisyGradient(97, 41, 7), noisyGradient(97, 41, 8)},
+        {"30 x 75", noisyGradient(30, 75, 9), noisyGradient(30, 75, 10)},
+        {"2 x 3", noisyGradient(2, 3, 11), noisyGradient(2, 3, 12)},
+    };
+    for (SimdPath path : {SimdPath::Baseline, SimdPath::Avx2}) {
+        if (path > best) continue; // not on this processor
+        ForcedPath forced(path);
+        for (const auto& effect : effects)
+            for (const PicturePair& pair : shapes)
+                for (int step = 1; step < 100; ++step) {
+                    const double progress = step / 100.0;
+                    const QImage want =
+                        reference_transitions::render(effect.code, pair.from, pair.to, progress);
+                    const QImage got = transitions::renderImage(effect.code, pair.from, pair.to, progress);
+                    ASSERT_LE(largestDifference(got, want), 1)
+                        << effect.name << " at " << progress << ", " << pair.name << ", "
+                        << transitions::simdPathName(path);
+                }
+    }
+}
