@@ -203,11 +203,14 @@ void VideoViewController::buildTextStrips() {
         fontScrollView, fontView, PanelStrips::fonts, catalogues.fontArr.size(),
         [this](qint64 index, const QRectF& frame) {
             const QString name = catalogues.fontArr.at(index);
-            const QFont font =
-                Fonts::fontWithName(name, fontSampleSize).value_or(Theme::uiFont(fontSampleSize));
-            QPushButton* button =
-                stripButton(fontSampleText, font, frame.width(), "Font " + name, fontCornerRadius,
-                            index == 0 ? Theme::highlight() : QColor(Qt::black), Qt::transparent);
+            const double width = frame.width();
+            // The interface face stands in until the font's own is registered.
+            QPushButton* button = stripButton(
+                fontSampleText, Theme::uiFont(fontSampleSize), width, "Font " + name, fontCornerRadius,
+                index == 0 ? Theme::highlight() : QColor(Qt::black), Qt::transparent);
+            Fonts::withFont(name, fontSampleSize, button, [button, width](const QFont& font) {
+                button->setFont(shrunkToFit(font, fontSampleText, width - 4));
+            });
             button->setObjectName("font" + QString::number(index));
             QObject::connect(button, &QPushButton::clicked, fontScrollView,
                              [this, button] { fontbuttonTapped(button); });
@@ -254,11 +257,14 @@ void VideoViewController::fontbuttonTapped(QAbstractButton* sender) {
     if (!label) return;
     const qint64 tag = ViewTags::tag(sender);
     if (tag < 0 || tag >= catalogues.fontArr.size()) return;
-    CaptionStyle style = label->style();
-    const std::optional<QFont> font =
-        Fonts::fontWithName(catalogues.fontArr.at(tag), style.font.pointSizeF());
-    if (!font) return;
-    style.font = *font;
-    label->setStyle(style);
-    selectedFont = *font;
+    // A font still being registered comes later, unless another was chosen meanwhile.
+    chosenFontTag = tag;
+    Fonts::withFont(catalogues.fontArr.at(tag), label->style().font.pointSizeF(), label,
+                    [this, label, tag](const QFont& font) {
+                        if (chosenFontTag != tag) return;
+                        CaptionStyle style = label->style();
+                        style.font = font;
+                        label->setStyle(style);
+                        selectedFont = font;
+                    });
 }
