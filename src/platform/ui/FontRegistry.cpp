@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/FontData.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QPointer>
 #include <algorithm>
@@ -33,9 +35,13 @@ struct Waiter {
     std::function<void(const QString&)> use;
 };
 
-// Qt's own lock is taken for one file at a time; ours is never held while a file registers.
+// The file is read and decoded first; Qt's font database, locked against every
+// thread drawing text, is then held only while it takes in the plain font.
+// Our own lock is never held here.
 QString registerFile(const QString& file) {
-    const int id = QFontDatabase::addApplicationFont(Bundle::resourcesDirectory() + "/fonts/" + file);
+    QFile in(Bundle::resourcesDirectory() + "/fonts/" + file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    const int id = QFontDatabase::addApplicationFontFromData(FontData::uncompressed(in.readAll()));
     if (id < 0) return {};
     return QFontDatabase::applicationFontFamilies(id).value(0);
 }
@@ -93,8 +99,9 @@ class Registry {
             for (const Waiter& waiter : waiters_)
                 waited = waited || waiter.file == file;
         }
-        registered_.notify_all();
+        // Queued before the waiting threads go on, so a GUI thread that waited here finds it queued.
         if (waited) dispatch::main([this, file] { deliver(file); });
+        registered_.notify_all();
         return family;
     }
 
