@@ -28,6 +28,7 @@ void VideoViewController::viewDidLoad() {
     mainCollection->setDataSource(this);
     mainCollection->setDelegate(this);
     mainCollection->reloadData();
+    if (!catalogues.sticker2DArray.empty()) stickerArray = catalogues.sticker2DArray.front();
     // The panels are closed when the screen opens: their contents are built on the next turn, so the screen
     // shows first.
     dispatch::main([weakSelf] {
@@ -38,7 +39,6 @@ void VideoViewController::viewDidLoad() {
 
 void VideoViewController::buildPanelContents() {
     if (!catalogues.sticker2DArray.empty()) {
-        stickerArray = catalogues.sticker2DArray.front();
         stickerCollection->setDataSource(this);
         stickerCollection->setDelegate(this);
         stickerCollection->reloadData();
