@@ -28,17 +28,8 @@ void VideoViewController::viewDidLoad() {
     mainCollection->setDataSource(this);
     mainCollection->setDelegate(this);
     mainCollection->reloadData();
-    if (!catalogues.sticker2DArray.empty()) stickerArray = catalogues.sticker2DArray.front();
-    // The panels are closed when the screen opens: their contents are built on the next turn, so the screen
-    // shows first.
-    dispatch::main([weakSelf] {
-        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-            self->buildPanelContents();
-    });
-}
-
-void VideoViewController::buildPanelContents() {
     if (!catalogues.sticker2DArray.empty()) {
+        stickerArray = catalogues.sticker2DArray.front();
         stickerCollection->setDataSource(this);
         stickerCollection->setDelegate(this);
         stickerCollection->reloadData();

@@ -208,8 +208,6 @@ class VideoViewController : public ViewController,
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
     // Text captions: the adjust panel's views, its strips, and the styling steps shared by its controls.
-    // The strips, the sticker grid and the colour palette of the panels.
-    void buildPanelContents();
     void buildTextAdjustViews();
     void buildTextStrips();
     void applyColorChoice(const QColor& color);

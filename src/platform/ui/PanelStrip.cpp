@@ -105,7 +105,6 @@ ThumbnailButton* thumbnail(const QImage& image, double cornerRadius, const QStri
 }
 
 void markSelected(ScrollStrip* strip, qint64 tag) {
-    if (!strip) return; // not built yet: nothing is marked
     for (QWidget* item : strip->subviews())
         if (auto* thumb = dynamic_cast<ThumbnailButton*>(item))
             thumb->setBorder(ViewTags::tag(thumb) == tag ? QColor(Qt::black) : QColor(Qt::transparent),

@@ -35,7 +35,7 @@ void fill(ScrollStrip* strip, QWidget* panel, StripGeometry geometry, qint64 cou
 ThumbnailButton* thumbnail(const QImage& image, double cornerRadius, const QString& accessibleName);
 
 // The selection mark: every item's border cleared, then the item tagged `tag`
-// (if any; −1 marks none) black and one point wide. A strip not built yet (null) has nothing to mark.
+// (if any; −1 marks none) black and one point wide.
 void markSelected(ScrollStrip* strip, qint64 tag);
 
 // A name under an item: centred black text on white with rounded corners, tagged like the item.
