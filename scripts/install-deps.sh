@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libmpv-dev
-    qt6-image-formats-plugins libheif-dev libwebp-dev libjpeg-dev
+    qt6-image-formats-plugins libheif-dev libwebp-dev libjpeg-dev libfreetype-dev
     libfluidsynth-dev musescore-general-soundfont-small
     librsvg2-dev
     python3-fonttools python3-brotli

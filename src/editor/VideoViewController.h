@@ -115,6 +115,7 @@ class VideoViewController : public ViewController,
     QColor lblBgColor = Qt::black;
     double bgcolorOpacity = 1.0;
     QFont selectedFont;
+    qint64 chosenFontTag = -1; // the font strip item tapped last
     qint64 txtCatScrollViewCount = 0;
     qint64 fontScrollViewCount = 0;
     // Text captions: the adjust panel's views (built with the screen) and the

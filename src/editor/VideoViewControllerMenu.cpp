@@ -62,8 +62,9 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         auto* cell = static_cast<MainBtnsCell*>(
             collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
         const QString& title = catalogues.commonTextArr.at(item);
-        QFont font = cell->btnTextLbl->font();
-        cell->btnTextLbl->setFont(Fonts::fontWithName("Poppins-Medium", font.pointSizeF()).value_or(font));
+        QLabel* label = cell->btnTextLbl;
+        Fonts::withFont("Poppins-Medium", label->font().pointSizeF(), label,
+                        [label](const QFont& font) { label->setFont(font); });
         cell->btnTextLbl->setText(title);
         cell->setAccessibleName(title);
         const bool highlighted = item == mainCollectBtnIndex && !*isFirst;

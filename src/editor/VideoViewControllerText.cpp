@@ -30,10 +30,13 @@ constexpr double captionTop = 30;
 constexpr double textAdjustPanelOpen = 0;
 const QString burnInFailedTitle = "The text could not be added to the movie";
 
-QFont defaultFont(double pointSize) {
-    QFont fallback;
-    fallback.setPointSizeF(pointSize);
-    return Fonts::fontWithName("Helvetica Neue", pointSize).value_or(fallback);
+const QString captionFontName = "Helvetica Neue";
+
+// The system face, standing in for the caption face until that is registered.
+QFont standInFont(double pointSize) {
+    QFont font;
+    font.setPointSizeF(pointSize);
+    return font;
 }
 
 // Double clicks on a caption's sticker view.
@@ -59,7 +62,7 @@ class DoubleTapWatcher : public QObject {
 void VideoViewController::setupTextBox() {
     textBox->setGeometry(30, 120, textView->width() - 60, qRound(textView->height() * 0.5));
     textBox->setAcceptRichText(false);
-    textBox->setFont(defaultFont(entryFontSize));
+    textBox->setFont(standInFont(entryFontSize));
     textBox->setStyleSheet("QTextEdit { color: white; background: transparent; border: none;"
                            " border-radius: 20px; padding: 120px 10px 10px 10px; }");
     QTextOption centred = textBox->document()->defaultTextOption();
@@ -70,7 +73,11 @@ void VideoViewController::setupTextBox() {
     shadow->setOffset(0.75, 0.75);
     shadow->setBlurRadius(20);
     textBox->setGraphicsEffect(shadow);
-    selectedFont = defaultFont(entryFontSize);
+    selectedFont = standInFont(entryFontSize);
+    Fonts::withFont(captionFontName, entryFontSize, textBox, [this](const QFont& font) {
+        textBox->setFont(font);
+        if (selectedFont == standInFont(entryFontSize)) selectedFont = font;
+    });
 
     mainSlider->setThumbImage("thumbCircle");
     characterSpacingSlider->setThumbImage("thumbCircle");
@@ -109,16 +116,19 @@ double VideoViewController::measureTextHeight(const QString& text, const QFont& 
 }
 
 void VideoViewController::addTextSticker(const QString& text) {
-    const double width = overlayView->width();
-    const QFont font = defaultFont(captionFontSize);
-    const double height = measureTextHeight(text, font, width - 2 * captionSideInset);
-
+    const double width = overlayView->width() - 2 * captionSideInset;
     auto* label = new CaptionLabel;
-    label->setTextBoxGeometry(QRect(int(captionSideInset), int(captionTop), int(width - 2 * captionSideInset),
-                                    int(std::ceil(height))));
-    CaptionStyle style;
-    style.font = font;
-    label->setStyle(style);
+    // The caption face is asked for when the editor opens, so it is normally ready here.
+    auto setFont = [this, label, text, width](const QFont& font) {
+        const double height = measureTextHeight(text, font, width);
+        label->setTextBoxGeometry(
+            QRect(int(captionSideInset), int(captionTop), int(width), int(std::ceil(height))));
+        CaptionStyle style = label->style();
+        style.font = font;
+        label->setStyle(style);
+    };
+    setFont(standInFont(captionFontSize));
+    Fonts::withFont(captionFontName, captionFontSize, label, setFont);
     label->setText(text);
     ViewTags::setTag(label, int(count));
 

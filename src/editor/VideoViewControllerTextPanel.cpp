@@ -203,11 +203,14 @@ void VideoViewController::buildTextStrips() {
         fontScrollView, fontView, PanelStrips::fonts, catalogues.fontArr.size(),
         [this](qint64 index, const QRectF& frame) {
             const QString name = catalogues.fontArr.at(index);
-            const QFont font =
-                Fonts::fontWithName(name, fontSampleSize).value_or(Theme::uiFont(fontSampleSize));
-            QPushButton* button =
-                stripButton(fontSampleText, font, frame.width(), "Font " + name, fontCornerRadius,
-                            index == 0 ? Theme::highlight() : QColor(Qt::black), Qt::transparent);
+            const double width = frame.width();
+            // The interface face stands in until the font's own is registered.
+            QPushButton* button = stripButton(
+                fontSampleText, Theme::uiFont(fontSampleSize), width, "Font " + name, fontCornerRadius,
+                index == 0 ? Theme::highlight() : QColor(Qt::black), Qt::transparent);
+            Fonts::withFont(name, fontSampleSize, button, [button, width](const QFont& font) {
+                button->setFont(shrunkToFit(font, fontSampleText, width - 4));
+            });
             button->setObjectName("font" + QString::number(index));
             QObject::connect(button, &QPushButton::clicked, fontScrollView,
                              [this, button] { fontbuttonTapped(button); });
@@ -247,18 +250,23 @@ void VideoViewController::txtCatbuttonTapped(QAbstractButton* sender) {
 void VideoViewController::fontbuttonTapped(QAbstractButton* sender) {
     const qint64 tag = ViewTags::tag(sender);
     if (tag < 0 || tag >= catalogues.fontArr.size()) return;
-    CaptionLabel* label = allStickerView.isEmpty() ? nullptr : selectedCaptionLabel();
-    const QString& name = catalogues.fontArr.at(tag);
-    const std::optional<QFont> font =
-        Fonts::fontWithName(name, label ? label->style().font.pointSizeF() : fontSampleSize);
-    if (!font) return reportPreviewFailure("The font", "The font " + name + " is missing.");
     for (QWidget* item : fontScrollView->subviews())
         styleStripButton(item, Qt::black, Qt::transparent, fontCornerRadius);
     styleStripButton(sender, Theme::highlight(), Qt::transparent, fontCornerRadius);
 
-    if (!label) return;
-    CaptionStyle style = label->style();
-    style.font = *font;
-    label->setStyle(style);
-    selectedFont = *font;
+    CaptionLabel* label = allStickerView.isEmpty() ? nullptr : selectedCaptionLabel();
+    const QString name = catalogues.fontArr.at(tag);
+    // A font still being registered comes later, unless another was chosen meanwhile.
+    chosenFontTag = tag;
+    QObject* context = label ? static_cast<QObject*>(label) : sender;
+    Fonts::withFont(
+        name, label ? label->style().font.pointSizeF() : fontSampleSize, context,
+        [this, label, tag](const QFont& font) {
+            if (chosenFontTag != tag || !label) return;
+            CaptionStyle style = label->style();
+            style.font = font;
+            label->setStyle(style);
+            selectedFont = font;
+        },
+        [this, name] { reportPreviewFailure("The font", "The font " + name + " is missing."); });
 }

@@ -21,16 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <future>
 #include <gtest/gtest.h>
 #include <iostream>
 
 namespace {
-// The longest the window may go without drawing or taking input anywhere on the walk. The
-// app aims at 50 ms and every phase but one stays under 150 ms; opening the editor (its
-// panels and the font strip are still built on the GUI thread) takes 200-370 ms on a loaded
-// machine, so the bound sits above that until it moves off the GUI thread. It still catches
-// a render or a decode on the GUI thread (those froze the window for seconds).
-constexpr double kLongestStallMs = 600;
+// The longest the window may go without drawing or taking input anywhere on the walk (the app
+// aims at 50 ms; the margin is for loaded machines).
+constexpr double kLongestStallMs = 150;
 
 // The button a person can see with this name (hidden and off-screen ones do not count).
 QAbstractButton* visibleButton(QWidget* root, const QString& name) {
@@ -88,7 +86,12 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
     const Url movie = editor->videoURL;
     ASSERT_TRUE(movie.fileExists());
-    EXPECT_NEAR(UrlAsset::assetWithURL(movie)->duration().seconds(), 3 * 2.0 + 2 * 1.0, 0.05);
+    // The test reads the movie on a thread of its own: its reading is not the window's stall.
+    auto duration =
+        std::async(std::launch::async, [movie] { return UrlAsset::assetWithURL(movie)->duration(); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return duration.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
+    EXPECT_NEAR(duration.get().seconds(), 3 * 2.0 + 2 * 1.0, 0.05);
 
     // SLIDESHOW opens the strip; "Fade" re-renders; the panel's Done keeps it.
     watchdog.setPhase("transition panel");

@@ -302,6 +302,22 @@ TEST_F(TextCaptions, EveryCatalogueFontResolvesToABundledFamily) {
     }
 }
 
+// The strip fills with stand-ins at once; each cell then takes its own face from the registration.
+TEST_F(TextCaptions, EveryFontCellShowsItsOwnFace) {
+    const QStringList& fonts = editor->catalogues.fontArr;
+    QStringList families;
+    for (const QString& name : fonts)
+        families << Fonts::fontWithName(name, 14).value_or(QFont()).family();
+    const auto cellsWithTheirFace = [&] {
+        int n = 0;
+        for (qint64 i = 0; i < fonts.size(); ++i)
+            n += button("font" + QString::number(i))->font().family() == families[i];
+        return n;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cellsWithTheirFace() == fonts.size(); }, 10000));
+    EXPECT_EQ(cellsWithTheirFace(), fonts.size());
+}
+
 TEST_F(TextCaptions, DoubleTapEditsTheCaptionsText) {
     write("Happy birthday");
     addPicture();

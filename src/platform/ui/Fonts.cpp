@@ -1,10 +1,6 @@
 #include "platform/ui/Fonts.h"
 
-#include "platform/foundation/Bundle.h"
-
-#include <QFontDatabase>
-#include <QHash>
-#include <mutex>
+#include "platform/ui/FontRegistry.h"
 
 namespace Fonts {
 namespace {
@@ -13,24 +9,20 @@ QString toQString(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// The family under which the bundle's font file was registered; empty when the
-// file is missing or unreadable. Files are registered once. The family is the
-// one the file itself declares, which for some faces names the weight too
-// ("Poppins Medium").
-QString registeredFamily(const QString& file) {
-    static std::mutex mutex;
-    static QHash<QString, QString> families;
-    std::lock_guard lock(mutex);
-    auto it = families.constFind(file);
-    if (it != families.constEnd()) return *it;
-    QString family;
-    int id = QFontDatabase::addApplicationFont(Bundle::resourcesDirectory() + "/fonts/" + file);
-    if (id >= 0) {
-        QStringList declared = QFontDatabase::applicationFontFamilies(id);
-        if (!declared.isEmpty()) family = declared.first();
-    }
-    families.insert(file, family);
-    return family;
+const FontAlias* aliasNamed(const QString& name) {
+    for (const FontAlias& alias : aliases)
+        if (name == toQString(alias.name)) return &alias;
+    return nullptr;
+}
+
+// `family` is the one the file itself declares, which for some faces names the
+// weight too ("Poppins Medium").
+QFont face(const QString& family, const FontAlias& alias, double pointSize) {
+    QFont font(family);
+    font.setWeight(QFont::Weight(alias.weight));
+    font.setItalic(alias.italic);
+    font.setPointSizeF(pointSize);
+    return font;
 }
 
 } // namespace
@@ -43,17 +35,35 @@ QString fileName(const FontAlias& alias) {
 }
 
 std::optional<QFont> fontWithName(const QString& name, double pointSize) {
-    for (const FontAlias& alias : aliases) {
-        if (name != toQString(alias.name)) continue;
-        QString family = registeredFamily(fileName(alias));
-        if (family.isEmpty()) return std::nullopt;
-        QFont font(family);
-        font.setWeight(QFont::Weight(alias.weight));
-        font.setItalic(alias.italic);
-        font.setPointSizeF(pointSize);
-        return font;
+    const FontAlias* alias = aliasNamed(name);
+    if (!alias) return std::nullopt;
+    const QString family = FontRegistry::family(fileName(*alias));
+    if (family.isEmpty()) return std::nullopt;
+    return face(family, *alias, pointSize);
+}
+
+void withFont(const QString& name, double pointSize, QObject* context, std::function<void(const QFont&)> use,
+              std::function<void()> missing) {
+    const FontAlias* alias = aliasNamed(name);
+    if (!alias) {
+        if (missing) missing();
+        return;
     }
-    return std::nullopt;
+    FontRegistry::whenRegistered(
+        fileName(*alias), context,
+        [alias, pointSize, use = std::move(use), missing = std::move(missing)](const QString& family) {
+            if (!family.isEmpty())
+                use(face(family, *alias, pointSize));
+            else if (missing)
+                missing();
+        });
+}
+
+void registerAllInBackground() {
+    QStringList files;
+    for (const FontAlias& alias : aliases)
+        if (!files.contains(fileName(alias))) files << fileName(alias);
+    FontRegistry::registerInBackground(files);
 }
 
 } // namespace Fonts

@@ -56,8 +56,10 @@
 // | VinerHandITC                                        | Gloria Hallelujah     | look-alike  |
 // | Yellowtail                                          | Yellowtail            | exact       |
 #include <QFont>
+#include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -146,7 +148,22 @@ QString fileName(const FontAlias& alias);
 
 // The bundled font standing for `name` at `pointSize`; nothing for a name outside
 // the table or when its font file is missing from the bundle. Each font file is
-// registered with the application the first time one of its names is asked for.
+// registered with the application the first time one of its names is asked for,
+// on the asking thread (or it waits while another thread registers it): for the
+// command line, tools and worker threads, not for the GUI thread of a window.
 std::optional<QFont> fontWithName(const QString& name, double pointSize);
+
+// For the GUI thread: calls `use` with the bundled font standing for `name` at
+// `pointSize` without ever waiting — at once when its file is registered, else
+// through the event loop once a background thread has registered it, unless
+// `context` is gone by then. For a name outside the table or a missing file,
+// `missing` (when given) is called instead; the caller shows a stand-in until
+// either answer comes.
+void withFont(const QString& name, double pointSize, QObject* context, std::function<void(const QFont&)> use,
+              std::function<void()> missing = {});
+
+// Starts registering every bundled font file on a background thread and returns
+// at once, so that the screens find the fonts ready.
+void registerAllInBackground();
 
 } // namespace Fonts

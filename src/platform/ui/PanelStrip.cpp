@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <deque>
 #include <memory>
 
 namespace PanelStrip {
@@ -26,11 +27,32 @@ struct Filling {
         nullptr; // the item built last, after which the next one takes the keyboard's focus
 };
 
-// Builds the next item, then queues the one after it, so the screen's own
-// events (drawing, animations, taps) get their turn between two items.
-void addNextItem(const std::shared_ptr<Filling>& filling) {
-    Filling& f = *filling;
-    if (!f.strip || f.next >= f.count) return;
+// The strips being filled, served in turn: one item of one strip per turn of
+// the event loop, so a screen that fills several strips at once draws, animates
+// and takes taps between any two items. GUI thread only.
+struct Fillings {
+    std::deque<std::shared_ptr<Filling>> queue;
+    bool turnQueued = false;
+};
+
+Fillings& fillings() {
+    static Fillings all;
+    return all;
+}
+
+void addNextItem();
+
+void queueTurn() {
+    Fillings& all = fillings();
+    if (all.turnQueued || all.queue.empty()) return;
+    all.turnQueued = true;
+    dispatch::main([] {
+        fillings().turnQueued = false;
+        addNextItem();
+    });
+}
+
+void addItem(Filling& f) {
     const qint64 i = f.next++;
     *f.counter = i;
     const QRectF frame(f.x, f.geometry.y, f.geometry.width, f.geometry.height);
@@ -44,7 +66,20 @@ void addNextItem(const std::shared_ptr<Filling>& filling) {
     f.lastItem = item;
     f.x += f.geometry.width + f.geometry.gap;
     f.strip->setContentSize(QSizeF((f.geometry.width + f.geometry.gap) * double(i + 1), f.geometry.y));
-    dispatch::main([filling] { addNextItem(filling); });
+}
+
+// Builds the next item of the strip whose turn it is, then queues the next turn.
+void addNextItem() {
+    std::deque<std::shared_ptr<Filling>>& queue = fillings().queue;
+    while (!queue.empty()) {
+        std::shared_ptr<Filling> filling = std::move(queue.front());
+        queue.pop_front();
+        if (!filling->strip || filling->next >= filling->count) continue;
+        addItem(*filling);
+        queue.push_back(std::move(filling));
+        break;
+    }
+    queueTurn();
 }
 } // namespace
 
@@ -54,8 +89,9 @@ void fill(ScrollStrip* strip, QWidget* panel, StripGeometry geometry, qint64 cou
     auto* fillPanel = new QVBoxLayout(panel);
     fillPanel->setContentsMargins(0, 0, 0, 0);
     fillPanel->addWidget(strip);
-    auto filling = std::make_shared<Filling>(Filling{strip, geometry, count, std::move(make), counter});
-    dispatch::main([filling] { addNextItem(filling); });
+    fillings().queue.push_back(
+        std::make_shared<Filling>(Filling{strip, geometry, count, std::move(make), counter}));
+    queueTurn();
 }
 
 ThumbnailButton* thumbnail(const QImage& image, double cornerRadius, const QString& accessibleName) {

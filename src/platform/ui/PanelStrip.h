@@ -1,9 +1,9 @@
 #pragma once
 // The sideways strip of catalogue items in a tool panel. Items sit in a row
 // from x = 5 at one y, width and height, a fixed gap apart, each tagged with
-// its catalogue index. They are built one queued main-thread task per item,
-// in index order, so a long catalogue never holds the screen up and taps may
-// arrive while the strip still fills.
+// its catalogue index. They are built in index order, one item per turn of the
+// event loop (strips filling at once take turns), so a long catalogue or a
+// screen of strips never holds the screen up and taps may arrive meanwhile.
 #include "ScrollStrip.h"
 
 #include <QRectF>
