@@ -30,5 +30,6 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 (cd $build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 ${1:+-R "^($(IFS='|'; echo "$*"))\$"}) || status=$?
-echo "sanitizer run: build $(((built - start) / 60)) min, tests $((($(date +%s) - built) / 60)) min"
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+echo "sanitizer run: build $(minutes $((built - start))), tests $(minutes $(($(date +%s) - built))) (min:s)"
 exit $status
