@@ -19,7 +19,7 @@ CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DWISHREEL_BUILD_RESOURCES=OFF -DWISHREEL_RESOURCES_DIR="$resources" >/dev/null
+    -DWISHREEL_SANITIZED=ON -DWISHREEL_BUILD_RESOURCES=OFF -DWISHREEL_RESOURCES_DIR="$resources" >/dev/null
 targets=()
 for suite in "$@"; do targets+=(--target "$suite"); done
 cmake --build $build -j2 "${targets[@]}"
