@@ -9,8 +9,8 @@ scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 cd ..
-# Every suite again under AddressSanitizer and UBSan (about 20 minutes on two
-# idle cores without ccache: a third of it the build), then each fuzz target
+# Every suite again under AddressSanitizer and UBSan (on two cores without
+# ccache: about 10 minutes of build and 5 of tests), then each fuzz target
 # briefly.
 scripts/sanitize.sh
 for target in photo gif lookup movie song; do
