@@ -9,9 +9,10 @@ scripts/build.sh
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
 cd ..
-# The media suite and the replay of inputs that once broke a reader again under
-# AddressSanitizer and UBSan, then each fuzz target briefly.
-scripts/sanitize.sh wishreel_media_tests fuzz_regression_tests
+# Every suite again under AddressSanitizer and UBSan (on two cores without
+# ccache: about 10 minutes of build and 5 of tests), then each fuzz target
+# briefly.
+scripts/sanitize.sh
 for target in photo gif lookup movie song; do
     scripts/fuzz.sh "$target" 30
 done

@@ -19,7 +19,7 @@ CC=clang CXX=clang++ cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1" \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-    -DWISHREEL_BUILD_RESOURCES=OFF -DWISHREEL_RESOURCES_DIR="$resources" >/dev/null
+    -DWISHREEL_SANITIZED=ON -DWISHREEL_BUILD_RESOURCES=OFF -DWISHREEL_RESOURCES_DIR="$resources" >/dev/null
 targets=()
 for suite in "$@"; do targets+=(--target "$suite"); done
 cmake --build $build -j2 "${targets[@]}"
@@ -30,5 +30,6 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
 (cd $build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2 ${1:+-R "^($(IFS='|'; echo "$*"))\$"}) || status=$?
-echo "sanitizer run: build $(((built - start) / 60)) min, tests $((($(date +%s) - built) / 60)) min"
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+echo "sanitizer run: build $(minutes $((built - start))), tests $(minutes $(($(date +%s) - built))) (min:s)"
 exit $status

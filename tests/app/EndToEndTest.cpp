@@ -2,6 +2,7 @@
 // person (or a screen reader script) would: pick photos, preview, change the
 // transition, finish, save, and come back.
 #include "FakeProvider.h"
+#include "SanitizedBuild.h"
 #include "StallWatchdog.h"
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
@@ -28,7 +29,7 @@
 namespace {
 // The longest the window may go without drawing or taking input anywhere on the walk (the app
 // aims at 50 ms; the margin is for loaded machines).
-constexpr double kLongestStallMs = 150;
+constexpr qint64 kLongestStallMs = 150;
 
 // The button a person can see with this name (hidden and off-screen ones do not count).
 QAbstractButton* visibleButton(QWidget* root, const QString& name) {
@@ -160,6 +161,6 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
 
     watchdog.setPhase("end");
     std::cout << watchdog.summary().toStdString() << std::endl;
-    EXPECT_LE(watchdog.longestStall(), kLongestStallMs)
+    EXPECT_LE(watchdog.longestStall(), timeBound(kLongestStallMs))
         << "the window stood still in " << watchdog.longestStallPhase().toStdString();
 }

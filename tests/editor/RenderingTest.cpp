@@ -1,3 +1,4 @@
+#include "SanitizedBuild.h"
 #include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
@@ -342,6 +343,9 @@ QList<Image> soakPhotos() {
 // last re-render stays within a bound of the memory after the second.
 // WISHREEL_SOAK_RENDERS and WISHREEL_SOAK_PHOTOS make it the benchmark's run.
 TEST_F(EditorRendering, RepeatedRerendersKeepMemoryFlat) {
+    if (sanitizedBuild())
+        GTEST_SKIP() << "resident memory there holds the sanitizer's quarantine and shadow; "
+                        "leaks are found by its leak check instead";
     const int renders = qEnvironmentVariableIsSet("WISHREEL_SOAK_RENDERS")
                             ? qEnvironmentVariableIntValue("WISHREEL_SOAK_RENDERS")
                             : 15;

@@ -1,3 +1,4 @@
+#include "SanitizedBuild.h"
 #include "ShareFixture.h"
 
 #include "platform/foundation/Paths.h"
@@ -97,7 +98,7 @@ class ActivitySheetCopyTest : public ShareFixture {
         QElapsedTimer call;
         call.start();
         sheet->saveCopyToFolder(folder);
-        EXPECT_LT(call.elapsed(), 50);
+        EXPECT_LT(call.elapsed(), timeBound(50));
         EXPECT_EQ(sheet->presentedViewController(), nullptr); // no result yet
         EXPECT_TRUE(ProgressHud::isVisible());
         EXPECT_EQ(ProgressHud::status(), "Please wait..");

@@ -1,3 +1,4 @@
+#include "SanitizedBuild.h"
 #include "ShareFixture.h"
 
 #include "platform/foundation/Paths.h"
@@ -291,7 +292,7 @@ TEST_F(ShareScreenTest, MediaButtonsAskTheDesktopOnceAndNeverWaitForItOnTheEvent
         QElapsedTimer tap;
         tap.start();
         screen->mediabuttonTapped(tag);
-        EXPECT_LT(tap.elapsed(), 50);
+        EXPECT_LT(tap.elapsed(), timeBound(50));
         ASSERT_TRUE(QTest::qWaitFor([&] { return presentedAlert(*screen) != nullptr; }, 5000));
         expectAlert(*screen, "Message !", message, "OK");
         presentedAlert(*screen)->triggerAction(0);

@@ -73,6 +73,9 @@ class HudOverlay : public QWidget {
     // Everything aimed at the screen below stops here.
     bool event(QEvent* e) override {
         switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) cancelJob();
+            [[fallthrough]];
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -81,10 +84,6 @@ class HudOverlay : public QWidget {
         case QEvent::TouchBegin:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) cancelJob();
-            e->accept();
-            return true;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
             e->accept();
