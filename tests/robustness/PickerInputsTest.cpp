@@ -26,6 +26,24 @@ qint64 peakResidentBytes() {
     return qint64(usage.ru_maxrss) * 1024;
 }
 
+// The home screen in its window, with the photo picker opened by Slideshow.
+struct HomeScreen {
+    std::shared_ptr<HomeViewController> home = std::make_shared<HomeViewController>();
+    std::shared_ptr<NavigationController> nav = std::make_shared<NavigationController>(home);
+    Window window{nav};
+
+    HomeScreen() { window.show(); }
+
+    // Hands `photo` over as the picker does; false when no picker opened.
+    bool pick(const QString& photo) {
+        home->slideShowBtn();
+        auto* picker = dynamic_cast<PhotoPickerViewController*>(home->presentedViewController());
+        if (!picker) return false;
+        picker->delegate(picker, {{std::make_shared<FileItemProvider>(photo)}});
+        return true;
+    }
+};
+
 TEST(PickerInputs, UsedOrRefusedWithAReason) {
     MainStoryboard::registerAll();
     for (const badfiles::PhotoCase& row : badfiles::photoCases()) {
@@ -33,15 +51,10 @@ TEST(PickerInputs, UsedOrRefusedWithAReason) {
         QTemporaryDir dir;
         const QString photo = row.make(dir.path());
         ASSERT_FALSE(photo.isEmpty());
-        auto home = std::make_shared<HomeViewController>();
-        auto nav = std::make_shared<NavigationController>(home);
-        Window window(nav);
-        window.show();
-
-        home->slideShowBtn();
-        auto* picker = dynamic_cast<PhotoPickerViewController*>(home->presentedViewController());
-        ASSERT_NE(picker, nullptr);
-        picker->delegate(picker, {{std::make_shared<FileItemProvider>(photo)}});
+        HomeScreen screen;
+        const auto& home = screen.home;
+        const auto& nav = screen.nav;
+        ASSERT_TRUE(screen.pick(photo));
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return nav->viewControllers().size() == 2 ||
@@ -77,15 +90,11 @@ TEST(PickerInputs, ATemporaryFolderThatCannotBeMadeIsNamed) {
     qputenv("TMPDIR", notAFolder.toUtf8());
     qunsetenv("XDG_RUNTIME_DIR");
     {
-        auto home = std::make_shared<HomeViewController>();
-        auto nav = std::make_shared<NavigationController>(home);
-        Window window(nav);
-        window.show();
-        home->slideShowBtn();
-        auto* picker = dynamic_cast<PhotoPickerViewController*>(home->presentedViewController());
-        ASSERT_NE(picker, nullptr);
-        picker->delegate(picker, {{std::make_shared<FileItemProvider>(photo)}});
-        const auto editor = [&] { return dynamic_cast<VideoViewController*>(nav->topViewController()); };
+        HomeScreen screen;
+        ASSERT_TRUE(screen.pick(photo));
+        const auto editor = [&] {
+            return dynamic_cast<VideoViewController*>(screen.nav->topViewController());
+        };
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return editor() && dynamic_cast<Alert*>(editor()->presentedViewController()); }, 30000));
         const auto* alert = dynamic_cast<Alert*>(editor()->presentedViewController());
