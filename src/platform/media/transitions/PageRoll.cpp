@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <ranges>
 
 namespace transitions::kernels {
 
@@ -124,11 +123,17 @@ void inverted(const Frame& f) {
             // Along a row the distance from the roll's axis only falls: the old picture, then the
             // roll, then the new picture.
             auto regionAt = [&](int i) { return roll.region(x(i), y); };
-            const auto columns = std::views::iota(0, f.width);
-            auto firstWhere = [&](int from, auto predicate) {
-                return int(std::ranges::partition_point(columns.begin() + from, columns.end(),
-                                                        std::not_fn(predicate)) -
-                           columns.begin());
+            // The first column from `from` on where `holds` is true (once true, it stays true).
+            auto firstWhere = [&](int from, auto holds) {
+                int low = from, high = f.width;
+                while (low < high) {
+                    const int middle = low + (high - low) / 2;
+                    if (holds(middle))
+                        high = middle;
+                    else
+                        low = middle + 1;
+                }
+                return low;
             };
             const int first = firstWhere(0, [&](int i) { return regionAt(i) != PaperRoll::Region::Old; });
             const int last = firstWhere(first, [&](int i) { return regionAt(i) == PaperRoll::Region::New; });
