@@ -24,9 +24,12 @@ void angular(const Frame& f) {
             float* choice = scratchRow(0, f.width);
             vectorised(path, [&, p, y, invWidth, count = f.width] {
                 for (int i = 0; i < count; ++i) {
-                    const float a = share(fastAtan2(y - 0.5f, (float(i) + 0.5f) * invWidth - 0.5f));
-                    const bool decided = std::abs(a - p) > kUndecidedBand && a > kUndecidedBand &&
-                                         a < 1 - kUndecidedBand; // false for NaN, at the centre
+                    const float dx = (float(i) + 0.5f) * invWidth - 0.5f, dy = y - 0.5f;
+                    // The centre has no angle: the library decides it.
+                    const bool atCentre = (dx == 0) & (dy == 0);
+                    const float a = share(fastAtan2(dy, atCentre ? 1.f : dx));
+                    const bool decided = !atCentre & (std::abs(a - p) > kUndecidedBand) &
+                                         (a > kUndecidedBand) & (a < 1 - kUndecidedBand);
                     choice[i] = decided ? float(a < p) : 0.5f;
                 }
             });
