@@ -81,6 +81,18 @@ struct Greeting {
     static constexpr int maxPhotos = 15;
 
     bool operator==(const Greeting&) const = default;
+    bool hasDecorations() const {
+        return !frame.isEmpty() || !theme.isEmpty() || !look.isEmpty() || !glitter.isEmpty() || !stickers.empty() ||
+               !captions.empty();
+    }
+    // The same greeting with no decoration: its plain slideshow.
+    Greeting slideshowOnly() const {
+        Greeting plain = *this;
+        plain.frame = plain.theme = plain.look = plain.glitter = QString();
+        plain.stickers.clear();
+        plain.captions.clear();
+        return plain;
+    }
     // True when the slideshow itself (photos, transition, song) differs; decorations aside.
     bool sameSlideshow(const Greeting& other) const {
         return photos == other.photos && transition == other.transition && song == other.song &&

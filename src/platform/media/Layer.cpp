@@ -4,17 +4,22 @@
 #include <cmath>
 
 const QImage* KeyframeAnimation::valueAt(double seconds) const {
-    if (values.empty() || !(duration > 0)) return nullptr;
+    const int index = indexAt(seconds);
+    return index < 0 ? nullptr : &values[size_t(index)];
+}
+
+int KeyframeAnimation::indexAt(double seconds) const {
+    if (values.empty() || !(duration > 0)) return -1;
     const double elapsed = seconds - (beginTime == kBeginTimeAtZero ? 0.0 : beginTime);
     if (elapsed < 0 || elapsed >= duration * double(repeatCount)) {
-        if (elapsed < 0 || removedOnCompletion) return nullptr;
-        return &values.back(); // held at its end
+        if (elapsed < 0 || removedOnCompletion) return -1;
+        return int(values.size()) - 1; // held at its end
     }
     const double fraction = std::fmod(elapsed, duration) / duration;
     size_t index = 0;
     while (index + 1 < values.size() && index + 1 < keyTimes.size() && keyTimes[index + 1] <= fraction)
         ++index;
-    return &values[index];
+    return int(index);
 }
 
 void Layer::addAnimation(const KeyframeAnimation& animation, const QString& key) {

@@ -31,6 +31,8 @@ struct KeyframeAnimation {
 
     // The image showing at `seconds` of the movie; null before the start, after the end, or when empty.
     const QImage* valueAt(double seconds) const;
+    // Its index in `values`; -1 when none shows.
+    int indexAt(double seconds) const;
 };
 
 class Layer {

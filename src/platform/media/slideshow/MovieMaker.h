@@ -2,7 +2,8 @@
 // Renders square photos into a 1080 × 1080, 30 fps slideshow movie: each photo
 // holds for the first duration, one transition effect per gap takes the second,
 // and an optional song is laid underneath from time zero (repeated when
-// shorter, cut at the end with a one-second fade-out). The movie replaces the
+// shorter, cut at the end with a one-second fade-out); a preparation may add a
+// colour look and decorations, made in the same pass. The movie replaces the
 // file at the output URL in one step when complete; a failed or cancelled
 // render leaves whatever was there before.
 //
@@ -13,6 +14,7 @@
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
 #include "platform/media/slideshow/MoviePictureCache.h"
+#include "platform/media/slideshow/SlideshowRender.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +51,11 @@ class MovieMaker {
     // there, so later renders of the same photos (by this maker or another) convert none again.
     void setPictureCache(std::shared_ptr<MoviePictureCache> pictures) { pictures_ = std::move(pictures); }
 
+    // Work the render does first, on its own thread (reading a look, drawing decorations): it may
+    // set the render's look and decorations; its failure fails the render. Set before createVideo.
+    using Preparation = std::function<Done(SlideshowRender& render)>;
+    void setPreparation(Preparation prepare) { preparation_ = std::move(prepare); }
+
     // The running or finished render; null before createVideo succeeded.
     MediaJob* job() const { return job_.get(); }
     const Url& outputURL() const { return outputURL_; }
@@ -56,5 +63,6 @@ class MovieMaker {
   private:
     Url outputURL_;
     std::shared_ptr<MoviePictureCache> pictures_;
+    Preparation preparation_;
     std::unique_ptr<MediaJob> job_;
 };

@@ -3,11 +3,12 @@
 // next: a screen that renders the same photos again (with another transition,
 // another song) hands the same cache to each render, and no photo is turned, cut
 // or scaled twice. A kept picture is used only while the photo at its place is
-// the very same one (same pixels, same orientation flag). It holds at most one
+// the very same one (same pixels, same orientation flag, same crop). It holds at most one
 // picture per photo of the last render. Safe to use from any thread.
 #include "platform/foundation/Image.h"
 
 #include <QImage>
+#include <QRectF>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -19,13 +20,14 @@ class MoviePictureCache {
     // Keeps places for `count` photos; pictures of places beyond them go.
     void resize(int count);
     // The picture of the photo at `index` (below the count): the kept one when it was made from
-    // this photo, else `make(photo)`, which is kept in its place.
-    QImage picture(int index, const Image& photo, const Make& make);
+    // this photo and crop, else `make(photo)`, which is kept in its place.
+    QImage picture(int index, const Image& photo, const QRectF& crop, const Make& make);
 
   private:
     struct Entry {
         qint64 photoKey = 0;
         QImageIOHandler::Transformations orientation;
+        QRectF crop;
         QImage picture;
     };
 

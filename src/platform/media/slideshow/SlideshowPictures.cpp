@@ -8,22 +8,29 @@
 #include <array>
 
 namespace {
-// The photo as a movie picture: upright, centred square, scaled once to the movie's size, RGBA.
-QImage moviePicture(const Image& image, int side) {
+// The photo as a movie picture: upright, cut to `crop` (fractions of the upright photo; empty: the
+// centred square), scaled once to the movie's size, RGBA.
+QImage moviePicture(const Image& image, const QRectF& crop, int side) {
     QImage photo = image.orientedBitmap();
-    // Whole bytes per pixel, colours in the pixels: then the square can be read in place.
+    // Whole bytes per pixel, colours in the pixels: then the cut can be read in place.
     if (photo.depth() < 8 || photo.colorCount() > 0) photo = photo.convertToFormat(QImage::Format_ARGB32);
-    const int cut = std::min(photo.width(), photo.height());
-    // The centred square read in place (no copy of the photo): valid while `photo` lives.
-    const qsizetype offset = qsizetype((photo.height() - cut) / 2) * photo.bytesPerLine() +
-                             qsizetype((photo.width() - cut) / 2) * (photo.depth() / 8);
-    const QImage square(photo.constBits() + offset, cut, cut, photo.bytesPerLine(), photo.format());
-    if (cut == side && photo.format() == QImage::Format_RGBX8888) return square.copy();
-    const QImage sized =
-        cut != side ? square.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation) : square;
+    const int shorter = std::min(photo.width(), photo.height());
+    const QRect cut = crop.isEmpty()
+                          ? QRect((photo.width() - shorter) / 2, (photo.height() - shorter) / 2, shorter, shorter)
+                          : QRectF(crop.x() * photo.width(), crop.y() * photo.height(), crop.width() * photo.width(),
+                                   crop.height() * photo.height())
+                                .toAlignedRect()
+                                .intersected(photo.rect());
+    if (cut.isEmpty()) return {};
+    // The cut read in place (no copy of the photo): valid while `photo` lives.
+    const qsizetype offset = qsizetype(cut.y()) * photo.bytesPerLine() + qsizetype(cut.x()) * (photo.depth() / 8);
+    const QImage part(photo.constBits() + offset, cut.width(), cut.height(), photo.bytesPerLine(), photo.format());
+    const bool sized = cut.width() == side && cut.height() == side;
+    if (sized && photo.format() == QImage::Format_RGBX8888) return part.copy();
+    const QImage scaled = sized ? part : part.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // A picture of its own (the conversion never returns the view): opaque, whatever is transparent
     // shows black.
-    return sized.convertToFormat(QImage::Format_RGBX8888);
+    return scaled.convertToFormat(QImage::Format_RGBX8888);
 }
 
 transitions::ImageView viewOf(const QImage& img) {
@@ -64,14 +71,22 @@ class YuvPictures {
 
 SlideshowPictures::SlideshowPictures(QList<Image> photos, std::vector<int> effects,
                                      const SlideshowTimeline& timeline, int side,
-                                     std::shared_ptr<MoviePictureCache> kept)
+                                     std::shared_ptr<MoviePictureCache> kept, std::optional<LookupFilter> look,
+                                     std::vector<QRectF> crops)
     : photos_(std::move(photos)), effects_(std::move(effects)), timeline_(timeline), side_(side),
-      kept_(std::move(kept)) {}
+      kept_(std::move(kept)), look_(std::move(look)), crops_(std::move(crops)) {}
+
+QImage SlideshowPictures::recoloured(const QImage& picture) const {
+    QImage copy = picture.copy();
+    if (!copy.isNull()) look_->filterPicture(copy.bits(), int(copy.bytesPerLine()), copy.width(), copy.height());
+    return copy;
+}
 
 QImage SlideshowPictures::picture(int index) const {
     const Image& photo = photos_[index];
-    if (!kept_) return moviePicture(photo, side_);
-    return kept_->picture(index, photo, [side = side_](const Image& p) { return moviePicture(p, side); });
+    const QRectF crop = size_t(index) < crops_.size() ? crops_[size_t(index)] : QRectF();
+    const auto make = [side = side_, crop](const Image& p) { return moviePicture(p, crop, side); };
+    return kept_ ? kept_->picture(index, photo, crop, make) : make(photo);
 }
 
 Done SlideshowPictures::play(const Show& show, const std::function<bool()>& cancelled) {
@@ -93,7 +108,8 @@ Done SlideshowPictures::play(const Show& show, const std::function<bool()>& canc
             currentIndex = segment.photo;
         }
         if (!segment.transition) {
-            const AVFrame* held = pictures.convert(current);
+            const QImage shown = look_ ? recoloured(current) : current;
+            const AVFrame* held = shown.isNull() ? nullptr : pictures.convert(shown);
             if (!held) return outOfMemory;
             if (Done shown = show(*held, segment.frames); !shown) return shown;
             continue;
@@ -105,6 +121,7 @@ Done SlideshowPictures::play(const Show& show, const std::function<bool()>& canc
             transitions::render(code, viewOf(current), viewOf(next),
                                 SlideshowTimeline::progress(i, segment.frames),
                                 {blend.bits(), blend.width(), blend.height(), int(blend.bytesPerLine())});
+            if (look_) look_->filterPicture(blend.bits(), int(blend.bytesPerLine()), blend.width(), blend.height());
             const AVFrame* frame = pictures.convert(blend);
             if (!frame) return outOfMemory;
             if (Done shown = show(*frame, 1); !shown) return shown;

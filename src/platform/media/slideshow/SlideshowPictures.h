@@ -7,10 +7,13 @@
 #include "SlideshowTimeline.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
+#include "platform/media/LookupFilter.h"
 
 #include <QList>
+#include <QRectF>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct AVFrame;
@@ -23,8 +26,12 @@ class SlideshowPictures {
 
     // One effect code between every two photos; the timeline's photo count is photos.size().
     // With `kept`, the photos' pictures are taken from it where it holds them and kept in it.
+    // With `look`, every picture is recoloured before it is shown (the kept pictures stay as they are).
+    // `crops` gives the part of each upright photo shown, in fractions of its size (missing or
+    // empty: the centred square).
     SlideshowPictures(QList<Image> photos, std::vector<int> effects, const SlideshowTimeline& timeline,
-                      int side, std::shared_ptr<MoviePictureCache> kept = nullptr);
+                      int side, std::shared_ptr<MoviePictureCache> kept = nullptr,
+                      std::optional<LookupFilter> look = std::nullopt, std::vector<QRectF> crops = {});
 
     // Shows every picture in order. Fails "Cancelled" when `cancelled` turns true between
     // pictures, and with show()'s failure when it fails.
@@ -36,6 +43,10 @@ class SlideshowPictures {
     SlideshowTimeline timeline_;
     int side_;
     std::shared_ptr<MoviePictureCache> kept_;
+    std::optional<LookupFilter> look_;
+    std::vector<QRectF> crops_;
 
     QImage picture(int index) const;
+    // A copy of a held picture in the look.
+    QImage recoloured(const QImage& picture) const;
 };

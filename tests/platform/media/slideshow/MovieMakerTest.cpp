@@ -221,7 +221,7 @@ TEST_F(MovieMakerTest, RendersReuseTheKeptPicturesOfTheSamePhotos) {
         MovieMaker maker(out());
         maker.setPictureCache(pictures);
         ASSERT_TRUE(render(maker, {red, blue}, {0}, Url()).error.isEmpty());
-        const QImage kept = pictures->picture(1, blue, mustNotMake);
+        const QImage kept = pictures->picture(1, blue, QRectF(), mustNotMake);
         EXPECT_EQ(kept.size(), QSize(MovieMaker::movieSide, MovieMaker::movieSide));
         EXPECT_TRUE(near(kept.pixelColor(kept.width() / 2, kept.height() / 2), Qt::blue));
     }

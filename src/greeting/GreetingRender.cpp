@@ -1,0 +1,106 @@
+#include "GreetingRender.h"
+
+#include "GreetingOverlay.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/media/GifAnimation.h"
+#include "platform/media/GlitterFit.h"
+#include "platform/media/transitions/TransitionCatalogue.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+namespace {
+
+Result<LookupFilter> lookNamed(const QString& name) {
+    const Url lookup = Bundle::urlForResource(name, "png");
+    if (lookup.isEmpty()) return failure("The look " + name + " is missing.");
+    return LookupFilter::fromFile(lookup.path());
+}
+
+// The glitter picture laid from the top left over a transparent picture of the movie's size.
+Result<QImage> glitterPicture(const QString& name, QSize movie) {
+    const QImage glitter = Bundle::imageNamed(name);
+    if (glitter.isNull()) return failure("The picture " + name + " is missing.");
+    QImage picture(movie, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) return failure("Out of memory for the glitter");
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), glitterSize(QSizeF(movie), QSizeF(glitter.size()))), glitter);
+    return picture;
+}
+
+Result<KeyframeAnimation> themeNamed(const QString& name) {
+    const Url gif = Bundle::urlForResource(name, "gif");
+    if (gif.isEmpty()) return failure("The theme animation " + name + " is missing.");
+    std::optional<KeyframeAnimation> animation = makeGifAnimation(gif);
+    if (!animation) return failure("The theme animation " + name + " cannot be read.");
+    return std::move(*animation);
+}
+
+// Reads what the greeting's decorations need and makes them ready for the render.
+Done prepare(const Greeting& greeting, SlideshowRender& render) {
+    for (const Greeting::Photo& photo : greeting.photos)
+        render.crops.push_back(photo.crop);
+    if (!greeting.hasDecorations()) return {};
+    if (!greeting.look.isEmpty()) {
+        Result<LookupFilter> look = lookNamed(greeting.look);
+        if (!look) return failure(look.error());
+        render.look = std::move(look).value();
+    }
+    const QSize movie(MovieMaker::movieSide, MovieMaker::movieSide);
+    FrameDecorations::Layers layers;
+    if (!greeting.glitter.isEmpty()) {
+        Result<QImage> glitter = glitterPicture(greeting.glitter, movie);
+        if (!glitter) return failure(glitter.error());
+        layers.glitter = std::move(glitter).value();
+    }
+    if (!greeting.theme.isEmpty()) {
+        Result<KeyframeAnimation> theme = themeNamed(greeting.theme);
+        if (!theme) return failure(theme.error());
+        layers.theme = std::move(theme).value();
+    }
+    if (!greeting.frame.isEmpty() || !greeting.stickers.empty() || !greeting.captions.empty()) {
+        Result<QImage> overlay = GreetingOverlay::draw(greeting, movie);
+        if (!overlay) return failure(overlay.error());
+        layers.overlay = std::move(overlay).value();
+    }
+    Result<FrameDecorations> decorations = FrameDecorations::make(layers, movie);
+    if (!decorations) return failure(decorations.error());
+    render.decorations = std::move(decorations).value();
+    return {};
+}
+
+} // namespace
+
+GreetingRender::GreetingRender(Url output) : maker_(std::move(output)) {}
+
+void GreetingRender::setPictureCache(std::shared_ptr<MoviePictureCache> pictures) {
+    maker_.setPictureCache(std::move(pictures));
+}
+
+Result<Url> GreetingRender::songUrl(const Greeting& greeting) {
+    if (!greeting.songFile.isEmpty()) {
+        if (!QFileInfo(greeting.songFile).isFile()) return failure("The song " + greeting.songFile + " is missing.");
+        return Url::fileURLWithPath(greeting.songFile);
+    }
+    if (greeting.song.isEmpty()) return Url();
+    const Url song = Bundle::urlForResource(greeting.song, "mp3");
+    if (song.isEmpty()) return failure("The song " + greeting.song + " is missing.");
+    return song;
+}
+
+Done GreetingRender::start(const Greeting& greeting, const QList<Image>& photos, Completion completion) {
+    if (size_t(photos.size()) != greeting.photos.size())
+        return failure(QString("The greeting has %1 photos, %2 were loaded.")
+                           .arg(greeting.photos.size())
+                           .arg(photos.size()));
+    const transitions::CatalogueEntry* transition = transitions::catalogueEntry(greeting.transition);
+    if (!transition) return failure(QString("There is no transition %1.").arg(greeting.transition));
+    const Result<Url> song = songUrl(greeting);
+    if (!song) return failure(song.error());
+    maker_.setPreparation([greeting](SlideshowRender& render) { return prepare(greeting, render); });
+    const std::vector<int> effects(photos.isEmpty() ? 0 : size_t(photos.size() - 1), transition->code);
+    return maker_.createVideo(photos, effects, *song, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
+                              std::move(completion));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The one renderer of a greeting: photos → slideshow pictures → look → glitter
+// → theme → one overlay (frame, stickers, captions) → one encode, with the song
+// underneath. The editor (its slideshow preview and its final movie), the
+// command line and the tests make every movie through it; nothing re-encodes a
+// movie we made.
+//
+// The render is a MediaJob: progress, cancel and the finished status arrive on
+// the thread that called start(). Catalogue pictures, the look and the theme are
+// read and the overlay drawn on the job's thread; a missing one fails the job
+// with its name. Destroying the render cancels it and waits for it.
+#include "greeting/Greeting.h"
+#include "platform/foundation/Image.h"
+#include "platform/foundation/Url.h"
+#include "platform/media/slideshow/MovieMaker.h"
+
+#include <QList>
+#include <memory>
+
+class GreetingRender {
+  public:
+    using Completion = MovieMaker::Completion;
+
+    explicit GreetingRender(Url output);
+
+    // Renders later renders of the same photos without converting them again.
+    void setPictureCache(std::shared_ptr<MoviePictureCache> pictures);
+    // Starts rendering `greeting`, whose photos are `photos` (loaded, in its order), and returns
+    // at once. Fails at once, starting nothing, when the photos do not match the greeting, the
+    // transition is not in the catalogue or the song cannot be found.
+    Done start(const Greeting& greeting, const QList<Image>& photos, Completion completion);
+
+    // The running or finished render; null before start() succeeded.
+    MediaJob* job() const { return maker_.job(); }
+    const Url& outputURL() const { return maker_.outputURL(); }
+
+    // The song's file: the catalogue song's in the bundle, or the user's own; empty when silent.
+    static Result<Url> songUrl(const Greeting& greeting);
+
+  private:
+    MovieMaker maker_;
+};
