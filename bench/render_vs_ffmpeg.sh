@@ -35,18 +35,11 @@ command -v ffmpeg >/dev/null || { echo "the ffmpeg program is needed for the com
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/camera_photos.sh"
 
 photos=("$@")
 if ((${#photos[@]} == 0)); then
-    # Camera sizes from 1.4 to 24 megapixels, landscape and portrait, each with its own colours
-    # and a grain of noise so that they compress like photos.
-    sizes=(1440x960 4000x3000 6000x4000 3000x4000 4032x3024 2048x1536 6000x4000 4000x6000
-        5184x3456 3264x2448 6000x4000 4608x3456 2592x1944 6000x4000 4000x3000)
-    for i in "${!sizes[@]}"; do
-        ffmpeg -v error -f lavfi -i "testsrc2=size=${sizes[$i]}:rate=1,hue=h=$((i * 24)),noise=alls=10:allf=u" \
-            -frames:v 1 -q:v 2 "$work/photo$i.jpg"
-        photos+=("$work/photo$i.jpg")
-    done
+    mapfile -t photos < <(cameraPhotos "$work")
 fi
 n=${#photos[@]}
 ((n >= 2)) || { echo "give at least two photos" >&2; exit 2; }

@@ -4,7 +4,6 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/Screen.h"
 
-#include <QPainter>
 #include <QRegularExpression>
 
 namespace cli {
@@ -33,61 +32,62 @@ CaptionOptions::CaptionOptions(QCommandLineParser& parser)
     parser.addOptions({text_, font_, color_});
 }
 
-Result<std::vector<CaptionRequest>> CaptionOptions::read(const QCommandLineParser& parser,
-                                                         const QStringList& arguments) const {
-    std::vector<CaptionRequest> captions;
+Result<std::vector<Greeting::Caption>> CaptionOptions::read(const QCommandLineParser& parser,
+                                                            const QStringList& arguments) const {
     if (!parser.isSet(text_)) {
         if (parser.isSet(font_) || parser.isSet(color_))
             return failure("--font and --text-color style a --text");
-        return captions;
+        return std::vector<Greeting::Caption>();
     }
+    struct Request {
+        QString text;
+        QString fontName = defaultFont;
+        QColor color = Qt::white;
+    };
+    std::vector<Request> requests;
     static const QRegularExpression hexColour("^#[0-9A-Fa-f]{6}$");
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         if (auto text = valueAt(arguments, i, "text")) {
             if (text->trimmed().isEmpty()) return failure("--text needs the words to write");
-            captions.push_back({*text, defaultFont, Qt::white});
+            requests.push_back({*text});
         } else if (auto font = valueAt(arguments, i, "font")) {
-            if (captions.empty()) return failure("--font must follow the --text it styles");
+            if (requests.empty()) return failure("--font must follow the --text it styles");
             if (!Fonts::fontWithName(*font, captionPointSize))
                 return failure("unknown font \"" + *font + "\" (a name of the font catalogue)");
-            captions.back().fontName = *font;
+            requests.back().fontName = *font;
         } else if (auto colour = valueAt(arguments, i, "text-color")) {
-            if (captions.empty()) return failure("--text-color must follow the --text it styles");
+            if (requests.empty()) return failure("--text-color must follow the --text it styles");
             if (!hexColour.match(*colour).hasMatch())
                 return failure("--text-color takes a colour as #RRGGBB, not \"" + *colour + "\"");
-            captions.back().color = QColor::fromString(*colour);
+            requests.back().color = QColor::fromString(*colour);
         }
     }
-    return captions;
-}
 
-QImage drawCaptions(const std::vector<CaptionRequest>& captions, QSize size) {
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    // The preview is a square as wide as the screen; its points are stretched onto the picture.
+    // The preview is a square as wide as the screen; its points become lengths of the picture.
     const double side = Screen::bounds().width();
     const double width = side - 2 * sideInset;
-    std::vector<CaptionStyle> styles;
     std::vector<double> heights;
-    double total = 0;
-    for (const CaptionRequest& caption : captions) {
-        CaptionStyle style;
-        style.font = Fonts::fontWithName(caption.fontName, captionPointSize).value_or(QFont());
-        style.textColor = caption.color;
-        heights.push_back(CaptionDrawing::measureTextHeight(caption.text, style.font, width));
+    double total = captionGap * double(requests.size() - 1);
+    for (const Request& request : requests) {
+        const QFont font = Fonts::fontWithName(request.fontName, captionPointSize).value_or(QFont());
+        heights.push_back(CaptionDrawing::measureTextHeight(request.text, font, width));
         total += heights.back();
-        styles.push_back(style);
     }
-    total += captionGap * double(captions.size() > 0 ? captions.size() - 1 : 0);
-
-    QPainter painter(&picture);
-    painter.scale(size.width() / side, size.height() / side);
+    std::vector<Greeting::Caption> captions;
     double y = (side - total) / 2;
-    for (size_t i = 0; i < captions.size(); ++i) {
-        CaptionDrawing::draw(painter, QRectF(sideInset, y, width, heights[i]), captions[i].text, styles[i]);
+    for (size_t i = 0; i < requests.size(); ++i) {
+        Greeting::Caption caption;
+        caption.text = requests[i].text;
+        caption.font = requests[i].fontName;
+        caption.fontSize = captionPointSize / side;
+        caption.textColor = requests[i].color;
+        caption.box = QSizeF(width / side, heights[i] / side);
+        caption.placement.centre = QPointF(0.5, (y + heights[i] / 2) / side);
+        caption.order = int(i);
+        captions.push_back(caption);
         y += heights[i] + captionGap;
     }
-    return picture;
+    return captions;
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 
 #include "GreetingOverlay.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/AudioExport.h"
 #include "platform/media/GifAnimation.h"
 #include "platform/media/GlitterFit.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
@@ -91,6 +92,7 @@ Result<Url> GreetingRender::songUrl(const Greeting& greeting) {
 }
 
 Done GreetingRender::start(const Greeting& greeting, const QList<Image>& photos, Completion completion) {
+    songJob_.reset();
     if (size_t(photos.size()) != greeting.photos.size())
         return failure(QString("The greeting has %1 photos, %2 were loaded.")
                            .arg(greeting.photos.size())
@@ -103,4 +105,16 @@ Done GreetingRender::start(const Greeting& greeting, const QList<Image>& photos,
     const std::vector<int> effects(photos.isEmpty() ? 0 : size_t(photos.size() - 1), transition->code);
     return maker_.createVideo(photos, effects, *song, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
                               std::move(completion));
+}
+
+Done GreetingRender::startSongChange(const Url& slideshow, const Greeting& greeting, Completion completion) {
+    const Result<Url> song = songUrl(greeting);
+    if (!song) return failure(song.error());
+    if (!QFileInfo(slideshow.path()).isFile()) return failure("There is no slideshow to lay the song under.");
+    songJob_ = AudioExport::mergeSongIntoMovie(slideshow, *song, outputURL(), MovieMaker::fadeOutSeconds);
+    songJob_->onFinished = [output = outputURL(), completion = std::move(completion)](const MediaJob& job) {
+        if (completion) completion(job.status() == MediaJob::Status::Completed ? output : Url(), job);
+    };
+    songJob_->start();
+    return {};
 }

@@ -30,8 +30,13 @@ class GreetingRender {
     // transition is not in the catalogue or the song cannot be found.
     Done start(const Greeting& greeting, const QList<Image>& photos, Completion completion);
 
-    // The running or finished render; null before start() succeeded.
-    MediaJob* job() const { return maker_.job(); }
+    // Lays the greeting's song under `slideshow`, a plain slideshow of the same photos and
+    // transition, its pictures copied as they are stored (not encoded again): a song change
+    // without a render. The song fades out as in a render.
+    Done startSongChange(const Url& slideshow, const Greeting& greeting, Completion completion);
+
+    // The running or finished work; null before a start succeeded.
+    MediaJob* job() const { return songJob_ ? songJob_.get() : maker_.job(); }
     const Url& outputURL() const { return maker_.outputURL(); }
 
     // The song's file: the catalogue song's in the bundle, or the user's own; empty when silent.
@@ -39,4 +44,5 @@ class GreetingRender {
 
   private:
     MovieMaker maker_;
+    std::unique_ptr<MediaJob> songJob_;
 };

@@ -70,8 +70,10 @@ Done encodePictures(const std::shared_ptr<AssetTrack>& video, const MediaTime& f
     return {};
 }
 
-// Writes the pictures of `movie` to `output` with `song` (when given) under them.
-Done writeMovie(const Url& movie, const Url& song, const Url& output, MediaJob::Context& context) {
+// Writes the pictures of `movie` to `output` with `song` (when given) under them, fading out over
+// the last `fadeOutSeconds`.
+Done writeMovie(const Url& movie, const Url& song, double fadeOutSeconds, const Url& output,
+                MediaJob::Context& context) {
     if (output.isEmpty()) return failure("No documents folder to write the movie into");
     const auto asset = UrlAsset::assetWithURL(movie);
     const Result<std::shared_ptr<AssetTrack>> video = firstTrack(*asset, MediaType::Video, movie);
@@ -94,7 +96,7 @@ Done writeMovie(const Url& movie, const Url& song, const Url& output, MediaJob::
     MovieFileWriter writer(options);
     if (!song.isEmpty()) {
         // Laid over the whole movie; the writer cuts it where the pictures end.
-        Result<std::unique_ptr<AudioSource>> sound = SongLayout::makeSongSource(song, asset->duration(), 0.0);
+        Result<std::unique_ptr<AudioSource>> sound = SongLayout::makeSongSource(song, asset->duration(), fadeOutSeconds);
         if (!sound) return failure(sound.error());
         writer.setAudioSource(std::move(sound).value());
     }
@@ -145,14 +147,15 @@ std::shared_ptr<AssetExportSession> exportAudioToM4A(const Url& song, const Url&
 
 std::unique_ptr<MediaJob> exportVideoTrackOnly(const Url& movie, const Url& output) {
     return std::make_unique<MediaJob>("Copying the pictures", [movie, output](MediaJob::Context& context) {
-        return writeMovie(movie, Url(), output, context);
+        return writeMovie(movie, Url(), 0, output, context);
     });
 }
 
-std::unique_ptr<MediaJob> mergeSongIntoMovie(const Url& movie, const Url& song, const Url& output) {
+std::unique_ptr<MediaJob> mergeSongIntoMovie(const Url& movie, const Url& song, const Url& output,
+                                             double fadeOutSeconds) {
     return std::make_unique<MediaJob>("Laying the song under the movie",
-                                      [movie, song, output](MediaJob::Context& context) {
-                                          return writeMovie(movie, song, output, context);
+                                      [movie, song, output, fadeOutSeconds](MediaJob::Context& context) {
+                                          return writeMovie(movie, song, fadeOutSeconds, output, context);
                                       });
 }
 

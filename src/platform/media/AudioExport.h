@@ -32,8 +32,10 @@ std::unique_ptr<MediaJob> exportVideoTrackOnly(const Url& movie, const Url& outp
 // A job (not started) that writes `movie`'s pictures with `song` under them to
 // `output`, replacing a file there. The song starts with the first picture and
 // is repeated end to end while it is shorter than the movie; the last repeat is
-// cut to the sample where the pictures end. The movie's own sound is dropped.
-std::unique_ptr<MediaJob> mergeSongIntoMovie(const Url& movie, const Url& song, const Url& output);
+// cut to the sample where the pictures end, fading out over the last
+// `fadeOutSeconds`. The movie's own sound is dropped.
+std::unique_ptr<MediaJob> mergeSongIntoMovie(const Url& movie, const Url& song, const Url& output,
+                                             double fadeOutSeconds = 0);
 
 // Where the app keeps these files: a new M4A under a fresh name in the
 // temporary folder, and the silent copy and the merged movie under fixed names
