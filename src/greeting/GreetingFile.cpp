@@ -49,10 +49,21 @@ struct Node {
     }
 };
 
+QByteArray escaped(char16_t unit) {
+    return "\\u" + QByteArray::number(uint(unit), 16).rightJustified(4, '0');
+}
+
+// A JSON string: UTF-8, with the characters JSON requires escaped; a lone half of a
+// surrogate pair (not valid Unicode, so UTF-8 cannot hold it) is kept as an escape.
 QByteArray quoted(const QString& text) {
     QByteArray out = "\"";
-    for (const char c : text.toUtf8()) {
-        switch (c) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += text.mid(i++, 2).toUtf8();
+            continue;
+        }
+        switch (c.unicode()) {
         case '"':
             out += "\\\"";
             break;
@@ -68,17 +79,13 @@ QByteArray quoted(const QString& text) {
         case '\t':
             out += "\\t";
             break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
         default:
-            if (uchar(c) < 0x20)
-                out += QByteArray("\\u00") + QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            if (c.unicode() < 0x20 || c.isSurrogate())
+                out += escaped(c.unicode());
+            else if (c.unicode() < 0x80)
+                out += char(c.unicode());
             else
-                out += c;
+                out += QString(c).toUtf8();
         }
     }
     return out + '"';

@@ -118,6 +118,18 @@ TEST_F(GreetingFileTest, ACatalogueSongAndSilenceComeBack) {
     }
 }
 
+// Control characters, characters beyond the first plane and even a lone half of a
+// surrogate pair are written so that they read back.
+TEST_F(GreetingFileTest, AnyCaptionTextComesBack) {
+    Greeting greeting = rich();
+    const char16_t odd[] = {u'a', 0x0001, 0x001F, 0x007F, 0xD800, u'b', 0xDC00, 0xD83C, 0xDF82, 0xFFFF, 0};
+    greeting.captions[0].text = QString::fromUtf16(odd) + QChar(0) + "end";
+    greeting.captions[1].text = "\b\f\\\"/";
+    const Result<Greeting> read = GreetingFile::fromJson(GreetingFile::toJson(greeting), QDir(folder.path()));
+    ASSERT_TRUE(read) << read.error().toStdString();
+    EXPECT_EQ(*read, greeting);
+}
+
 TEST_F(GreetingFileTest, TheFileNamesEveryFieldInReadingOrder) {
     const QByteArray json = GreetingFile::toJson(rich());
     EXPECT_TRUE(json.startsWith("{\n    \"format\": \"wishreel-greeting\",\n    \"version\": 1,\n"))
