@@ -1,5 +1,7 @@
 #include "MusicCatalogue.h"
 
+#include <algorithm>
+
 namespace MusicCatalogue {
 const QStringList& categories() {
     static const QStringList names = {"My Music",    "Birthday", "Acoustic", "Cinematic",
@@ -42,5 +44,11 @@ const std::vector<QStringList>& songs() {
          "Retro soul", "Sexy"},
     };
     return lists;
+}
+
+bool isSong(const QString& name) {
+    const std::vector<QStringList>& lists = songs();
+    return std::any_of(lists.begin() + 1, lists.end(),
+                       [&name](const QStringList& list) { return list.contains(name); });
 }
 } // namespace MusicCatalogue

@@ -9,4 +9,6 @@
 namespace MusicCatalogue {
 const QStringList& categories();
 const std::vector<QStringList>& songs();
+// True when `name` is a song of the catalogue (lists 1 on; list 0's entry is not a song).
+bool isSong(const QString& name);
 } // namespace MusicCatalogue

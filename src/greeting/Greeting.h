@@ -71,10 +71,10 @@ struct Greeting {
     // The song: a name of the song catalogue, or a sound file; both empty: silent.
     QString song = "Ravello Happy Birthday";
     QString songFile;
-    QString frame;   // a frame picture name ("frame3"); empty: none
-    QString theme;   // a theme animation name ("Rain"); empty: none
-    QString look;    // a colour look name ("BD7"); empty: none
-    QString glitter; // a glitter picture name ("glitter2"); empty: none
+    QString frame;                 // a frame picture name ("frame3"); empty: none
+    QString theme;                 // a theme animation name ("Rain"); empty: none
+    QString look;                  // a colour look name ("BD7"); empty: none
+    QString glitter;               // a glitter picture name ("glitter2"); empty: none
     std::vector<Sticker> stickers; // bottom to top
     std::vector<Caption> captions; // over the stickers, bottom to top
 
