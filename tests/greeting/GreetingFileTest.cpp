@@ -453,6 +453,16 @@ TEST_F(GreetingFileTest, WhatIsNotAGreetingDocumentIsRefused) {
     EXPECT_TRUE(missing.error().contains(path("none.wishreel"))) << missing.error().toStdString();
     const Result<Greeting> folderRead = GreetingFile::load(path("photos"));
     ASSERT_FALSE(folderRead);
+    // Too large to be a greeting: refused before it is read, or once the limit is passed.
+    QFile large(path("large.wishreel"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(GreetingFile::maxFileBytes + 1));
+    large.close();
+    for (const QString& file : {large.fileName(), QString("/dev/zero")}) {
+        const Result<Greeting> tooLarge = GreetingFile::load(file);
+        ASSERT_FALSE(tooLarge) << file.toStdString();
+        EXPECT_TRUE(tooLarge.error().contains("larger than a greeting can be"))
+            << tooLarge.error().toStdString();
+    }
 }
 
 // Lowers the file size limit of this process for a scope (a write past it fails with
