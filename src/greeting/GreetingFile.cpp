@@ -683,7 +683,26 @@ class Reader : public Fallible {
         return c;
     }
 
-    static QString inQuotes(const QString& text) { return "\"" + text + "\""; }
+    // Text of the file in an error, in quotes: one line whatever it holds (control
+    // characters, line separators and lone surrogate halves escaped), and not too long.
+    static QString inQuotes(const QString& text) {
+        constexpr qsizetype longest = 200;
+        QString shown;
+        for (qsizetype i = 0; i < text.size() && i < longest; ++i) {
+            const QChar c = text[i];
+            const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (pair) {
+                shown += text.mid(i++, 2);
+            } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                       c.category() == QChar::Separator_Paragraph || c.isSurrogate()) {
+                shown += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            } else {
+                shown += c;
+            }
+        }
+        if (text.size() > longest) shown += "…";
+        return "\"" + shown + "\"";
+    }
 };
 
 } // namespace
