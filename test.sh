@@ -13,6 +13,6 @@ cd ..
 # ccache: about 10 minutes of build and 5 of tests), then each fuzz target
 # briefly.
 scripts/sanitize.sh
-for target in photo gif lookup movie song; do
+for target in photo gif lookup movie song project; do
     scripts/fuzz.sh "$target" 30
 done

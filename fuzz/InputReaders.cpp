@@ -1,6 +1,8 @@
 #include "InputReaders.h"
 
 #include "cli/MediaInput.h"
+#include "greeting/GreetingFile.h"
+#include "platform/foundation/ProgrammingError.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/media/AudioFileDecoder.h"
 #include "platform/media/GifAnimation.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/PhotoLoader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <map>
 #include <vector>
@@ -79,6 +82,33 @@ Done readSong(const QString& path) {
     return {};
 }
 
+// A greeting's project file, as the app opens it. What it accepts must also survive
+// being written and read again unchanged; a greeting that does not is a fault of the
+// writer or the reader, not of the input, and is raised as one.
+Done readProject(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    for (const QString& name : projectNeighbours()) {
+        const QString neighbour = folder.filePath(name);
+        if (QFileInfo::exists(neighbour)) continue;
+        folder.mkpath(QFileInfo(neighbour).path());
+        QFile file(neighbour);
+        if (!file.open(QIODevice::WriteOnly)) return failure("cannot write " + neighbour);
+    }
+    const Result<Greeting> greeting = GreetingFile::load(path);
+    // A refusal is one line, whatever the file holds (names and keys in it are shown).
+    if (!greeting && (greeting.error().contains('\n') || greeting.error().contains('\r')))
+        throw ProgrammingError("GreetingFile", "a refusal of more than one line: " + greeting.error());
+    if (!greeting) return failure(greeting.error());
+    const QByteArray written = GreetingFile::toJson(*greeting);
+    const Result<Greeting> again = GreetingFile::fromJson(written, folder);
+    if (!again)
+        throw ProgrammingError(
+            "GreetingFile", "a greeting read is written so that it cannot be read again: " + again.error());
+    if (*again != *greeting)
+        throw ProgrammingError("GreetingFile", "a greeting read, written and read again changed");
+    return {};
+}
+
 struct Reader {
     std::function<QString(const QByteArray&)> suffix;
     std::function<Done(const QString&)> read;
@@ -92,12 +122,18 @@ const std::map<QString, Reader>& readers() {
     static const std::map<QString, Reader> all = {
         {"photo", {photoSuffix, readPhoto}},    {"gif", {fixed("gif"), readGif}},
         {"lookup", {fixed("png"), readLookup}}, {"movie", {fixed("mp4"), readMovie}},
-        {"song", {fixed("m4a"), readSong}},
+        {"song", {fixed("m4a"), readSong}},     {"project", {fixed("json"), readProject}},
     };
     return all;
 }
 
 } // namespace
+
+const QStringList& projectNeighbours() {
+    static const QStringList names = {"photo1.jpg", "photo2.jpg", "photo3.png", "photos/photo4.heic",
+                                      "song.mp3"};
+    return names;
+}
 
 QStringList kinds() {
     QStringList names;

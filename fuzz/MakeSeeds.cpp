@@ -1,6 +1,9 @@
-// Writes the picture seeds of the fuzz corpora that the ffmpeg program cannot
-// make: photos in the formats Qt and libheif read, and lookup images.
-//   fuzz_make_seeds SEED_FOLDER   (writes SEED_FOLDER/photo/ and SEED_FOLDER/lookup/)
+// Writes the seeds of the fuzz corpora that the ffmpeg program cannot make:
+// photos in the formats Qt and libheif read, lookup images, and greeting project
+// files naming the files the project reader puts beside them.
+//   fuzz_make_seeds SEED_FOLDER   (writes SEED_FOLDER/photo/, lookup/ and project/)
+#include "InputReaders.h"
+#include "greeting/GreetingFile.h"
 #include "platform/media/LookupFilter.h"
 
 #include <QDir>
@@ -11,6 +14,8 @@
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,47 @@ bool writeHeic(const QImage& picture, const QString& path) {
                heif_error_Ok;
 }
 
+// Greetings from the plainest to one with every decoration, their paths relative.
+std::vector<std::pair<QString, Greeting>> sampleGreetings() {
+    const QStringList& files = inputreaders::projectNeighbours();
+    const QString song = files.back();
+    Greeting plain;
+    plain.photos = {{files[0], {}}};
+    plain.transition = 0;
+    plain.song.clear();
+
+    Greeting named;
+    for (qsizetype i = 0; i + 1 < files.size(); ++i)
+        named.photos.push_back({files[i], i % 2 ? QRectF(0.1, 0, 0.8, 1) : QRectF()});
+    named.frame = "frame3";
+    named.look = "BD7";
+
+    Greeting rich = named;
+    rich.transition = 40;
+    rich.song.clear();
+    rich.songFile = song;
+    rich.theme = "Rain";
+    rich.glitter = "glitter2";
+    Greeting::Sticker sticker;
+    sticker.name = "Bday4";
+    sticker.placement = {{0.3, 0.7}, -15, true};
+    sticker.order = 1;
+    rich.stickers = {sticker, sticker};
+    rich.stickers[1].name = "summer18";
+    Greeting::Caption caption;
+    caption.text = "Happy birthday!\nFrom all of us";
+    caption.font = "Sacramento-Regular";
+    caption.textColor = QColor(255, 200, 0);
+    caption.outlineWidth = -4;
+    caption.shadowOpacity = 0.6;
+    caption.backgroundColor = QColor(255, 255, 255, 80);
+    caption.alignment = Qt::AlignLeft;
+    caption.opacity = 0.9;
+    caption.placement = {{0.5, 0.15}, 5, false};
+    rich.captions = {caption};
+    return {{"plain.json", plain}, {"named-song.json", named}, {"rich.json", rich}};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +123,7 @@ int main(int argc, char** argv) {
     const QDir seeds(QString::fromLocal8Bit(argv[1]));
     seeds.mkpath("photo");
     seeds.mkpath("lookup");
+    seeds.mkpath("project");
     const QImage picture = samplePicture(48, 32);
     bool ok = true;
     for (const char* format : {"jpg", "png", "webp", "bmp", "tif"})
@@ -89,6 +136,8 @@ int main(int argc, char** argv) {
     const QImage lookup = identityLookup();
     ok &= lookup.save(seeds.filePath("lookup/identity.png"));
     ok &= lookup.save(seeds.filePath("lookup/identity.jpg"), "jpg", 50);
+    for (const auto& [name, greeting] : sampleGreetings())
+        ok &= GreetingFile::save(greeting, seeds.filePath("project/" + name)).ok();
     if (!ok) std::fprintf(stderr, "some seeds could not be written\n");
     return ok ? 0 : 1;
 }

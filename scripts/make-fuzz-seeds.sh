@@ -6,9 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=$(realpath -m "$1")
 build=build-fuzz
-mkdir -p "$seeds"/{photo,gif,lookup,movie,song}
+mkdir -p "$seeds"/{photo,gif,lookup,movie,song,project}
 
-# Photos (JPEG, PNG, WebP, BMP, TIFF, HEIC) and lookup images, through Qt and libheif.
+# Photos (JPEG, PNG, WebP, BMP, TIFF, HEIC) and lookup images, through Qt and libheif;
+# greeting project files through the project file's writer.
 # The maker is built with the fuzz flags but is not under test: libheif's x265
 # encoder keeps two blocks to the end of the process, so leaks are not checked.
 cmake --build $build -j2 --target fuzz_make_seeds >/dev/null
@@ -43,7 +44,7 @@ ff -f lavfi -i "$sound" -t 0.5 -c:a aac -b:a 32k "$seeds/song/tone.m4a"
 ff -f lavfi -i "sine=frequency=220:sample_rate=22050" -t 0.2 -c:a pcm_s16le "$seeds/song/tone.wav"
 cp "$seeds/movie/tiny.mp4" "$seeds/song/with-pictures.mp4"
 
-for target in photo gif lookup movie song; do
+for target in photo gif lookup movie song project; do
     echo "seeds for $target: $(ls "$seeds/$target" | wc -l) files, $(du -sh "$seeds/$target" | cut -f1)"
 done
 # Only a full set counts: a run stopped half-way makes them again.

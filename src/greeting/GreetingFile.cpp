@@ -103,7 +103,6 @@ QByteArray scalarText(const Node& node) {
     return "null";
 }
 
-// Arrays and objects of scalars that fit are written on one line.
 constexpr qsizetype lineWidth = 100;
 
 QByteArray write(const Node& node, int depth);
@@ -121,15 +120,25 @@ QByteArray oneLine(const Node& node) {
     return "{" + parts.join(", ") + "}";
 }
 
+// Scalars, or an array or object of scalars.
+bool flat(const Node& node) {
+    if (node.isScalar()) return true;
+    if (const auto* items = std::get_if<Items>(&node.value))
+        return std::all_of(items->begin(), items->end(), [](const Node& n) { return n.isScalar(); });
+    const Members& members = std::get<Members>(node.value);
+    return std::all_of(members.begin(), members.end(), [](const auto& m) { return m.second.isScalar(); });
+}
+
+// Arrays and objects of flat values that fit are written on one line: [x, y], a photo.
 bool fitsOneLine(const Node& node, int depth) {
     if (node.isScalar()) return true;
-    bool scalars = true;
+    bool flatParts = true;
     if (const auto* items = std::get_if<Items>(&node.value))
-        scalars = std::all_of(items->begin(), items->end(), [](const Node& n) { return n.isScalar(); });
+        flatParts = std::all_of(items->begin(), items->end(), flat);
     else
         for (const auto& member : std::get<Members>(node.value))
-            scalars = scalars && member.second.isScalar();
-    return scalars && depth * 4 + oneLine(node).size() <= lineWidth;
+            flatParts = flatParts && flat(member.second);
+    return flatParts && depth * 4 + oneLine(node).size() <= lineWidth;
 }
 
 QByteArray write(const Node& node, int depth) {
@@ -674,7 +683,26 @@ class Reader : public Fallible {
         return c;
     }
 
-    static QString inQuotes(const QString& text) { return "\"" + text + "\""; }
+    // Text of the file in an error, in quotes: one line whatever it holds (control
+    // characters, line separators and lone surrogate halves escaped), and not too long.
+    static QString inQuotes(const QString& text) {
+        constexpr qsizetype longest = 200;
+        QString shown;
+        for (qsizetype i = 0; i < text.size() && i < longest; ++i) {
+            const QChar c = text[i];
+            const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (pair) {
+                shown += text.mid(i++, 2);
+            } else if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+                       c.category() == QChar::Separator_Paragraph || c.isSurrogate()) {
+                shown += QString("\\u%1").arg(c.unicode(), 4, 16, QChar('0'));
+            } else {
+                shown += c;
+            }
+        }
+        if (text.size() > longest) shown += "…";
+        return "\"" + shown + "\"";
+    }
 };
 
 } // namespace
@@ -704,7 +732,14 @@ Result<Greeting> load(const QString& path) {
     if (file.size() > maxFileBytes)
         return failure(
             QString("%1 is larger than a greeting can be (%2 MB)").arg(path).arg(maxFileBytes >> 20));
-    const QByteArray json = file.read(maxFileBytes + 1);
+    // A plain file at once (its size is known); a device in pieces, no further than the limit.
+    QByteArray json;
+    if (!file.isSequential()) json = file.readAll();
+    while (file.isSequential() && json.size() <= maxFileBytes) {
+        const QByteArray piece = file.read(64 * 1024);
+        if (piece.isEmpty()) break;
+        json += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         return failure(QString("Cannot read %1: %2").arg(path, file.errorString()));
     return fromJson(json, QFileInfo(path).absoluteDir());

@@ -1,5 +1,5 @@
 // Inputs the fuzz targets found to crash, leak or hang a reader are kept in
-// tests/fuzz-regressions/KIND/ (KIND: photo, gif, lookup, movie, song). Each
+// tests/fuzz-regressions/KIND/ (KIND: photo, gif, lookup, movie, song, project). Each
 // must now be read, or refused with a reason, in well under the fuzzers' 10 s.
 #include "InputReaders.h"
 #include "platform/ui/PhotoCompleteness.h"

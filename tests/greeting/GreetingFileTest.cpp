@@ -334,6 +334,13 @@ TEST_F(GreetingFileTest, ABadDocumentIsRefusedNamingTheField) {
          "song.file: no such file \"" + path("music/gone.mp3") + "\""},
         {"song unknown field", inObject("song", set("volume", 1)), "song: unknown field \"volume\""},
         {"unknown frame", set("frame", "frame34"), "frame: no frame named \"frame34\""},
+        // What the file holds is shown on one line, and not at any length.
+        {"name with a line break", set("frame", "frame\n1\u2028"),
+         "frame: no frame named \"frame\\u000a1\\u2028\""},
+        {"long name", set("frame", QString(500, 'f')),
+         "frame: no frame named \"" + QString(200, 'f') + "…\""},
+        {"key with a line break", inItem("stickers", 0, set("flipped\r\n", true)),
+         "stickers[0]: unknown field \"flipped\\u000d\\u000a\""},
         {"empty frame", set("frame", ""), "frame: no frame named \"\""},
         {"frame by number", set("frame", 3), "frame: must be a frame name or null"},
         {"theme None", set("theme", "None"), "theme: no theme named \"None\""},
@@ -425,7 +432,7 @@ TEST_F(GreetingFileTest, ABadDocumentIsRefusedNamingTheField) {
         ASSERT_FALSE(read) << bad.what;
         EXPECT_TRUE(read.error().startsWith(bad.error))
             << bad.what << ": " << read.error().toStdString() << "\n  expected: " << bad.error.toStdString();
-        EXPECT_FALSE(read.error().contains('\n')) << bad.what;
+        EXPECT_FALSE(read.error().contains('\n') || read.error().contains('\r')) << bad.what;
     }
 }
 
@@ -453,6 +460,16 @@ TEST_F(GreetingFileTest, WhatIsNotAGreetingDocumentIsRefused) {
     EXPECT_TRUE(missing.error().contains(path("none.wishreel"))) << missing.error().toStdString();
     const Result<Greeting> folderRead = GreetingFile::load(path("photos"));
     ASSERT_FALSE(folderRead);
+    // Too large to be a greeting: refused before it is read, or once the limit is passed.
+    QFile large(path("large.wishreel"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(GreetingFile::maxFileBytes + 1));
+    large.close();
+    for (const QString& file : {large.fileName(), QString("/dev/zero")}) {
+        const Result<Greeting> tooLarge = GreetingFile::load(file);
+        ASSERT_FALSE(tooLarge) << file.toStdString();
+        EXPECT_TRUE(tooLarge.error().contains("larger than a greeting can be"))
+            << tooLarge.error().toStdString();
+    }
 }
 
 // Lowers the file size limit of this process for a scope (a write past it fails with
