@@ -245,7 +245,7 @@ TEST_F(MovieMakerTest, RendersReuseTheKeptPicturesOfTheSamePhotos) {
         SCOPED_TRACE(c.name);
         auto pictures = std::make_shared<MoviePictureCache>();
         pictures->resize(2);
-        pictures->picture(0, red, [&](const Image&) { return green; });
+        pictures->picture(0, red, QRectF(), [&](const Image&) { return green; });
         MovieMaker maker(out());
         maker.setPictureCache(pictures);
         ASSERT_TRUE(render(maker, {c.first, blue}, {0}, Url()).error.isEmpty());

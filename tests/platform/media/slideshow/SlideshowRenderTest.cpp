@@ -12,6 +12,10 @@
 
 namespace {
 
+using fixtures::countVideoFrames;
+using fixtures::near;
+using fixtures::pixel;
+
 constexpr int side = MovieMaker::movieSide;
 
 Image solid(QColor c) {
