@@ -1,5 +1,4 @@
 #include "EditorOnScreen.h"
-#include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/MusicCatViewController.h"
 #include "editor/VideoViewController.h"
@@ -183,25 +182,27 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         EXPECT_GE(panelOf(body)->y(), screenHeight);
 }
 
-TEST_F(EditorScreen, PanelDoneConsumesItsPendingChange) {
+// A panel's Done keeps what the panel shows in the greeting; its Cancel shows the greeting's again.
+TEST_F(EditorScreen, PanelDoneKeepsWhatItShowsAndCancelPutsBackTheGreetings) {
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
-    editor->urlWithFrame = Url::fileURLWithPath("/movies/filtered.mp4");
-    editorFlags.glitterChanged = true;
+    editor->shownLook = "BD5";
+    editor->shownGlitter = "glitter3";
     button("glitterDone")->click();
-    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-    EXPECT_FALSE(editorFlags.glitterChanged);
+    EXPECT_EQ(editor->greeting.look, "BD5");
+    EXPECT_EQ(editor->greeting.glitter, "glitter3");
 
-    editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
     button("filterDoneBtn")->click();
-    EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "nothing changed, nothing taken";
-    editorFlags.filterChanged = true;
+    EXPECT_EQ(editor->greeting.look, "BD5") << "nothing changed, nothing taken";
+    editor->shownLook.clear();
     button("filterDoneBtn")->click();
-    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-    EXPECT_FALSE(editorFlags.filterChanged);
+    EXPECT_TRUE(editor->greeting.look.isEmpty());
+    EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "the movie is left alone";
 
-    editorFlags.themeChanged = true;
+    editor->greeting.theme = "Rain";
+    editor->selectedGif = "Comic";
     button("themeCancel")->click();
-    EXPECT_FALSE(editorFlags.themeChanged);
+    EXPECT_EQ(editor->selectedGif, "Rain");
+    EXPECT_EQ(editor->greeting.theme, "Rain");
 }
 
 TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {
