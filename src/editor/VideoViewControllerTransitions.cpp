@@ -42,7 +42,10 @@ void VideoViewController::transButtonTapped(QAbstractButton* sender) {
 
 // Cancel plays the greeting's own transition again (its movie is kept, so nothing renders).
 void VideoViewController::transitionCancel() {
-    recreateVideoFromImages(greeting.transition);
+    if (currentSlideIndex != greeting.transition)
+        recreateVideoFromImages(greeting.transition);
+    else
+        playFromStart(videoURL);
     PanelStrip::markSelected(transScrollView, greeting.transition);
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }
