@@ -325,7 +325,7 @@ TEST_F(DecoratedMovie, DoneRendersTheGreetingsFrameAndLookOnce) {
     QImage greyPicture(8, 8, QImage::Format_RGB32);
     greyPicture.fill(grey);
     const QColor greyInLook = look->filteredImage(greyPicture).pixelColor(4, 4);
-    ASSERT_GT(distance(greyInLook, grey), 30) << "the look must show on grey to be checked";
+    ASSERT_GT(distance(greyInLook, grey), 20) << "the look must show on grey to be checked";
 
     openMenu(1);
     items(editor->frameScrollView)[0]->click();

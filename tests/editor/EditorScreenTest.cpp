@@ -225,10 +225,13 @@ TEST_F(EditorScreen, OverlayLayersSitBehindThePlayerInTheirOrder) {
     EXPECT_EQ(editor->overlayView->parentWidget(), container);
     EXPECT_EQ(editor->overlayView->geometry(), container->rect());
     EXPECT_EQ(container->children().first(), editor->overlayView.data()) << "at the back of the preview";
+    // Bottom to top as the movie draws them: glitter, theme, frame.
     const QObjectList layers = editor->overlayView->children();
-    ASSERT_EQ(layers.size(), 2);
-    EXPECT_EQ(layers[0], editor->frameImgView.data());
+    ASSERT_EQ(layers.size(), 3);
+    EXPECT_EQ(layers[0], editor->glitterImgView.data());
     EXPECT_EQ(layers[1], editor->gifImgView.data());
+    EXPECT_EQ(layers[2], editor->frameImgView.data());
+    EXPECT_FALSE(editor->glitterImgView->accessibleName().isEmpty());
     EXPECT_EQ(ViewTags::viewWithTag(container, 21), editor->gifImgView.data());
     EXPECT_EQ(editor->gifImgView->geometry(), container->rect());
 }
