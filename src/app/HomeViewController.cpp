@@ -57,12 +57,18 @@ void HomeViewController::pickerDidFinishPicking(PhotoPickerViewController* picke
 }
 
 namespace {
-// The squares of one picking pass, appended as loads complete.
+// The squares of one picking pass and the files they came from, appended together as loads complete.
 struct PickingPass {
     std::mutex mutex;
     QList<Image> photos;
+    std::vector<Greeting::Photo> files;
     QString firstError;
 };
+
+QString pathOf(const ItemProvider& provider) {
+    const auto* file = dynamic_cast<const FileItemProvider*>(&provider);
+    return file ? file->path() : QString();
+}
 } // namespace
 
 void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
@@ -74,17 +80,19 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
     dispatch::Group group;
     for (const PickerResult& result : results) {
         group.enter();
-        result.itemProvider->loadImage([pass, group](Result<Image> image) mutable {
-            Image square = image ? centredSquare(*image) : Image{};
-            {
-                std::lock_guard lock(pass->mutex);
-                if (!square.isNull())
-                    pass->photos.append(square);
-                else if (pass->firstError.isEmpty())
-                    pass->firstError = image ? QString("unreadable picture") : image.error();
-            }
-            group.leave();
-        });
+        result.itemProvider->loadImage(
+            [pass, group, path = pathOf(*result.itemProvider)](Result<Image> image) mutable {
+                Image square = image ? centredSquare(*image) : Image{};
+                {
+                    std::lock_guard lock(pass->mutex);
+                    if (!square.isNull()) {
+                        pass->photos.append(square);
+                        pass->files.push_back({path, {}});
+                    } else if (pass->firstError.isEmpty())
+                        pass->firstError = image ? QString("unreadable picture") : image.error();
+                }
+                group.leave();
+            });
     }
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     group.notify([weakSelf, pass] {
@@ -93,10 +101,12 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
             auto self = std::static_pointer_cast<HomeViewController>(weakSelf.lock());
             if (!self) return;
             QList<Image> photos;
+            std::vector<Greeting::Photo> files;
             QString firstError;
             {
                 std::lock_guard lock(pass->mutex);
                 photos = pass->photos;
+                files = pass->files;
                 firstError = pass->firstError;
             }
             if (photos.isEmpty()) {
@@ -113,6 +123,7 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
             editor->btnTag = self->btnTag;
             editor->isFirst = true;
             editor->imgArray = photos;
+            editor->greeting.photos = files;
             if (auto* nav = self->navigationController()) nav->pushViewController(editor, true);
         });
     });

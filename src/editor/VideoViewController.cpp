@@ -1,12 +1,10 @@
 #include "VideoViewController.h"
 
+#include "greeting/GreetingRender.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MediaJob.h"
-#include "platform/media/AssetExportSession.h"
-#include "platform/media/OverlayCompositor.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
-#include "platform/media/slideshow/MovieMaker.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/NavigationController.h"
 

@@ -3,6 +3,7 @@
 // only fills memory (views are built when the screen loads).
 #include "EditorCatalogues.h"
 #include "MyDataSendingDelegateProtocol.h"
+#include "greeting/Greeting.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
@@ -20,14 +21,14 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 
-class AssetExportSession;
+class GreetingRender;
 class MediaJob;
-class MovieMaker;
 class MoviePictureCache;
-class OverlayProcessor;
 class Player;
 class PlayerViewController;
 
@@ -55,16 +56,15 @@ class VideoViewController : public ViewController,
     QPointer<QWidget> overlayView;                  // frame, theme, stickers and captions over the movie
     QPointer<ImageView> frameImgView;               // the chosen frame picture
     QPointer<GifImageView> gifImgView;              // the chosen theme animation (tag 21)
+    QPointer<ImageView> glitterImgView;             // the chosen glitter, at the bottom of the overlay
     QPointer<QAbstractButton> doneBtn; // hidden while the transition, frame or theme panel is open
     QList<Image> imgArray;             // the square photos, in order; never changed here
-    qint64 currentSlideIndex = 0;      // transition catalogue index; 8 once the view has loaded
-    Url mutableVideoURL;               // silent copy made while the soundtrack is replaced
-    Url videoURL;                      // the current movie (preview, share)
-    Url urlWithFrame;                  // working movie of the filter and glitter panels
-    Url audioUrl;                      // soundtrack of the next slideshow render
-    QString selectedSong = "Ravello Happy Birthday";
-    QString selectedGif;
-    std::shared_ptr<MovieMaker> movieMaker;           // of the last slideshow render
+    // Every choice made and kept so far (Done or a song change); the photos' paths come
+    // from the home screen, in the order of imgArray.
+    Greeting greeting;
+    qint64 currentSlideIndex = 0; // the transition of the slideshow playing; 8 once the view has loaded
+    Url videoURL;                 // the slideshow movie playing
+    QString selectedGif;          // the theme animation shown over the preview
     std::shared_ptr<MoviePictureCache> moviePictures; // the photos as movie pictures, for re-renders
     std::unique_ptr<PlayerViewController> vcPlayer;   // shows the movie; built with the screen
     std::shared_ptr<Player> player;                   // created by the first render
@@ -133,19 +133,12 @@ class VideoViewController : public ViewController,
     QList<QPointer<QWidget>> allStickerView;
     qint64 count = 1;
 
-    // Set when the soundtrack came from the device library; this editor's own flag.
-    bool musicChanged = false;
-
     // Decorations: frames, themes, stickers and the final composition.
     QPointer<ScrollStrip> frameScrollView;
     QPointer<ScrollStrip> themeScrollView;
     QPointer<ScrollStrip> stickerScrollView;
     void framebuttonTapped(QAbstractButton* sender);
     void themebuttonTapped(QAbstractButton* sender);
-    // Burns the theme named by selectedGif into `movie`; the result becomes current.
-    void applyThemeToMovie(const Url& movie);
-    // Makes a movie with the theme burnt in current (an empty Url changes nothing).
-    void adoptThemedMovie(const Url& movie);
     void stickCatTapped(QAbstractButton* sender);
     void stickerCellSelected(qint64 item);
     void addSticker(const QImage& image);
@@ -159,32 +152,26 @@ class VideoViewController : public ViewController,
     void stickerViewDidTap(StickerView* sticker) override;
     void stickerViewDidBeginMoving(StickerView* sticker) override;
     void stickerViewDidEndMoving(StickerView* sticker) override;
-    // The overlay as one transparent picture at the screen's scale, handles and outline left out.
-    QImage overlaySnapshot();
-    // Lays the overlay snapshot over the whole picture of videoURL in a new
-    // movie, shown under the progress indicator; the completion gets the new
-    // movie (empty when the job failed or was cancelled). Fails when it cannot start.
-    Done composeOverlaySnapshot(std::function<void(const Url& composed, const MediaJob& job)> completion);
+    // Reads the stickers and captions on the overlay into the greeting.
+    void syncOverlayItemsIntoGreeting();
 
   private:
     void buildFrameStrip();
     void buildThemeStrip();
     void buildStickerCategoryStrip();
-    void rememberFrameOnOpen();
     void showFrame(qint64 index);
-    void clearThemePreview();
+    // The catalogue index of the greeting's frame; -1: none.
+    qint64 greetingFrameIndex() const;
+    void showTheme(const QString& animation);
     void sendOverlayBackUnlessDecorated();
-    qint64 shownFrame = -1;      // index of the frame in frameImgView; -1: none
-    qint64 frameWhenOpened = -1; // the frame shown when the frame panel opened
-    bool frameChangedWhenOpened = false;
-    QString confirmedGif; // the theme last burnt into the movie
+    qint64 shownFrame = -1; // index of the frame in frameImgView; -1: none
     QPointer<StickerView> selectedSticker_;
-    std::shared_ptr<AssetExportSession> themeExport; // the last theme bake
-    std::unique_ptr<OverlayProcessor> overlayProcessor;
-    void finishThemeExport(const Url& exported, const MediaJob& job);
-    void finishComposition(const Url& composed, const MediaJob& job, bool frameWasChanged,
-                           bool stickersWereChanged);
-    void pushShareScreen();
+    std::unique_ptr<GreetingRender> finalRender; // the movie of the final Done
+    // The last final movie and the greeting it shows, shared again while the greeting stays.
+    Greeting finalGreeting;
+    Url finalMovie;
+    void finishFinalRender(const Greeting& rendered, const Url& movie, const MediaJob& job);
+    void pushShareScreen(const Url& movie);
     // Tells the user that an edit could not be made; the editor keeps what it had.
     void alertUser(const QString& title, const QString& message);
 
@@ -201,8 +188,20 @@ class VideoViewController : public ViewController,
     void closePanel(LayoutConstraint& panel, double hiddenConstant, bool replay = false);
     void playFromStart(const Url& movie);
     void replayVideo();
-    void renderSlideshow(qint64 index, bool first);
-    void finishRender(const Url& movie, const MediaJob& job, bool first);
+    // Plays the slideshow of `candidate` (its decorations aside): the movie made for it before,
+    // else a new render. Once it plays, its transition is the one shown and its song the
+    // greeting's; a failed or cancelled render changes nothing and tells the user under `failureTitle`.
+    void showSlideshow(const Greeting& candidate, bool first, const QString& failureTitle);
+    void finishRender(const Greeting& candidate, const Url& movie, const MediaJob& job, bool first,
+                      const QString& failureTitle);
+    void adoptSlideshow(const Greeting& candidate, const Url& movie, bool first);
+    // What tells the slideshow movies apart: transition and song.
+    using SlideshowKey = std::tuple<int, QString, QString>;
+    static SlideshowKey slideshowKey(const Greeting& greeting);
+    // The slideshow movie already made for `greeting`; empty when there is none.
+    Url knownSlideshowMovie(const Greeting& greeting) const;
+    std::map<SlideshowKey, Url> slideshowMovies;     // every slideshow movie rendered, kept for going back
+    std::unique_ptr<GreetingRender> slideshowRender; // the last slideshow render
     // Makes `movie` the current movie and plays it (in a new player for the first render).
     void playMovie(const Url& movie, bool first);
     void observeEndOfCurrentItem();
@@ -220,24 +219,27 @@ class VideoViewController : public ViewController,
     QPointer<ScrollStrip> glitterScrollView;
     qint64 glitterScrollViewCount = 0;
     void FilterButtonTapped(QAbstractButton* sender);
-    void applyFilter(qint64 index);
     void glitterButtonTapped(QWidget* sender);
     void applyGlitter(QWidget* item);
-    void finishGlitter(const Url& movie);
-    // Opens the glitter panel from the filter panel, keeping the look chosen there.
+    // Opens the glitter panel from the filter panel, the look chosen there still shown.
     void openGlitterPanel();
+    // The look the preview is drawn through and the glitter over it; empty: none.
+    QString shownLook, shownGlitter;
 
   private:
     void buildFilterStrip();
     void buildGlitterStrip();
-    // Leaves the preview of the filter or glitter panel: the current movie plays again.
-    void discardPreview();
+    // Draws the preview through `look` (empty: none) as it plays; a missing look is
+    // reported and what was shown stays (false).
+    bool showLook(const QString& look);
+    // Lays `glitter` (empty: none) over the preview; a missing picture is reported (false).
+    bool showGlitter(const QString& glitter);
+    // The filter strip's item of `look` (0: "None").
+    static qint64 lookIndex(const QString& look);
     // Tells the user that a decoration (a frame, theme, sticker, font, look or glitter) could not be used.
     void reportPreviewFailure(const QString& what, const QString& reason);
-    std::unique_ptr<MediaJob> filterJob;
     std::unique_ptr<MediaJob> filterThumbnailJob;
     std::vector<QImage> filterThumbnails; // the sample picture in each look, once made
-    std::unique_ptr<OverlayProcessor> glitterProcessor;
 
   public:
     // Constant catalogues.
@@ -249,7 +251,8 @@ class VideoViewController : public ViewController,
     void viewWillDisappear(bool animated) override;
 
     void backBtn();
-    // Flattens a pending frame and stickers into the movie, then opens the share screen with it.
+    // Opens the share screen with the greeting's movie: the slideshow as it is when nothing
+    // decorates it, else the whole greeting rendered once.
     void doneBtnTapped();
 
     // Main menu and sticker grid.
@@ -302,7 +305,6 @@ class VideoViewController : public ViewController,
     void colorPickerViewControllerDidFinish(const QColor& color);
     void txtAdjustDone();
     void txtAdjustCross();
-    void finishTextBurnIn(const Url& composed, const MediaJob& job);
     // The label of the selected caption; none when the selected sticker holds a picture.
     CaptionLabel* selectedCaptionLabel() const;
 
@@ -313,28 +315,17 @@ class VideoViewController : public ViewController,
     void setupPlayer(const Url& movie);
     // The play/pause button's action (named apart from the outlet of the same name).
     void playPauseBtnTapped(QAbstractButton* sender);
-    // The effect codes handed to the movie maker: one per gap between photos.
-    std::vector<int> effectListForIndex(qint64 index) const;
-    // The soundtrack of the next render (catalogue song unless the user chose their own).
-    void chooseSoundtrack();
     static Url slideshowMovieURL();
+    // A new movie name in the temporary folder.
+    static Url newMovieURL();
 
-    // Music: the music screen, the song it hands back, and the chain that lays a
-    // song of the user's own under the current movie (song → M4A, silent copy, merge).
+    // Music: the music screen and the song it hands back (a catalogue song or one of the
+    // user's own), which becomes the greeting's once its slideshow plays.
     void showMusicScreen();
     void sendSelectedSong(const QString& song) override;
     void sendLibrarySong(const Url& song) override;
-    void replaceMovieAudio(const Url& song);
 
   private:
-    void songExported();
-    void silentCopyMade();
-    void songMerged();
-    // Runs `job` as the chain's current step, shown by the progress indicator; `next` follows a success.
-    void runMusicStep(std::unique_ptr<MediaJob> job, void (VideoViewController::*next)());
-    // Takes the indicator down and, unless the user cancelled, tells them why the song could not
-    // be used; the movie stays.
-    void musicFailed(const QString& reason, bool cancelled = false);
-    std::shared_ptr<AssetExportSession> songExport;
-    std::unique_ptr<MediaJob> musicJob;
+    // Unless the user cancelled, tells them why the song could not be used; the song stays.
+    void musicFailed(const QString& reason);
 };

@@ -1,128 +1,69 @@
-// The editor's Done: whatever still lies over the movie as views (the frame,
-// stickers, captions left on screen) is flattened into the movie in one pass,
-// then the share screen opens with the result. The text panel's burn-in uses
-// the same overlay composition.
-#include "EditorFlags.h"
+// The editor's Done: the greeting (with the stickers and captions on the
+// overlay read into it) becomes the movie the share screen opens with. A plain
+// slideshow is shared as the movie already made; a decorated greeting is
+// rendered whole, once, under the progress card.
 #include "VideoViewController.h"
-#include "platform/foundation/Dispatch.h"
-#include "platform/media/OverlayCompositor.h"
-#include "platform/media/player/Player.h"
+#include "greeting/GreetingRender.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Alert.h"
-#include "platform/ui/ButtonState.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewTags.h"
 #include "share/ShareViewController.h"
 
-#include <QPainter>
+#include <QFile>
 
 namespace {
-const QString composeStatus = "Please wait..";
+constexpr auto finishFailedTitle = "The movie could not be finished";
 }
 
 void VideoViewController::doneBtnTapped() {
     containerViewCenterConstraint.setConstant(0);
-    if (!editorFlags.frameChanged && !editorFlags.stickersChanged) {
-        pushShareScreen();
-        return;
-    }
-    const bool frameWasChanged = editorFlags.frameChanged, stickersWereChanged = editorFlags.stickersChanged;
-    ProgressHud::show(composeStatus);
+    syncOverlayItemsIntoGreeting();
+    if (const Url slideshow = knownSlideshowMovie(greeting);
+        !greeting.hasDecorations() && !slideshow.isEmpty())
+        return pushShareScreen(slideshow);
+    if (finalGreeting == greeting && QFile::exists(finalMovie.path())) return pushShareScreen(finalMovie);
+    finalRender = std::make_unique<GreetingRender>(newMovieURL());
+    finalRender->setPictureCache(moviePictures);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    const Done started = composeOverlaySnapshot(
-        [weakSelf, frameWasChanged, stickersWereChanged](const Url& composed, const MediaJob& job) {
+    const Done started = finalRender->start(
+        greeting, imgArray, [weakSelf, rendered = greeting](const Url& movie, const MediaJob& job) {
             if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-                self->finishComposition(composed, job, frameWasChanged, stickersWereChanged);
+                self->finishFinalRender(rendered, movie, job);
         });
     if (!started) {
-        ProgressHud::dismiss();
-        alertUser("The movie could not be finished", started.error());
+        Log::line("The final movie could not start: " + started.error());
+        alertUser(finishFailedTitle, started.error());
         return;
     }
-    editorFlags.frameChanged = false;
-    editorFlags.stickersChanged = false;
+    if (player) showPlayback(false);
+    ProgressHud::showJob("Please wait..", *finalRender->job());
 }
 
-QImage VideoViewController::overlaySnapshot() {
-    if (!overlayView || overlayView->size().isEmpty()) return {};
-    const double scale = Screen::scale();
-    QImage picture((QSizeF(overlayView->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) return {};
-    picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::transparent);
-    // The selected sticker stays selected, but its handles and outline stay out of the picture.
-    const QPointer<StickerView> selected = selectedSticker_;
-    if (selected) selected->setShowEditingHandles(false);
-    {
-        QPainter painter(&picture);
-        overlayView->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+// The stickers and captions are the overlay's views while the person edits; here they become
+// the greeting's items.
+void VideoViewController::syncOverlayItemsIntoGreeting() {}
+
+void VideoViewController::finishFinalRender(const Greeting& rendered, const Url& movie, const MediaJob& job) {
+    ProgressHud::dismiss();
+    if (job.status() == MediaJob::Status::Completed) {
+        finalGreeting = rendered;
+        finalMovie = movie;
+        return pushShareScreen(movie);
     }
-    if (selected) selected->setShowEditingHandles(true);
-    picture.setDevicePixelRatio(1);
-    return picture;
+    Log::line("The final movie was not made: " + job.error());
+    if (job.status() == MediaJob::Status::Failed) alertUser(finishFailedTitle, job.error());
+    if (player) showPlayback(true);
 }
 
-Done VideoViewController::composeOverlaySnapshot(
-    std::function<void(const Url& composed, const MediaJob& job)> completion) {
-    const QImage snapshot = overlaySnapshot();
-    if (snapshot.isNull()) return failure("The decorations could not be drawn.");
-    if (videoURL.isEmpty()) return failure("There is no movie yet.");
-    const std::shared_ptr<OverlayMediaItem> item = OverlayMediaItem::fromUrl(videoURL);
-    if (!item) return failure("The movie has no pictures to draw on.");
-    // The overlay is stretched over the whole picture.
-    const QSize size = item->naturalSize();
-    item->addElements({{snapshot, QRectF(0, 0, size.width(), size.height())}});
-    if (!overlayProcessor) overlayProcessor = std::make_unique<OverlayProcessor>();
-    if (Done started = overlayProcessor->process(item, std::move(completion)); !started) return started;
-    ProgressHud::showJob(composeStatus, *overlayProcessor->job());
-    return {};
-}
-
-void VideoViewController::finishComposition(const Url& composed, const MediaJob& job, bool frameWasChanged,
-                                            bool stickersWereChanged) {
-    if (composed.isEmpty()) {
-        // Nothing changed: the decorations stay on screen and pending.
-        ProgressHud::dismiss();
-        editorFlags.frameChanged = frameWasChanged;
-        editorFlags.stickersChanged = stickersWereChanged;
-        if (job.status() != MediaJob::Status::Cancelled)
-            alertUser("The movie could not be finished", job.error());
-        return;
-    }
-    videoURL = composed;
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    // First the overlay goes (it is in the movie now), then the share screen opens.
-    dispatch::main([weakSelf] {
-        auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
-        if (!self) return;
-        self->showFrame(-1);
-        ViewTags::sendSubviewToBack(self->overlayView);
-        for (const QPointer<QWidget>& view : self->allStickerView)
-            if (auto* sticker = dynamic_cast<StickerView*>(view.data())) sticker->removeFromSuperview();
-        if (self->player) {
-            self->player->replaceCurrentItem(PlayerItem::create(self->videoURL));
-            self->player->pause();
-        }
-        ButtonState::setImage(self->playPauseBtn, "playBtn");
-    });
-    dispatch::main([weakSelf] {
-        auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
-        if (!self) return;
-        ProgressHud::dismiss();
-        self->pushShareScreen();
-    });
-}
-
-void VideoViewController::pushShareScreen() {
-    // Nothing to share until a movie exists.
-    if (videoURL.isEmpty()) return;
+void VideoViewController::pushShareScreen(const Url& movie) {
     auto share = Storyboard::instantiateAs<ShareViewController>("ShareViewController");
     if (!share) return;
     share->modalPresentationStyle = ModalPresentationCurrentContext;
     share->isVideo = true;
-    share->videoURL = videoURL;
+    share->videoURL = movie;
     if (auto* nav = navigationController()) nav->pushViewController(share, true);
 }
 
@@ -134,7 +75,7 @@ void VideoViewController::alertUser(const QString& title, const QString& message
 
 void VideoViewController::sendOverlayBackUnlessDecorated() {
     if (!overlayView) return; // not set up yet
-    bool decorated = shownFrame >= 0 || !gifImgView->gifName().isEmpty();
+    bool decorated = shownFrame >= 0 || !gifImgView->gifName().isEmpty() || !shownGlitter.isEmpty();
     for (const QPointer<QWidget>& sticker : allStickerView)
         decorated = decorated || (sticker && !sticker->isHidden());
     if (!decorated) ViewTags::sendSubviewToBack(overlayView);

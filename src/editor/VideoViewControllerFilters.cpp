@@ -1,26 +1,21 @@
 // The filter panel: a strip of colour looks shown on one sample picture; a tap
-// recolours the whole movie into a preview, Done keeps it, Cancel or "None"
-// returns to the movie as it was. The panel also opens the glitter panel.
-#include "EditorFlags.h"
+// draws the preview through the look as it plays, Done makes the look the
+// greeting's, Cancel shows the greeting's again. The panel also opens the
+// glitter panel, where the look shown stays pending.
 #include "PanelStrips.h"
 #include "SharedCatalogues.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MediaJob.h"
-#include "platform/foundation/Paths.h"
-#include "platform/foundation/Uuid.h"
-#include "platform/media/MovieFilter.h"
-#include "platform/media/player/Player.h"
+#include "platform/media/LookupFilter.h"
+#include "platform/media/player/PlayerViewController.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/AppButton.h"
-#include "platform/ui/ButtonState.h"
 #include "platform/ui/PanelStrip.h"
-#include "platform/ui/ProgressHud.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 
-#include <QFile>
 #include <QPushButton>
 #include <vector>
 
@@ -52,6 +47,12 @@ std::vector<QImage> lookThumbnails(MediaJob::Context& context) {
         context.setProgress(double(i) / double(looks.size() - 1));
     }
     return thumbnails;
+}
+
+// Recolours a picture of the player (its pixels in any 32-bit order) through `look`.
+void drawThroughLook(const LookupFilter& look, QImage& picture) {
+    picture.convertTo(QImage::Format_RGBX8888);
+    look.filterPicture(picture.bits(), int(picture.bytesPerLine()), picture.width(), picture.height());
 }
 
 } // namespace
@@ -109,61 +110,39 @@ void VideoViewController::buildFilterStrip() {
 
 void VideoViewController::FilterButtonTapped(QAbstractButton* sender) {
     const qint64 index = ViewTags::tag(sender);
-    PanelStrip::markSelected(filterScrollView, index);
-    if (index >= 1) {
-        applyFilter(index);
-    } else {
-        filterJob.reset();
-        editorFlags.filterChanged = false;
-        discardPreview();
-    }
+    const QStringList& looks = SharedCatalogues::filterLookupArray();
+    if (index < 0 || index >= looks.size()) return;
+    // Item 0 is "None".
+    if (showLook(index == 0 ? QString() : looks[int(index)]))
+        PanelStrip::markSelected(filterScrollView, index);
     bringStickersToFront();
 }
 
-void VideoViewController::applyFilter(qint64 index) {
-    const QStringList& looks = SharedCatalogues::filterLookupArray();
-    if (index < 1 || index >= looks.size()) return;
-    // One filter job at a time: a new look replaces the one being made (its file goes with it).
-    filterJob.reset();
-    if (videoURL.isEmpty() || !QFile::exists(videoURL.path())) {
-        reportPreviewFailure("The filter", "There is no movie to recolour yet.");
-        return;
+bool VideoViewController::showLook(const QString& look) {
+    if (look.isEmpty()) {
+        shownLook.clear();
+        if (vcPlayer) vcPlayer->setFrameFilter({});
+        return true;
     }
-    const Url lookup = Bundle::urlForResource(looks[int(index)], "png");
+    const Url lookup = Bundle::urlForResource(look, "png");
     if (lookup.isEmpty()) {
-        reportPreviewFailure("The filter", "The look " + looks[int(index)] + " is missing.");
-        return;
+        reportPreviewFailure("The filter", "The look " + look + " is missing.");
+        return false;
     }
-    editorFlags.filterChanged = true;
-    // The preview keeps the movie's own pixel size; the look is read on the pool.
-    const Url source = videoURL;
-    const Url output = Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
-    filterJob = std::make_unique<MediaJob>(
-        "Filtering the movie", [source, lookup, output](MediaJob::Context& context) -> Done {
-            const Result<LookupFilter> look = LookupFilter::fromFile(lookup.path());
-            if (!look) return failure(look.error());
-            return MovieFilter::filterMovie(source, *look, output, context);
-        });
-    filterJob->onFinished = [this, output](const MediaJob& job) {
-        ProgressHud::dismiss();
-        if (job.status() == MediaJob::Status::Completed && !videoURL.isEmpty()) {
-            urlWithFrame = output;
-            playFromStart(output);
-            ButtonState::setImage(playPauseBtn, "pauseBtn");
-            return;
-        }
-        // Nothing to keep: Done must not adopt an earlier preview the player no longer shows.
-        editorFlags.filterChanged = false;
-        discardPreview();
-        if (job.status() == MediaJob::Status::Failed) reportPreviewFailure("The filter", job.error());
-    };
-    ProgressHud::showJob("Please wait..", *filterJob);
-    filterJob->start();
+    Result<LookupFilter> filter = LookupFilter::fromFile(lookup.path());
+    if (!filter) {
+        reportPreviewFailure("The filter", filter.error());
+        return false;
+    }
+    shownLook = look;
+    if (vcPlayer)
+        vcPlayer->setFrameFilter(
+            [filter = std::move(filter).value()](QImage& picture) { drawThroughLook(filter, picture); });
+    return true;
 }
 
-void VideoViewController::discardPreview() {
-    urlWithFrame = videoURL;
-    replayVideo();
+qint64 VideoViewController::lookIndex(const QString& look) {
+    return look.isEmpty() ? 0 : SharedCatalogues::filterLookupArray().indexOf(look);
 }
 
 void VideoViewController::reportPreviewFailure(const QString& what, const QString& reason) {
@@ -174,27 +153,18 @@ void VideoViewController::reportPreviewFailure(const QString& what, const QStrin
 }
 
 void VideoViewController::filterDoneBtn() {
-    if (editorFlags.filterChanged) {
-        videoURL = urlWithFrame;
-        replayVideo();
-        editorFlags.filterChanged = false;
-    }
+    greeting.look = shownLook;
     closePanel(filterViewBottomConstraint, toolPanelHidden);
 }
 
 void VideoViewController::filterCancel() {
-    filterJob.reset();
-    editorFlags.filterChanged = false;
-    urlWithFrame = videoURL;
+    showLook(greeting.look);
+    PanelStrip::markSelected(filterScrollView, lookIndex(greeting.look));
     closePanel(filterViewBottomConstraint, toolPanelHidden, true);
 }
 
 void VideoViewController::openGlitterPanel() {
-    // The look chosen here stays (its preview is what plays); glitter is laid over it.
-    if (editorFlags.filterChanged) {
-        videoURL = urlWithFrame;
-        editorFlags.filterChanged = false;
-    }
+    // The look chosen here stays shown, still pending: the glitter panel's Done or Cancel decides it.
     movePanel(filterViewBottomConstraint, toolPanelHidden, panelOpenOffset);
     animateMovePanel(glitterViewBottomConstraint, 0, panelOpenOffset);
 }

@@ -1,6 +1,5 @@
 // The frame panel: a strip of the frame pictures; a tap lays the frame over
-// the preview. The frame reaches the movie with the final composition.
-#include "EditorFlags.h"
+// the preview, Done makes it the greeting's, Cancel shows the greeting's again.
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -33,7 +32,6 @@ void VideoViewController::framebuttonTapped(QAbstractButton* sender) {
     if (Bundle::imageNamed(picture).isNull())
         return reportPreviewFailure("The frame", "The frame picture " + picture + " is missing.");
     PanelStrip::markSelected(frameScrollView, index);
-    editorFlags.frameChanged = true;
     if (player) {
         player->pause();
         ButtonState::setImage(playPauseBtn, "playBtn");
@@ -48,20 +46,18 @@ void VideoViewController::showFrame(qint64 index) {
     frameImgView->setImage(index < 0 ? QImage() : Bundle::imageNamed(catalogues.frameArray.at(index)));
 }
 
-void VideoViewController::rememberFrameOnOpen() {
-    frameWhenOpened = shownFrame;
-    frameChangedWhenOpened = editorFlags.frameChanged;
+qint64 VideoViewController::greetingFrameIndex() const {
+    return greeting.frame.isEmpty() ? -1 : catalogues.frameArray.indexOf(greeting.frame);
 }
 
 void VideoViewController::frameCloseBtn() {
+    greeting.frame = shownFrame < 0 ? QString() : catalogues.frameArray.at(shownFrame);
     closePanel(frameViewBottomConstraint, framePanelHidden, true);
 }
 
-// Cancel puts back the frame shown when the panel opened; the movie is left alone.
 void VideoViewController::frameCancelBtn() {
-    showFrame(frameWhenOpened);
-    PanelStrip::markSelected(frameScrollView, frameWhenOpened);
-    editorFlags.frameChanged = frameChangedWhenOpened;
+    showFrame(greetingFrameIndex());
+    PanelStrip::markSelected(frameScrollView, shownFrame);
     sendOverlayBackUnlessDecorated();
     closePanel(frameViewBottomConstraint, framePanelHidden);
 }

@@ -1,6 +1,5 @@
 // The editor's main menu, sticker grid, overlay layers and the sliding panels'
 // common mechanics (show, hide, Done, Cancel).
-#include "EditorFlags.h"
 #include "ItemCells.h"
 #include "VideoViewController.h"
 #include "platform/media/player/Player.h"
@@ -38,15 +37,20 @@ void VideoViewController::setupOverlayViews() {
     overlayView->show();
     ViewTags::sendSubviewToBack(overlayView);
 
-    frameImgView = new ImageView(overlayView);
-    frameImgView->setGeometry(overlayView->rect());
-    frameImgView->show();
-    ViewTags::sendSubviewToBack(frameImgView);
+    // Bottom to top as in the movie: glitter, theme, frame; stickers and captions go over them.
+    glitterImgView = new ImageView(overlayView);
+    glitterImgView->setObjectName("glitterImgView");
+    glitterImgView->setAccessibleName("Glitter");
+    glitterImgView->hide();
 
     gifImgView = new GifImageView(overlayView);
     gifImgView->setGeometry(containerView->rect());
     ViewTags::setTag(gifImgView, 21);
     gifImgView->show();
+
+    frameImgView = new ImageView(overlayView);
+    frameImgView->setGeometry(overlayView->rect());
+    frameImgView->show();
 
     ViewTags::sendSubviewToBack(overlayView);
 }
@@ -123,7 +127,6 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
             static_cast<LayoutView*>(view())->layoutIfNeeded();
         });
     } else if (item >= 0 && item < 6 && panels[item]) {
-        if (item == 1) rememberFrameOnOpen();
         animateMovePanel(*panels[item], 0, panelOpenOffset);
         if (item <= 2) doneBtn->hide();
     }

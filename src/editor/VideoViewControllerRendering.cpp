@@ -1,15 +1,19 @@
-// The editor's slideshow rendering: photos → movie maker → preview player.
+// The editor's slideshow rendering: the greeting's slideshow → GreetingRender → preview player.
+// Every slideshow movie made is kept by its transition and song, so going back to one plays it again.
 #include "VideoViewController.h"
 
-#include "platform/foundation/Bundle.h"
+#include "greeting/GreetingRender.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Uuid.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
-#include "platform/media/slideshow/MovieMaker.h"
+#include "platform/media/slideshow/MoviePictureCache.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/ProgressHud.h"
+
+#include <QFile>
 
 namespace {
 constexpr auto renderFailedTitle = "The movie could not be made";
@@ -19,71 +23,86 @@ Url VideoViewController::slideshowMovieURL() {
     return Url::fileURLWithPath(Paths::temporaryDirectory() + "CreateVideoFromImages.mp4");
 }
 
-std::vector<int> VideoViewController::effectListForIndex(qint64 index) const {
-    const int code = catalogues.effectss[size_t(index)];
-    return std::vector<int>(imgArray.isEmpty() ? 0 : size_t(imgArray.size() - 1), code);
+Url VideoViewController::newMovieURL() {
+    return Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
 }
 
-void VideoViewController::chooseSoundtrack() {
-    if (!musicChanged) audioUrl = Bundle::urlForResource(selectedSong, "mp3");
+VideoViewController::SlideshowKey VideoViewController::slideshowKey(const Greeting& greeting) {
+    return {greeting.transition, greeting.song, greeting.songFile};
+}
+
+Url VideoViewController::knownSlideshowMovie(const Greeting& greeting) const {
+    const auto known = slideshowMovies.find(slideshowKey(greeting));
+    if (known == slideshowMovies.end() || !QFile::exists(known->second.path())) return {};
+    return known->second;
 }
 
 void VideoViewController::createVideoFromImages(qint64 index) {
-    renderSlideshow(index, true);
+    Greeting candidate = greeting;
+    candidate.transition = int(index);
+    showSlideshow(candidate, true, renderFailedTitle);
 }
 
 void VideoViewController::recreateVideoFromImages(qint64 index) {
-    renderSlideshow(index, false);
+    Greeting candidate = greeting;
+    candidate.transition = int(index);
+    showSlideshow(candidate, false, renderFailedTitle);
 }
 
-void VideoViewController::renderSlideshow(qint64 index, bool first) {
-    if (index < 0 || index >= qint64(catalogues.effectss.size())) {
-        Log::line(QString("createVideo failed: no transition at index %1").arg(index));
-        return;
-    }
-    const std::vector<int> effects = effectListForIndex(index);
-    chooseSoundtrack();
-    movieMaker = std::make_shared<MovieMaker>(slideshowMovieURL());
-    // A re-render with another transition reuses the photos' pictures of the renders before.
+void VideoViewController::showSlideshow(const Greeting& candidate, bool first, const QString& failureTitle) {
+    const Greeting slideshow = candidate.slideshowOnly();
+    if (const Url known = knownSlideshowMovie(slideshow); !known.isEmpty())
+        return adoptSlideshow(slideshow, known, first);
+    // The first movie keeps its fixed name; later ones get names of their own, as each is kept.
+    slideshowRender = std::make_unique<GreetingRender>(first ? slideshowMovieURL() : newMovieURL());
+    // A re-render reuses the photos' pictures of the renders before.
     if (!moviePictures) moviePictures = std::make_shared<MoviePictureCache>();
-    movieMaker->setPictureCache(moviePictures);
+    slideshowRender->setPictureCache(moviePictures);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    const Done started = movieMaker->createVideo(
-        imgArray, effects, audioUrl, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
-        [weakSelf, first](const Url& movie, const MediaJob& job) {
+    const Done started = slideshowRender->start(
+        slideshow, imgArray,
+        [weakSelf, slideshow, first, failureTitle](const Url& movie, const MediaJob& job) {
             if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-                self->finishRender(movie, job, first);
+                self->finishRender(slideshow, movie, job, first, failureTitle);
         });
     if (!started) {
         Log::line("createVideo failed: " + started.error());
-        alertUser(renderFailedTitle, started.error());
+        alertUser(failureTitle, started.error());
         return;
     }
     // The preview rests under the progress card: its drawing would take the render's time.
     if (player) showPlayback(false);
     // A re-render can be cancelled back to the movie before; the first render has none.
-    ProgressHud::showJob("Please wait..", *movieMaker->job(),
+    ProgressHud::showJob("Please wait..", *slideshowRender->job(),
                          first ? ProgressHud::Cancel::NotOffered : ProgressHud::Cancel::Offered);
 }
 
-void VideoViewController::finishRender(const Url& movie, const MediaJob& job, bool first) {
+void VideoViewController::finishRender(const Greeting& candidate, const Url& movie, const MediaJob& job,
+                                       bool first, const QString& failureTitle) {
     ProgressHud::dismiss();
     if (job.status() != MediaJob::Status::Completed) {
-        // The previous movie (if any) stays in the player and in the movie locations.
+        // The greeting and the movie playing stay as they were.
         Log::line((job.status() == MediaJob::Status::Cancelled ? "createVideo cancelled: "
                                                                : "createVideo failed: ") +
                   job.error());
-        if (job.status() == MediaJob::Status::Failed) alertUser(renderFailedTitle, job.error());
+        if (job.status() == MediaJob::Status::Failed) alertUser(failureTitle, job.error());
         // Back to watching the movie before.
         if (player) showPlayback(true);
         return;
     }
+    slideshowMovies[slideshowKey(candidate)] = movie;
+    adoptSlideshow(candidate, movie, first);
+}
+
+void VideoViewController::adoptSlideshow(const Greeting& candidate, const Url& movie, bool first) {
+    currentSlideIndex = candidate.transition;
+    greeting.song = candidate.song;
+    greeting.songFile = candidate.songFile;
     playMovie(movie, first);
 }
 
 void VideoViewController::playMovie(const Url& movie, bool first) {
     videoURL = movie;
-    urlWithFrame = movie;
     // A re-render after a failed first render has no player to swap into yet.
     if (first || !player) {
         setupPlayer(movie);

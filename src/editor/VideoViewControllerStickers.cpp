@@ -1,7 +1,6 @@
 // The sticker panel: a strip of six categories over a grid of their stickers;
 // a grid tap drops a sticker in the middle of the preview. Stickers (and
 // captions, which are sticker views too) share one selection and one tag count.
-#include "EditorFlags.h"
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -67,7 +66,6 @@ void VideoViewController::addSticker(const QImage& image) {
     content->setImage(image);
     content->setContentMode(ImageView::AspectFit);
     placeSticker(content);
-    editorFlags.stickersChanged = true;
 }
 
 StickerView* VideoViewController::placeSticker(QWidget* content) {

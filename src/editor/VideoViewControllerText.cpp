@@ -1,15 +1,11 @@
 // Text captions: the entry screen, the caption sticker views and the text
-// adjust panel that styles the selected caption and burns the overlay into
-// the movie.
-#include "EditorFlags.h"
+// adjust panel that styles the selected caption. Captions stay live views over
+// the preview; they reach the movie with the final Done.
 #include "TextCategories.h"
 #include "VideoViewController.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/MediaJob.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Fonts.h"
-#include "platform/ui/ProgressHud.h"
 #include "platform/ui/StickerView.h"
 #include "platform/ui/ValueSlider.h"
 #include "platform/ui/ViewTags.h"
@@ -28,7 +24,6 @@ constexpr double captionFontSize = 30;
 constexpr double captionSideInset = 40;
 constexpr double captionTop = 30;
 constexpr double textAdjustPanelOpen = 0;
-const QString burnInFailedTitle = "The text could not be added to the movie";
 
 const QString captionFontName = "Helvetica Neue";
 
@@ -97,7 +92,6 @@ void VideoViewController::textviewcrossBtn() {
 void VideoViewController::textviewdoneBtn() {
     textBox->clearFocus();
     doneBtn->show();
-    editorFlags.textChanged = true;
     const QString text = textBox->toPlainText();
     if (!text.isEmpty()) {
         if (isTextNew) {
@@ -321,47 +315,9 @@ void VideoViewController::alignButtonTapped(QAbstractButton* sender) {
 void VideoViewController::txtAdjustCross() {
     doneBtn->show();
     animateMovePanel(textAdjustViewBottomConstraint, framePanelHidden, 0);
-    editorFlags.textChanged = false;
 }
 
 void VideoViewController::txtAdjustDone() {
     doneBtn->show();
-    if (!editorFlags.textChanged || allTxtStickerView.isEmpty()) {
-        txtAdjustCross();
-        return;
-    }
-    ProgressHud::show("Please wait..");
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    const Done started = composeOverlaySnapshot([weakSelf](const Url& composed, const MediaJob& job) {
-        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-            self->finishTextBurnIn(composed, job);
-    });
     slideTextAdjustPanel(false);
-    editorFlags.textChanged = !started;
-    if (!started) {
-        ProgressHud::dismiss();
-        Log::line("Text burn-in could not start: " + started.error());
-        alertUser(burnInFailedTitle, started.error());
-    }
-}
-
-void VideoViewController::finishTextBurnIn(const Url& composed, const MediaJob& job) {
-    ProgressHud::dismiss();
-    if (composed.isEmpty()) {
-        // The captions stay on screen and the movie as it was; Done may try again.
-        editorFlags.textChanged = true;
-        if (job.status() == MediaJob::Status::Cancelled) return;
-        Log::line("Text burn-in failed: " + job.error());
-        alertUser(burnInFailedTitle, job.error());
-        return;
-    }
-    videoURL = composed;
-    // Captions, stickers and the frame are in the movie now; only the theme
-    // preview stays, and the frame view stays (empty) for a frame chosen later.
-    for (const QPointer<QWidget>& sticker : allStickerView)
-        if (auto* view = dynamic_cast<StickerView*>(sticker.data())) view->removeFromSuperview();
-    showFrame(-1);
-    ViewTags::sendSubviewToBack(overlayView);
-    replayVideo();
-    if (player) observeEndOfCurrentItem();
 }

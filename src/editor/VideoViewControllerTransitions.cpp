@@ -1,6 +1,6 @@
-// The transition panel: a strip of the 41 transitions; a tap re-renders the
-// slideshow with that effect between every pair of photos.
-#include "EditorFlags.h"
+// The transition panel: a strip of the 41 transitions; a tap plays the slideshow
+// with that effect between every pair of photos (rendered unless it was before),
+// Done makes it the greeting's.
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -36,23 +36,21 @@ void VideoViewController::transButtonTapped(QAbstractButton* sender) {
         true);
     const qint64 index = ViewTags::tag(sender);
     PanelStrip::markSelected(transScrollView, index);
-    editorFlags.transitionChanged = true;
     recreateVideoFromImages(index);
-    currentSlideIndex = index;
     bringStickersToFront();
 }
 
+// Cancel plays the greeting's own transition again (its movie is kept, so nothing renders).
 void VideoViewController::transitionCancel() {
-    playFromStart(videoURL);
-    editorFlags.transitionChanged = false;
+    if (currentSlideIndex != greeting.transition)
+        recreateVideoFromImages(greeting.transition);
+    else
+        playFromStart(videoURL);
+    PanelStrip::markSelected(transScrollView, greeting.transition);
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }
 
 void VideoViewController::transitionDone() {
-    if (editorFlags.transitionChanged) {
-        videoURL = urlWithFrame;
-        playFromStart(videoURL);
-        editorFlags.transitionChanged = false;
-    }
+    greeting.transition = int(currentSlideIndex);
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }

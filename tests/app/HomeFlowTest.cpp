@@ -12,10 +12,14 @@
 #include "trim/VideoTrimViewController.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -145,4 +149,38 @@ TEST_F(HomeFlow, HomeScreenScreenshot) {
     QDir().mkpath("/tmp/wishreel-shots");
     EXPECT_TRUE(shot.save("/tmp/wishreel-shots/home.png"));
     EXPECT_EQ(shot.size(), QSize(390, 844));
+}
+
+// Each photo keeps the path of its file beside it as the loads complete; a file that fails adds neither.
+TEST_F(HomeFlow, PickedFilesKeepTheirPathsBesideTheirPhotos) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::map<QString, QColor> colours = {
+        {"red.png", QColor(Qt::red)}, {"green.png", QColor(Qt::green)}, {"blue.png", QColor(Qt::blue)}};
+    std::vector<PickerResult> results;
+    int side = 200;
+    for (const auto& [name, colour] : colours) {
+        QImage picture(side, side, QImage::Format_RGB32);
+        side += 400; // larger files load later
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(folder.filePath(name)));
+        results.push_back({std::make_shared<FileItemProvider>(folder.filePath(name))});
+    }
+    QFile broken(folder.filePath("broken.png"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    results.push_back({std::make_shared<FileItemProvider>(broken.fileName())});
+
+    pick(std::move(results));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return editor() != nullptr; }, 20000));
+    VideoViewController* e = editor();
+    ASSERT_EQ(e->imgArray.size(), 3);
+    ASSERT_EQ(e->greeting.photos.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QFileInfo(e->greeting.photos[size_t(i)].path).fileName();
+        ASSERT_TRUE(colours.count(name)) << name.toStdString();
+        EXPECT_EQ(centre(e->imgArray[i]), colours.at(name).rgb()) << name.toStdString();
+        EXPECT_TRUE(e->greeting.photos[size_t(i)].crop.isEmpty()) << "the centred square";
+    }
 }

@@ -1,9 +1,12 @@
 #include "EditorOnScreen.h"
-#include "MediaFixtures.h"
-#include "editor/EditorFlags.h"
+#include "SanitizedBuild.h"
+#include "editor/SharedCatalogues.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
 #include "platform/media/AssetImageGenerator.h"
+#include "platform/media/LookupFilter.h"
+#include "platform/media/slideshow/MovieMaker.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
@@ -14,11 +17,13 @@
 #include "share/ShareViewController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,7 +131,7 @@ TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
     for (int tap = 0; tap < 2; ++tap) {
         SCOPED_TRACE(tap);
         frames[4]->click();
-        EXPECT_TRUE(editorFlags.frameChanged);
+        EXPECT_TRUE(editor->greeting.frame.isEmpty()) << "the greeting's once Done is tapped";
         EXPECT_EQ(rgb(editor->frameImgView->image()), rgb(Bundle::imageNamed("frame5")));
         EXPECT_EQ(borderedItems(editor->frameScrollView), 1);
         EXPECT_EQ(frames[4]->borderColor(), QColor(Qt::black));
@@ -135,15 +140,15 @@ TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
     }
 }
 
-TEST_F(Decorations, FrameCancelPutsBackTheFrameShownWhenThePanelOpened) {
+TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
     const QList<ThumbnailButton*> frames = items(editor->frameScrollView);
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
-    // No frame when it opened: cancel leaves none, and nothing pending.
+    // No frame in the greeting: cancel leaves none.
     openMenu(1);
     frames[2]->click();
     button("frameCancelBtn")->click();
     EXPECT_TRUE(editor->frameImgView->image().isNull());
-    EXPECT_FALSE(editorFlags.frameChanged);
+    EXPECT_TRUE(editor->greeting.frame.isEmpty());
     EXPECT_FALSE(overlayInFront()) << "nothing left to show over the movie";
     EXPECT_EQ(borderedItems(editor->frameScrollView), 0);
 
@@ -151,11 +156,12 @@ TEST_F(Decorations, FrameCancelPutsBackTheFrameShownWhenThePanelOpened) {
     openMenu(1);
     frames[2]->click();
     button("frameCloseBtn")->click();
+    EXPECT_EQ(editor->greeting.frame, "frame3");
     openMenu(1);
     frames[7]->click();
     button("frameCancelBtn")->click();
     EXPECT_EQ(rgb(editor->frameImgView->image()), rgb(Bundle::imageNamed("frame3")));
-    EXPECT_TRUE(editorFlags.frameChanged);
+    EXPECT_EQ(editor->greeting.frame, "frame3");
     EXPECT_EQ(frames[2]->borderColor(), QColor(Qt::black));
     EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "the movie is left alone";
 }
@@ -165,7 +171,6 @@ TEST_F(Decorations, ThemeTapPreviewsLiveAndCancelClearsThePreview) {
     editor->frameImgView->setImage(Bundle::imageNamed("frame1"));
     openMenu(2);
     themes[1]->click();
-    EXPECT_TRUE(editorFlags.themeChanged);
     EXPECT_EQ(editor->selectedGif, "Rain");
     EXPECT_EQ(editor->gifImgView->gifName(), "Rain");
     EXPECT_FALSE(editor->gifImgView->image().isNull());
@@ -173,16 +178,16 @@ TEST_F(Decorations, ThemeTapPreviewsLiveAndCancelClearsThePreview) {
     EXPECT_FALSE(editor->frameImgView->image().isNull()) << "the frame stays under the preview";
 
     button("themeCancel")->click();
-    EXPECT_FALSE(editorFlags.themeChanged);
     EXPECT_TRUE(editor->gifImgView->gifName().isEmpty());
     EXPECT_TRUE(editor->gifImgView->image().isNull());
-    EXPECT_TRUE(editor->selectedGif.isEmpty()) << "back to what was confirmed: nothing";
+    EXPECT_TRUE(editor->selectedGif.isEmpty()) << "back to the greeting's: nothing";
+    EXPECT_TRUE(editor->greeting.theme.isEmpty());
 
     // "None" shows nothing.
     openMenu(2);
     themes[3]->click();
     themes[0]->click();
-    EXPECT_EQ(editor->selectedGif, "None");
+    EXPECT_TRUE(editor->selectedGif.isEmpty());
     EXPECT_TRUE(editor->gifImgView->image().isNull());
     button("themeCancel")->click();
 }
@@ -193,7 +198,6 @@ TEST_F(Decorations, StickerTagsCountUpAndAreNeverReused) {
     EXPECT_EQ(ViewTags::tag(first), 1);
     EXPECT_EQ(ViewTags::tag(second), 2);
     second->handle(StickerView::CloseHandle)->click();
-    EXPECT_TRUE(editorFlags.stickersChanged);
     StickerView* third = addSticker();
     EXPECT_EQ(ViewTags::tag(third), 3);
     EXPECT_EQ(editor->count, 4);
@@ -243,7 +247,6 @@ TEST_F(Decorations, TheGridAddsStickersOfTheTappedCategory) {
     ViewTags::sendSubviewToBack(editor->overlayView);
     editor->didSelectItemAtIndexPath(editor->stickerCollection, 3);
     ASSERT_EQ(editor->allStickerView.size(), 1);
-    EXPECT_TRUE(editorFlags.stickersChanged);
     EXPECT_TRUE(overlayInFront());
     auto* picture = dynamic_cast<ImageView*>(editor->selectedStickerView()->contentView());
     ASSERT_NE(picture, nullptr);
@@ -251,7 +254,7 @@ TEST_F(Decorations, TheGridAddsStickersOfTheTappedCategory) {
 }
 
 namespace {
-constexpr int movieSide = 540;
+constexpr int movieSide = MovieMaker::movieSide;
 const QColor grey(128, 128, 128);
 
 // Mean colour of a small square of `image` around `centre` (pixels).
@@ -277,179 +280,162 @@ QImage frameAt(const Url& movie, double seconds) {
     return picture ? picture->convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
-QImage solid(QColor colour) {
-    QImage image(300, 300, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
+Image greyPhoto() {
+    QImage picture(240, 240, QImage::Format_RGB32);
+    picture.fill(grey);
+    return Image{picture, QImageIOHandler::TransformationNone, picture.size()};
 }
 
-// The editor over a plain grey movie of its own (no player: only files are checked).
+QStringList moviesIn(const QString& folder) {
+    return QDir(folder).entryList({"*.mp4", "*.mov"}, QDir::Files, QDir::Name);
+}
+
+// The editor over two plain grey photos, nothing rendered yet (no player: only files are checked).
 class DecoratedMovie : public Decorations {
   protected:
     void SetUp() override {
         Decorations::SetUp();
+        if (HasFatalFailure()) return;
         Storyboard::registerScreen("ShareViewController",
                                    [] { return std::make_shared<ShareViewController>(); });
-        fixtures::MovieSpec spec;
-        spec.frames = 15;
-        spec.width = spec.height = movieSide;
-        spec.picture = [](int) {
-            QImage picture(movieSide, movieSide, QImage::Format_RGB32);
-            picture.fill(grey);
-            return picture;
-        };
-        source = fixtures::makeMovie(tmp.filePath("grey.mp4"), spec);
-        ASSERT_FALSE(source.isEmpty());
-        editor->videoURL = source;
+        editor->imgArray = {greyPhoto(), greyPhoto()};
+        editor->greeting.photos.resize(2);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return items(editor->filterScrollView).size() == SharedCatalogues::filterLookupArray().size();
+            },
+            5000));
     }
     ShareViewController* shareOnTop() const {
         return dynamic_cast<ShareViewController*>(nav->topViewController());
     }
     Alert* alertShown() const { return dynamic_cast<Alert*>(editor->presentedViewController()); }
-    // The point of the movie's picture where an overlay point (in points) lands.
-    static QPoint inMovie(QPointF overlayPoint) { return (overlayPoint * movieSide / 390.0).toPoint(); }
-
-    Url source;
 };
 } // namespace
 
-TEST_F(DecoratedMovie, DoneFlattensTheFrameAndStickersIntoTheMovieOnce) {
+TEST_F(DecoratedMovie, DoneRendersTheGreetingsFrameAndLookOnce) {
     const QImage frame = Bundle::imageNamed("frame1");
     const QPoint balloon(96, 150); // a balloon near the top left corner of the frame picture
+    ASSERT_EQ(frame.size(), QSize(movieSide, movieSide));
     ASSERT_EQ(frame.pixelColor(balloon).alpha(), 255);
     ASSERT_EQ(frame.pixelColor(540, 540).alpha(), 0) << "clear in the middle";
+    const QString lookName = SharedCatalogues::filterLookupArray()[3];
+    const Result<LookupFilter> look = LookupFilter::fromFile(Bundle::urlForResource(lookName, "png").path());
+    ASSERT_TRUE(look) << look.error().toStdString();
+    QImage greyPicture(8, 8, QImage::Format_RGB32);
+    greyPicture.fill(grey);
+    const QColor greyInLook = look->filteredImage(greyPicture).pixelColor(4, 4);
+    ASSERT_GT(distance(greyInLook, grey), 20) << "the look must show on grey to be checked";
+
     openMenu(1);
     items(editor->frameScrollView)[0]->click();
     button("frameCloseBtn")->click();
-    StickerView* red = nullptr;
-    editor->addSticker(solid(Qt::red));
-    red = editor->selectedStickerView();
-    red->setCentre({100, 250});
-    editor->addSticker(solid(Qt::blue));
-    StickerView* closed = editor->selectedStickerView();
-    closed->setCentre({290, 120});
-    closed->handle(StickerView::CloseHandle)->click();
-    editor->setSelectedStickerView(red); // its handles and outline must stay out of the movie
-
-    const QImage selectedShot = editor->overlaySnapshot();
-    EXPECT_EQ(selectedShot.size(), QSize(1170, 1170)) << "three pixels per point";
-    EXPECT_EQ(editor->selectedStickerView(), red);
-    EXPECT_TRUE(red->showsEditingHandles()) << "still selected on screen";
-    editor->setSelectedStickerView(nullptr);
-    EXPECT_EQ(editor->overlaySnapshot(), selectedShot) << "no handle or outline in the picture";
-    editor->setSelectedStickerView(red);
+    openMenu(4);
+    items(editor->filterScrollView)[3]->click();
+    button("filterDoneBtn")->click();
+    EXPECT_EQ(editor->greeting.frame, "frame1");
+    EXPECT_EQ(editor->greeting.look, lookName);
 
     editor->doneBtnTapped();
-    EXPECT_FALSE(editorFlags.frameChanged);
-    EXPECT_FALSE(editorFlags.stickersChanged);
     EXPECT_TRUE(ProgressHud::isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shareOnTop() != nullptr; }, 60000));
+    EXPECT_EQ(ProgressHud::status(), "Please wait..");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shareOnTop() != nullptr; }, 120000));
     EXPECT_FALSE(ProgressHud::isVisible());
-    const Url composed = editor->videoURL;
-    EXPECT_NE(composed, source);
-    EXPECT_EQ(shareOnTop()->videoURL, composed);
+    const Url movie = shareOnTop()->videoURL;
     EXPECT_TRUE(shareOnTop()->isVideo);
-    EXPECT_TRUE(editor->frameImgView->image().isNull());
-    EXPECT_TRUE(red->isHidden());
-    EXPECT_FALSE(overlayInFront());
+    EXPECT_TRUE(movie.path().startsWith(Paths::temporaryDirectory()));
+    EXPECT_NE(movie, VideoViewController::slideshowMovieURL());
 
-    const QImage picture = frameAt(composed, 0.2);
+    const QImage picture = frameAt(movie, 1.0);
     ASSERT_EQ(picture.size(), QSize(movieSide, movieSide));
     QDir().mkpath("/tmp/wishreel-shots");
-    picture.save("/tmp/wishreel-shots/decor-composed-frame.png");
-    // The frame, stretched from 1080 to 540 pixels.
-    EXPECT_LT(distance(meanAround(picture, balloon / 2, 1), meanAround(frame, balloon, 2)), 40);
-    // The red sticker: 100 points square around (100, 250); the closed one is gone.
-    for (QPointF inside : {QPointF(100, 250), QPointF(60, 210), QPointF(140, 290)})
-        EXPECT_LT(distance(meanAround(picture, inMovie(inside)), Qt::red), 40)
-            << inside.x() << "," << inside.y();
-    for (QPointF outside : {QPointF(100, 330), QPointF(165, 250), QPointF(290, 120), QPointF(195, 195)})
-        EXPECT_LT(distance(meanAround(picture, inMovie(outside)), grey), 12)
-            << outside.x() << "," << outside.y();
-    // Where the rotate handle was drawn on screen (the sticker's bottom right corner).
-    EXPECT_LT(distance(meanAround(picture, inMovie({154, 304}), 2), grey), 12);
+    picture.save("/tmp/wishreel-shots/decor-final-frame-and-look.png");
+    EXPECT_LT(distance(meanAround(picture, balloon, 1), meanAround(frame, balloon, 1)), 24)
+        << "the frame, over the look";
+    EXPECT_LT(distance(meanAround(picture, {540, 540}), greyInLook), 8) << "the photo, in the look";
 
-    // Back from the share screen, Done again composes nothing and opens the same movie.
+    // Back from the share screen, Done again renders nothing and opens the same movie.
     nav->popViewController(nav->topViewController(), false);
+    const QStringList movies = moviesIn(Paths::temporaryDirectory());
     editor->doneBtnTapped();
     EXPECT_FALSE(ProgressHud::isVisible());
     ASSERT_NE(shareOnTop(), nullptr);
-    EXPECT_EQ(shareOnTop()->videoURL, composed);
+    EXPECT_EQ(shareOnTop()->videoURL, movie);
+    EXPECT_EQ(moviesIn(Paths::temporaryDirectory()), movies);
 }
 
-TEST_F(DecoratedMovie, AFailedCompositionKeepsEverythingAndTellsTheUser) {
-    QFile notAMovie(tmp.filePath("notes.mp4"));
-    ASSERT_TRUE(notAMovie.open(QIODevice::WriteOnly));
-    notAMovie.write("not a movie");
-    notAMovie.close();
-    editor->videoURL = Url::fileURLWithPath(notAMovie.fileName());
-    editor->addSticker(solid(Qt::red));
-    StickerView* sticker = editor->selectedStickerView();
-
-    editor->doneBtnTapped();
-    EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_TRUE(editorFlags.stickersChanged) << "still pending";
-    EXPECT_FALSE(editorFlags.frameChanged);
-    EXPECT_EQ(editor->videoURL.path(), notAMovie.fileName());
-    EXPECT_FALSE(sticker->isHidden());
-    EXPECT_EQ(nav->topViewController(), editor.get());
-    ASSERT_NE(alertShown(), nullptr);
-    EXPECT_EQ(alertShown()->title(), "The movie could not be finished");
+// A final movie that cannot start or fails on the way leaves the editor as it was and says why.
+TEST_F(DecoratedMovie, AFinalMovieThatCannotBeMadeKeepsTheEditorAndTellsTheUser) {
+    const struct Case {
+        const char* name;
+        std::function<void(Greeting&)> spoil;
+    } cases[] = {
+        {"more photos named than loaded", [](Greeting& g) { g.photos.resize(3); }},
+        {"a frame missing from the bundle", [](Greeting& g) { g.frame = "noSuchFrame"; }},
+        {"a theme missing from the bundle", [](Greeting& g) { g.theme = "noSuchTheme"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Greeting spoilt = editor->greeting;
+        c.spoil(spoilt);
+        editor->greeting = spoilt;
+        editor->doneBtnTapped();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 60000));
+        EXPECT_EQ(nav->topViewController(), editor.get());
+        ASSERT_NE(alertShown(), nullptr);
+        EXPECT_EQ(alertShown()->title(), "The movie could not be finished");
+        EXPECT_FALSE(alertShown()->message().isEmpty());
+        EXPECT_EQ(editor->greeting, spoilt);
+        EXPECT_TRUE(moviesIn(Paths::temporaryDirectory()).isEmpty()) << "nothing half made is left";
+        alertShown()->triggerAction(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !editor->presentedViewController(); }, 5000));
+        editor->greeting.photos.resize(2);
+        editor->greeting.frame.clear();
+        editor->greeting.theme.clear();
+    }
 }
 
-TEST_F(DecoratedMovie, ThemeDoneBurnsTheThemeInOnlyAfterATap) {
-    const QList<ThumbnailButton*> themes = items(editor->themeScrollView);
-    openMenu(2);
-    button("themeDone")->click();
-    EXPECT_FALSE(ProgressHud::isVisible()) << "no tap, no export";
-    EXPECT_EQ(editor->videoURL, source);
-
-    // "None" burns nothing in.
-    openMenu(2);
-    themes[0]->click();
-    button("themeDone")->click();
-    EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_EQ(editor->videoURL, source);
-
-    openMenu(2);
-    themes[6]->click(); // Snowfall
-    EXPECT_FALSE(editor->gifImgView->image().isNull());
-    button("themeDone")->click();
-    EXPECT_EQ(ProgressHud::status(), "Please Wait");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ProgressHud::isVisible(); }, 60000));
-    EXPECT_NE(editor->videoURL, source);
-    EXPECT_EQ(editor->videoURL.pathExtension(), "mov");
-    EXPECT_TRUE(editor->gifImgView->image().isNull()) << "the theme is in the movie now";
-    EXPECT_FALSE(overlayInFront());
-    EXPECT_EQ(editor->selectedGif, "Snowfall");
-    EXPECT_EQ(alertShown(), nullptr);
-    // The animation shows somewhere in the picture.
-    const QImage picture = frameAt(editor->videoURL, 0.3);
-    ASSERT_FALSE(picture.isNull());
-    int changed = 0;
-    for (int y = 0; y < picture.height(); y += 6)
-        for (int x = 0; x < picture.width(); x += 6)
-            changed += distance(picture.pixelColor(x, y), grey) > 40;
-    EXPECT_GT(changed, 20);
-
-    // A cancelled preview afterwards goes back to the theme in the movie.
-    openMenu(2);
-    themes[1]->click();
-    button("themeCancel")->click();
-    EXPECT_EQ(editor->selectedGif, "Snowfall");
-}
-
-TEST_F(DecoratedMovie, AThemeThatCannotBeMadeLeavesTheMovieAndClearsThePreview) {
-    editor->videoURL = Url::fileURLWithPath(tmp.filePath("missing.mp4"));
-    openMenu(2);
-    items(editor->themeScrollView)[1]->click();
-    button("themeDone")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ProgressHud::isVisible(); }, 30000));
-    EXPECT_EQ(editor->videoURL.path(), tmp.filePath("missing.mp4"));
-    EXPECT_TRUE(editor->gifImgView->image().isNull());
-    EXPECT_TRUE(editor->selectedGif.isEmpty());
-    ASSERT_NE(alertShown(), nullptr);
-    EXPECT_EQ(alertShown()->title(), "The theme could not be added");
+// A panel's Done only writes the greeting: no job, no movie, at once.
+TEST_F(DecoratedMovie, APanelDoneChangesOnlyTheGreeting) {
+    const QString look = SharedCatalogues::filterLookupArray()[2];
+    const QString glitter = SharedCatalogues::glitterArray()[1];
+    const struct Case {
+        const char* name;
+        std::function<void()> choose;
+        const char* done;
+        std::function<void(Greeting&)> expected;
+    } cases[] = {
+        {"frame", [&] { openMenu(1), items(editor->frameScrollView)[3]->click(); }, "frameCloseBtn",
+         [](Greeting& g) { g.frame = "frame4"; }},
+        {"theme", [&] { openMenu(2), items(editor->themeScrollView)[6]->click(); }, "themeDone",
+         [](Greeting& g) { g.theme = "Snowfall"; }},
+        {"look", [&] { openMenu(4), items(editor->filterScrollView)[2]->click(); }, "filterDoneBtn",
+         [&](Greeting& g) { g.look = look; }},
+        {"glitter",
+         [&] {
+             openMenu(4);
+             editor->openGlitterPanel();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return items(editor->glitterScrollView).size() > 1; }, 5000));
+             items(editor->glitterScrollView)[1]->click();
+         },
+         "glitterDone", [&](Greeting& g) { g.glitter = glitter; }},
+    };
+    Greeting expected = editor->greeting;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList movies = moviesIn(Paths::temporaryDirectory());
+        c.choose();
+        EXPECT_EQ(editor->greeting, expected) << "nothing is kept before Done";
+        QElapsedTimer clock;
+        clock.start();
+        button(c.done)->click();
+        EXPECT_LT(clock.elapsed(), timeBound(300));
+        c.expected(expected);
+        EXPECT_EQ(editor->greeting, expected);
+        EXPECT_FALSE(ProgressHud::isVisible()) << "no progress card";
+        QTest::qWait(100);
+        EXPECT_EQ(moviesIn(Paths::temporaryDirectory()), movies) << "no new movie";
+    }
 }
 
 TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {

@@ -1,8 +1,7 @@
 #pragma once
 // The starting point of the editor's screen tests: an editor pushed on a navigation stack in a
-// shown window, with a temporary folder of its own and the process-wide editing flags reset.
+// shown window, with a temporary folder of its own.
 // Nothing is rendered; a test sets the movie where it needs one.
-#include "editor/EditorFlags.h"
 #include "editor/VideoViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -17,7 +16,6 @@ class EditorOnScreen : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(tmp.isValid());
         qputenv("TMPDIR", tmp.path().toUtf8());
-        editorFlags.reset();
         nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
         window = std::make_unique<Window>(nav);
         window->show();

@@ -1,5 +1,4 @@
 #include "EditorOnScreen.h"
-#include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/MusicCatViewController.h"
 #include "editor/VideoViewController.h"
@@ -183,25 +182,27 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         EXPECT_GE(panelOf(body)->y(), screenHeight);
 }
 
-TEST_F(EditorScreen, PanelDoneConsumesItsPendingChange) {
+// A panel's Done keeps what the panel shows in the greeting; its Cancel shows the greeting's again.
+TEST_F(EditorScreen, PanelDoneKeepsWhatItShowsAndCancelPutsBackTheGreetings) {
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
-    editor->urlWithFrame = Url::fileURLWithPath("/movies/filtered.mp4");
-    editorFlags.glitterChanged = true;
+    editor->shownLook = "BD5";
+    editor->shownGlitter = "glitter3";
     button("glitterDone")->click();
-    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-    EXPECT_FALSE(editorFlags.glitterChanged);
+    EXPECT_EQ(editor->greeting.look, "BD5");
+    EXPECT_EQ(editor->greeting.glitter, "glitter3");
 
-    editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
     button("filterDoneBtn")->click();
-    EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "nothing changed, nothing taken";
-    editorFlags.filterChanged = true;
+    EXPECT_EQ(editor->greeting.look, "BD5") << "nothing changed, nothing taken";
+    editor->shownLook.clear();
     button("filterDoneBtn")->click();
-    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-    EXPECT_FALSE(editorFlags.filterChanged);
+    EXPECT_TRUE(editor->greeting.look.isEmpty());
+    EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "the movie is left alone";
 
-    editorFlags.themeChanged = true;
+    editor->greeting.theme = "Rain";
+    editor->selectedGif = "Comic";
     button("themeCancel")->click();
-    EXPECT_FALSE(editorFlags.themeChanged);
+    EXPECT_EQ(editor->selectedGif, "Rain");
+    EXPECT_EQ(editor->greeting.theme, "Rain");
 }
 
 TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {
@@ -224,10 +225,13 @@ TEST_F(EditorScreen, OverlayLayersSitBehindThePlayerInTheirOrder) {
     EXPECT_EQ(editor->overlayView->parentWidget(), container);
     EXPECT_EQ(editor->overlayView->geometry(), container->rect());
     EXPECT_EQ(container->children().first(), editor->overlayView.data()) << "at the back of the preview";
+    // Bottom to top as the movie draws them: glitter, theme, frame.
     const QObjectList layers = editor->overlayView->children();
-    ASSERT_EQ(layers.size(), 2);
-    EXPECT_EQ(layers[0], editor->frameImgView.data());
+    ASSERT_EQ(layers.size(), 3);
+    EXPECT_EQ(layers[0], editor->glitterImgView.data());
     EXPECT_EQ(layers[1], editor->gifImgView.data());
+    EXPECT_EQ(layers[2], editor->frameImgView.data());
+    EXPECT_FALSE(editor->glitterImgView->accessibleName().isEmpty());
     EXPECT_EQ(ViewTags::viewWithTag(container, 21), editor->gifImgView.data());
     EXPECT_EQ(editor->gifImgView->geometry(), container->rect());
 }

@@ -1,4 +1,3 @@
-#include "editor/EditorFlags.h"
 #include "editor/SharedCatalogues.h"
 #include "editor/VideoViewController.h"
 
@@ -8,7 +7,7 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     VideoViewController editor;
     EXPECT_FALSE(editor.isViewLoaded()) << "creation builds no view";
     EXPECT_EQ(editor.btnTag, 0);
-    EXPECT_EQ(editor.selectedSong, "Ravello Happy Birthday");
+    EXPECT_EQ(editor.greeting, Greeting()) << "nothing chosen yet";
     EXPECT_TRUE(editor.selectedGif.isEmpty());
     EXPECT_EQ(editor.bgcolorOpacity, 1.0);
     EXPECT_EQ(editor.strokeColor, QColor(Qt::white));
@@ -18,9 +17,7 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     EXPECT_EQ(editor.count, 1);
     EXPECT_EQ(editor.currentSlideIndex, 0);
     EXPECT_FALSE(editor.isFirst.has_value());
-    EXPECT_FALSE(editor.musicChanged);
-    for (const Url* url : {&editor.videoURL, &editor.urlWithFrame, &editor.audioUrl, &editor.mutableVideoURL})
-        EXPECT_TRUE(url->isEmpty());
+    EXPECT_TRUE(editor.videoURL.isEmpty());
     EXPECT_TRUE(editor.stickerArray.isEmpty());
     EXPECT_TRUE(editor.imgArray.isEmpty());
 
@@ -28,18 +25,6 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     editor.view();
     EXPECT_EQ(editor.currentSlideIndex, 8) << "set once the view has loaded";
     EXPECT_EQ(editor.stickerArray, editor.catalogues.sticker2DArray.front());
-}
-
-TEST(EditorState, ProcessWideFlagsOutliveAnEditorButMusicChangedDoesNot) {
-    {
-        VideoViewController first;
-        first.musicChanged = true;
-        editorFlags.frameChanged = true;
-    }
-    VideoViewController second;
-    EXPECT_TRUE(editorFlags.frameChanged);
-    EXPECT_FALSE(second.musicChanged);
-    editorFlags.reset();
 }
 
 TEST(EditorCatalogues, ParallelListsLineUp) {

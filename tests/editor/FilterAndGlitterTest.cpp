@@ -1,6 +1,6 @@
 #include "EditorOnScreen.h"
 #include "MediaFixtures.h"
-#include "editor/EditorFlags.h"
+#include "SanitizedBuild.h"
 #include "editor/SharedCatalogues.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -9,12 +9,15 @@
 #include "platform/media/LookupFilter.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerItem.h"
+#include "platform/media/player/PlayerView.h"
+#include "platform/media/player/PlayerViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 #include "platform/ui/Window.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,12 +26,6 @@
 namespace {
 
 const QColor movieColour(200, 90, 40);
-
-QImage frameAt(const Url& movie, double seconds) {
-    AssetImageGenerator generator(UrlAsset::assetWithURL(movie));
-    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
-    return picture ? *picture : QImage();
-}
 
 QColor through(const QString& lookupName, QColor colour) {
     const Result<LookupFilter> look =
@@ -55,11 +52,15 @@ class FilterAndGlitter : public EditorOnScreen {
             return image;
         };
         movie = fixtures::makeMovie(tmp.filePath("movie.mp4"), spec);
-        editor->videoURL = editor->urlWithFrame = movie;
+        editor->videoURL = movie;
         editor->setupPlayer(movie);
         // The strips fill one item per queued task.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return item(editor->filterScrollView, 31) && item(editor->glitterScrollView, 15); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !previewPicture().isNull(); }, 10000));
+        editor->player->pause(); // a paused preview must show a look too
+        QTest::qWait(200);
+        plain = previewCentre();
     }
     void TearDown() override { ProgressHud::dismiss(); }
     ThumbnailButton* item(ScrollStrip* strip, int tag) const {
@@ -67,16 +68,19 @@ class FilterAndGlitter : public EditorOnScreen {
             if (ViewTags::tag(view) == tag) return dynamic_cast<ThumbnailButton*>(view);
         return nullptr;
     }
-    // Taps a strip item and waits until its preview (or its failure) is in.
-    void tapAndWait(ScrollStrip* strip, int tag) {
-        ThumbnailButton* button = item(strip, tag);
-        ASSERT_NE(button, nullptr) << "no item " << tag;
-        button->click();
-        ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 60000));
+    QImage previewPicture() const { return editor->vcPlayer->playerView()->latestImage(); }
+    QColor previewCentre() const {
+        const QImage picture = previewPicture();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    }
+    // Waits at most `ms` for the preview's centre to be near `colour`.
+    bool previewShows(QColor colour, qint64 ms) const {
+        return QTest::qWaitFor([&] { return fixtures::near(previewCentre(), colour); }, int(ms));
     }
     Url playing() const { return editor->player->currentItem()->url(); }
 
     Url movie;
+    QColor plain; // the preview's centre as drawn, with no look
 };
 
 TEST_F(FilterAndGlitter, FilterStripHoldsNoneAndEveryLookWithThumbnailsMadeOffTheGuiThread) {
@@ -97,54 +101,48 @@ TEST_F(FilterAndGlitter, FilterStripHoldsNoneAndEveryLookWithThumbnailsMadeOffTh
     EXPECT_TRUE(fixtures::near(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), expected, 20));
 }
 
-// Item i recolours through "BD(i+1)" ("BD1" is never used), at the movie's own pixel size.
-TEST_F(FilterAndGlitter, ALookPreviewsTheWholeMovieAtItsOwnSizeAndDoneKeepsIt) {
+// Item i draws the preview through "BD(i+1)" ("BD1" is never used) as it is shown, within 0.2 s, a paused
+// preview too; Done makes the look the greeting's, and no movie is made.
+TEST_F(FilterAndGlitter, ALookShowsInThePreviewAtOnceAndDoneKeepsItInTheGreeting) {
     for (const auto& [tag, lookup] : {std::pair{1, "BD2"}, std::pair{31, "BD32"}}) {
         SCOPED_TRACE(lookup);
-        const Url before = editor->videoURL;
-        tapAndWait(editor->filterScrollView, tag);
-        EXPECT_TRUE(editorFlags.filterChanged);
-        ASSERT_NE(editor->urlWithFrame, before);
-        EXPECT_EQ(playing(), editor->urlWithFrame);
-        EXPECT_EQ(editor->videoURL, before) << "only Done adopts the preview";
-        const QImage picture = frameAt(editor->urlWithFrame, 0.5);
-        EXPECT_EQ(picture.size(), QSize(96, 64));
-        const QColor source = frameAt(before, 0.5).pixelColor(48, 32);
-        EXPECT_TRUE(fixtures::near(picture.pixelColor(48, 32), through(lookup, source)))
-            << picture.pixelColor(48, 32).name().toStdString();
-        EXPECT_EQ(fixtures::countVideoFrames(editor->urlWithFrame), 30);
+        const QColor expected = through(lookup, plain);
+        ASSERT_FALSE(fixtures::near(expected, plain)) << "the look must show on this colour";
+        QElapsedTimer clock;
+        clock.start();
+        item(editor->filterScrollView, tag)->click();
+        EXPECT_TRUE(previewShows(expected, timeBound(200) - clock.elapsed()))
+            << previewCentre().name().toStdString() << " instead of " << expected.name().toStdString();
+        EXPECT_FALSE(ProgressHud::isVisible()) << "no job";
+        EXPECT_EQ(editor->shownLook, lookup);
+        EXPECT_NE(editor->greeting.look, lookup) << "only Done keeps it";
         editor->filterDoneBtn();
-        EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
-        EXPECT_FALSE(editorFlags.filterChanged);
-    }
-}
-
-// Cancel and "None" discard the preview: the movie as it was plays, and a later Done adopts nothing.
-TEST_F(FilterAndGlitter, CancelAndNoneReturnToTheMovieAsItWas) {
-    const std::function<void()> leave[] = {[&] { item(editor->filterScrollView, 0)->click(); },
-                                           [&] { editor->filterCancel(); }};
-    for (const auto& discard : leave) {
-        tapAndWait(editor->filterScrollView, 3);
-        ASSERT_NE(editor->urlWithFrame, movie);
-        discard();
-        EXPECT_FALSE(editorFlags.filterChanged);
-        EXPECT_EQ(editor->urlWithFrame, movie);
-        EXPECT_EQ(playing(), movie);
-        editor->filterDoneBtn();
+        EXPECT_EQ(editor->greeting.look, lookup);
         EXPECT_EQ(editor->videoURL, movie);
+        EXPECT_EQ(playing(), movie);
     }
-    // "None" with no preview starts no job.
-    item(editor->filterScrollView, 0)->click();
-    EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_EQ(editor->videoURL, movie);
 }
 
-TEST_F(FilterAndGlitter, AMissingMovieIsToldAndStartsNothing) {
-    editor->videoURL = editor->urlWithFrame = Url::fileURLWithPath(tmp.filePath("gone.mp4"));
-    item(editor->filterScrollView, 2)->click();
-    EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_FALSE(editorFlags.filterChanged);
-    EXPECT_NE(editor->presentedViewController(), nullptr) << "the user is told";
+// Cancel and "None" take the look off the preview; Cancel goes back to the greeting's look.
+TEST_F(FilterAndGlitter, CancelAndNoneTakeTheLookOffThePreview) {
+    item(editor->filterScrollView, 3)->click();
+    ASSERT_TRUE(previewShows(through("BD4", plain), 2000));
+    item(editor->filterScrollView, 0)->click();
+    EXPECT_TRUE(previewShows(plain, 2000));
+    EXPECT_TRUE(editor->shownLook.isEmpty());
+    editor->filterDoneBtn();
+    EXPECT_TRUE(editor->greeting.look.isEmpty());
+
+    // With a look in the greeting, Cancel shows it again.
+    item(editor->filterScrollView, 3)->click();
+    editor->filterDoneBtn();
+    item(editor->filterScrollView, 7)->click();
+    ASSERT_TRUE(previewShows(through("BD8", plain), 2000));
+    editor->filterCancel();
+    EXPECT_TRUE(previewShows(through("BD4", plain), 2000));
+    EXPECT_EQ(editor->greeting.look, "BD4");
+    EXPECT_EQ(editor->shownLook, "BD4");
+    EXPECT_EQ(playing(), movie);
 }
 
 TEST_F(FilterAndGlitter, GlitterScalesByHeightForWidePicturesElseByWidth) {
@@ -162,8 +160,8 @@ TEST_F(FilterAndGlitter, GlitterScalesByHeightForWidePicturesElseByWidth) {
             << c.picture.height();
 }
 
-// The glitter panel opens from the filter panel; a glitter previews over the movie, Cancel drops it, Done
-// keeps it.
+// The glitter panel opens from the filter panel; a glitter lays its picture over the preview (from the top
+// left, scaled as over the movie), Cancel takes it away, Done keeps it in the greeting.
 TEST_F(FilterAndGlitter, GlitterOpensFromTheFilterPanelPreviewsAndIsKeptOnlyByDone) {
     auto* open = editor->filterView->findChild<QPushButton*>("glitterOpenBtn");
     ASSERT_NE(open, nullptr);
@@ -173,31 +171,50 @@ TEST_F(FilterAndGlitter, GlitterOpensFromTheFilterPanelPreviewsAndIsKeptOnlyByDo
     EXPECT_EQ(editor->filterViewBottomConstraint.constant(), VideoViewController::toolPanelHidden);
     ASSERT_EQ(editor->glitterScrollViewCount + 1, SharedCatalogues::glitterThumbArray().size());
 
-    tapAndWait(editor->glitterScrollView, 0);
-    EXPECT_TRUE(editorFlags.glitterChanged);
-    ASSERT_NE(editor->urlWithFrame, movie);
-    EXPECT_EQ(playing(), editor->urlWithFrame);
-    const QImage plain = frameAt(movie, 0.5), sparkled = frameAt(editor->urlWithFrame, 0.5);
-    ASSERT_EQ(sparkled.size(), QSize(96, 64));
-    int changed = 0;
-    for (int y = 0; y < 64; y += 4)
-        for (int x = 0; x < 96; x += 4)
-            changed += !fixtures::near(plain.pixelColor(x, y), sparkled.pixelColor(x, y));
-    EXPECT_GT(changed, 0) << "the glitter shows over the movie";
+    item(editor->glitterScrollView, 0)->click();
+    const QString name = SharedCatalogues::glitterArray()[0];
+    const QImage glitter = Bundle::imageNamed(name);
+    ASSERT_FALSE(editor->glitterImgView->isHidden());
+    EXPECT_EQ(editor->glitterImgView->image(), glitter);
+    EXPECT_EQ(QRectF(editor->glitterImgView->geometry()),
+              QRectF(QPointF(0, 0), glitterSize(QSizeF(editor->overlayView->size()), QSizeF(glitter.size())))
+                  .toRect());
+    EXPECT_EQ(editor->overlayView->children().first(), editor->glitterImgView.data()) << "under the rest";
+    EXPECT_EQ(editor->containerView->children().last(), editor->overlayView.data()) << "over the movie";
+    EXPECT_FALSE(ProgressHud::isVisible()) << "no job";
 
     editor->glitterCancel();
-    EXPECT_FALSE(editorFlags.glitterChanged);
-    EXPECT_EQ(editor->urlWithFrame, movie);
-    EXPECT_EQ(playing(), movie);
-    editor->glitterDone();
-    EXPECT_EQ(editor->videoURL, movie);
+    EXPECT_TRUE(editor->glitterImgView->isHidden());
+    EXPECT_TRUE(editor->greeting.glitter.isEmpty());
 
-    tapAndWait(editor->glitterScrollView, 15);
-    const Url preview = editor->urlWithFrame;
-    ASSERT_NE(preview, movie);
+    item(editor->glitterScrollView, 15)->click();
     editor->glitterDone();
-    EXPECT_EQ(editor->videoURL, preview);
-    EXPECT_FALSE(editorFlags.glitterChanged);
+    EXPECT_EQ(editor->greeting.glitter, SharedCatalogues::glitterArray()[15]);
+    EXPECT_FALSE(editor->glitterImgView->isHidden());
+    EXPECT_EQ(editor->videoURL, movie);
+}
+
+// Glitter opened from the filter panel keeps the look shown pending: the glitter panel's Cancel leaves the
+// greeting without it, its Done keeps both.
+TEST_F(FilterAndGlitter, TheGlitterPanelDecidesTheLookShownInTheFilterPanel) {
+    item(editor->filterScrollView, 3)->click();
+    editor->openGlitterPanel();
+    EXPECT_TRUE(editor->greeting.look.isEmpty()) << "opening the glitter panel keeps nothing";
+    item(editor->glitterScrollView, 2)->click();
+    editor->glitterCancel();
+    EXPECT_TRUE(editor->greeting.look.isEmpty());
+    EXPECT_TRUE(editor->greeting.glitter.isEmpty());
+    EXPECT_TRUE(editor->shownLook.isEmpty());
+    EXPECT_TRUE(previewShows(plain, 2000)) << "the look is off the preview";
+    EXPECT_EQ(item(editor->filterScrollView, 3)->borderColor().alpha(), 0) << "and off the strip";
+
+    item(editor->filterScrollView, 3)->click();
+    editor->openGlitterPanel();
+    item(editor->glitterScrollView, 2)->click();
+    editor->glitterDone();
+    EXPECT_EQ(editor->greeting.look, "BD4");
+    EXPECT_EQ(editor->greeting.glitter, SharedCatalogues::glitterArray()[2]);
+    EXPECT_TRUE(previewShows(through("BD4", plain), 2000));
 }
 
 } // namespace

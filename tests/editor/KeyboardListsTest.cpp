@@ -7,6 +7,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewAnimation.h"
@@ -157,13 +158,21 @@ TEST_P(KeyboardLists, ItemsAreNamedAndChosenWithKeysAlone) {
 const ListCase cases[] = {
     {"Transitions",
      [](KeyboardLists& t) {
+         // Two photos, so that the chosen transition renders.
+         QImage photo(64, 64, QImage::Format_RGB32);
+         photo.fill(Qt::darkGreen);
+         t.editor->imgArray = {Image{photo, QImageIOHandler::TransformationNone, photo.size()},
+                               Image{photo, QImageIOHandler::TransformationNone, photo.size()}};
+         t.editor->greeting.photos.resize(2);
          return t.openedFromMenu(
              0, [&] { return stripItems(t.editor->transScrollView); }, 41);
      },
      41, 3, "BowTie H", Qt::Key_Return,
      [](KeyboardLists& t, QAbstractButton* item) {
          EXPECT_TRUE(marked(item));
-         EXPECT_EQ(t.editor->currentSlideIndex, 3);
+         EXPECT_TRUE(ProgressHud::isVisible()) << "the chosen transition renders";
+         EXPECT_TRUE(QTest::qWaitFor([&] { return t.editor->currentSlideIndex == 3; }, 120000))
+             << "and plays once rendered";
      }},
     {"Frames",
      [](KeyboardLists& t) {

@@ -6,7 +6,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Paths.h"
 #include "platform/media/AssetImageGenerator.h"
-#include "platform/media/AudioExport.h"
 #include "platform/media/AudioFileDecoder.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerItem.h"
@@ -105,6 +104,7 @@ class MusicScreen : public ::testing::Test {
         editor->btnTag = render ? 1 : 0;
         editor->isFirst = true;
         editor->imgArray = {square(red), square(blue)};
+        editor->greeting.photos.resize(2);
         nav->pushViewController(editor, false);
         if (render) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
@@ -235,9 +235,9 @@ TEST_F(MusicScreen, BackAndDoneWithoutASongSendNothing) {
         EXPECT_FALSE(editor->presentedViewController());
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen.expired(); }, 5000))
             << "the screen and its preview are gone once it has slid away";
-        EXPECT_EQ(editor->selectedSong, "Ravello Happy Birthday");
-        EXPECT_FALSE(editor->movieMaker) << "no render started";
-        EXPECT_FALSE(ProgressHud::isVisible());
+        EXPECT_EQ(editor->greeting.song, "Ravello Happy Birthday");
+        EXPECT_FALSE(ProgressHud::isVisible()) << "no render started";
+        EXPECT_TRUE(editor->videoURL.isEmpty());
     }
 }
 
@@ -248,38 +248,49 @@ TEST_F(MusicScreen, DoneRerendersWithTheTappedSongKeepingTheTransition) {
     // The first render's "Circle" is well under way at 2.45 s; a hard cut ("None") still shows the first
     // photo.
     ASSERT_LT(shareOfColour(firstMovie, 2.45, red), 0.9);
-    editor->currentSlideIndex = 0;
+    editor->greeting.transition = 0;
     // A song of the user's own was in use.
-    editor->musicChanged = true;
-    editor->audioUrl = fixtures::makeTone(tmp.filePath("own.m4a"), 3);
+    editor->greeting.songFile = fixtures::makeTone(tmp.filePath("own.m4a"), 3).path();
 
     MusicCatViewController* music = openMusic(*editor);
     ASSERT_NE(music, nullptr);
     music->musicTable->cellForRow(10)->click(); // "Happy Birthday Song"
     const auto before = editor->player->currentItem();
     music->musicDone();
-    EXPECT_EQ(editor->selectedSong, "Happy Birthday Song");
-    EXPECT_FALSE(editor->musicChanged);
-    const Url song = Bundle::urlForResource("Happy Birthday Song", "mp3");
-    EXPECT_EQ(editor->audioUrl, song);
     EXPECT_TRUE(ProgressHud::isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
     EXPECT_TRUE(settled(*editor));
+    EXPECT_EQ(editor->greeting.song, "Happy Birthday Song");
+    EXPECT_TRUE(editor->greeting.songFile.isEmpty()) << "the catalogue song replaces the user's own";
+    const Url song = Bundle::urlForResource("Happy Birthday Song", "mp3");
     EXPECT_EQ(editor->currentSlideIndex, 0);
     EXPECT_GT(shareOfColour(editor->videoURL, 2.45, red), 0.95) << "rendered with the chosen transition";
     EXPECT_GT(correlationAtStart(fixtures::decodeAudio(editor->videoURL), songStart(song, 1.0), 1.0), 0.8)
         << "the movie plays the tapped song";
 }
 
-TEST_F(MusicScreen, ALibrarySongWithoutAMovieIsRefused) {
+// A song the render cannot use (missing from the bundle, or a file gone since it was picked) is
+// told in the song's alert, and the greeting keeps the song it had.
+TEST_F(MusicScreen, ASongThatCannotBeRenderedKeepsTheSongBefore) {
     auto editor = openEditor(false);
-    editor->sendLibrarySong(fixtures::makeTone(tmp.filePath("mine.m4a"), 2));
-    auto* alert = presentedBy<Alert>(*editor);
-    ASSERT_NE(alert, nullptr);
-    EXPECT_FALSE(alert->message().isEmpty());
-    EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_FALSE(editor->musicChanged);
-    EXPECT_TRUE(editor->audioUrl.isEmpty());
+    const auto tries = {std::function<void()>([&] { editor->sendSelectedSong("No such song"); }),
+                        std::function<void()>([&] {
+                            const Url gone = fixtures::makeTone(tmp.filePath("gone.m4a"), 2);
+                            QFile::remove(gone.path());
+                            editor->sendLibrarySong(gone);
+                        })};
+    for (const auto& attempt : tries) {
+        attempt();
+        ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 60000));
+        auto* alert = presentedBy<Alert>(*editor);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "The song could not be used");
+        EXPECT_FALSE(alert->message().isEmpty());
+        EXPECT_EQ(editor->greeting.song, "Ravello Happy Birthday");
+        EXPECT_TRUE(editor->greeting.songFile.isEmpty());
+        alert->triggerAction(0);
+        EXPECT_TRUE(settled(*editor));
+    }
 }
 
 TEST_F(MusicScreen, ASongFromTheMusicFolderReplacesTheMovieSound) {
@@ -330,28 +341,24 @@ TEST_F(MusicScreen, ASongFromTheMusicFolderReplacesTheMovieSound) {
     ASSERT_NE(presentedBy<Alert>(*editor), nullptr);
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_EQ(editor->videoURL, movie);
-    EXPECT_FALSE(editor->musicChanged);
-    EXPECT_TRUE(QDir(Paths::temporaryDirectory()).entryList({"*.m4a"}).isEmpty());
+    EXPECT_TRUE(editor->greeting.songFile.isEmpty());
     presentedBy<Alert>(*editor)->triggerAction(0);
     EXPECT_TRUE(settled(*editor));
 
-    // A song of the user's own: exported, laid under the movie, and played.
+    // A song of the user's own: the slideshow is rendered with it and played; no other file is made.
     picker = openPicker();
     ASSERT_NE(picker, nullptr);
     picker->pick(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->videoURL == AudioExport::mergedMovieURL(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->greeting.songFile == mine.path(); }, 60000));
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_FALSE(editor->presentedViewController()) << "the music screen has gone";
-    EXPECT_TRUE(editor->musicChanged);
-    EXPECT_EQ(editor->audioUrl.pathExtension(), "m4a");
-    EXPECT_TRUE(editor->audioUrl.path().startsWith(Paths::temporaryDirectory()));
-    EXPECT_EQ(editor->urlWithFrame, editor->videoURL);
+    EXPECT_NE(editor->videoURL, movie);
+    EXPECT_TRUE(QDir(Paths::temporaryDirectory()).entryList({"*.m4a"}).isEmpty()) << "no song export";
     EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
     EXPECT_EQ(fixtures::countVideoFrames(editor->videoURL), frames);
     const std::vector<float> song = fixtures::decodeAudio(mine);
     const std::vector<float> merged = fixtures::decodeAudio(editor->videoURL);
     EXPECT_GT(correlationAtStart(merged, song, 3.0), 0.9);
-    EXPECT_EQ(fixtures::streamDuration(editor->videoURL, false), fixtures::streamDuration(movie, true));
 
     // A later transition change keeps the user's song.
     const auto before = editor->player->currentItem();

@@ -1,8 +1,8 @@
 #include "SanitizedBuild.h"
-#include "editor/EditorFlags.h"
 #include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerItem.h"
@@ -74,6 +74,7 @@ class EditorRendering : public ::testing::Test {
         auto editor = std::make_shared<VideoViewController>();
         editor->btnTag = 1;
         editor->isFirst = true;
+        editor->greeting.photos.resize(size_t(imgs.size()));
         editor->imgArray = std::move(imgs);
         nav->pushViewController(editor, false);
         return editor;
@@ -84,34 +85,6 @@ class EditorRendering : public ::testing::Test {
 };
 } // namespace
 
-TEST_F(EditorRendering, EffectListHasOneCodePerGap) {
-    VideoViewController editor;
-    struct Case {
-        int photos;
-        qint64 index;
-        std::vector<int> expected;
-    } cases[] = {{3, 8, {8, 8}}, {1, 8, {}},    {2, 11, {12}},
-                 {2, 0, {0}},    {2, 40, {41}}, {15, 8, std::vector<int>(14, 8)}};
-    for (const auto& c : cases) {
-        editor.imgArray = photos(c.photos);
-        EXPECT_EQ(editor.effectListForIndex(c.index), c.expected) << c.photos << " photos, index " << c.index;
-    }
-}
-
-TEST_F(EditorRendering, SoundtrackIsTheCatalogueSongUnlessTheUserChoseTheirOwn) {
-    VideoViewController editor;
-    editor.chooseSoundtrack();
-    EXPECT_EQ(editor.audioUrl, Bundle::urlForResource("Ravello Happy Birthday", "mp3"));
-    editor.selectedSong = "No such song";
-    editor.chooseSoundtrack();
-    EXPECT_TRUE(editor.audioUrl.isEmpty()) << "a missing song gives a silent movie";
-    const Url own = Url::fileURLWithPath("/music/mine.mp3");
-    editor.audioUrl = own;
-    editor.musicChanged = true;
-    editor.chooseSoundtrack();
-    EXPECT_EQ(editor.audioUrl, own);
-}
-
 TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie) {
     auto editor = openEditor(photos(2));
     EXPECT_EQ(editor->currentSlideIndex, 8);
@@ -121,7 +94,6 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
     EXPECT_FALSE(ProgressHud::isVisible());
     const Url movie = VideoViewController::slideshowMovieURL();
     EXPECT_EQ(editor->videoURL, movie);
-    EXPECT_EQ(editor->urlWithFrame, movie);
     EXPECT_TRUE(movie.path().startsWith(tmp.path()));
     EXPECT_TRUE(movie.fileExists());
     EXPECT_EQ(editor->player->currentItem()->url(), movie);
@@ -157,18 +129,18 @@ TEST_F(EditorRendering, FirstRenderPlaysAndLoopsThenAFailedRerenderKeepsTheMovie
         << "and plays on from the start";
     EXPECT_GT(editor->player->rate(), 0);
 
-    // A re-render whose song cannot be read fails: the movie stays.
+    // A re-render whose song cannot be read fails: the movie and the greeting stay.
     const qint64 size = QFileInfo(movie.path()).size();
     QFile broken(tmp.filePath("broken.mp3"));
     broken.open(QIODevice::WriteOnly);
     broken.write("not music");
     broken.close();
-    editor->musicChanged = true;
-    editor->audioUrl = Url::fileURLWithPath(broken.fileName());
+    editor->greeting.songFile = broken.fileName();
     editor->recreateVideoFromImages(3);
     EXPECT_TRUE(ProgressHud::isVisible());
     ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 60000));
     EXPECT_EQ(editor->videoURL, movie);
+    EXPECT_EQ(editor->currentSlideIndex, 8);
     EXPECT_EQ(QFileInfo(movie.path()).size(), size);
     EXPECT_EQ(editor->player->currentItem()->url(), movie);
 }
@@ -180,16 +152,18 @@ TEST_F(EditorRendering, RerenderSwapsTheMovieInThePlayer) {
     const qint64 firstSize = QFileInfo(editor->videoURL.path()).size();
     editor->recreateVideoFromImages(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != firstItem; }, 120000));
-    EXPECT_EQ(editor->videoURL, editor->urlWithFrame);
+    EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
     EXPECT_NE(QFileInfo(editor->videoURL.path()).size(), firstSize) << "a hard cut encodes differently";
     EXPECT_EQ(ButtonState::imageName(editor->playPauseBtn), "pauseBtn");
     QTest::qWait(800); // the preview plays a moment for the shot
     QDir().mkpath("/tmp/wishreel-shots");
     window->grab().toImage().save("/tmp/wishreel-shots/editor-preview.png");
 
-    // Done hands the current movie to the share screen.
+    // Without a decoration Done hands the greeting's slideshow movie to the share screen as it is.
+    editor->greeting.transition = 0;
     Storyboard::registerScreen("ShareViewController", [] { return std::make_shared<ShareViewController>(); });
     editor->doneBtnTapped();
+    EXPECT_FALSE(ProgressHud::isVisible()) << "nothing rendered";
     auto* share = dynamic_cast<ShareViewController*>(nav->topViewController());
     ASSERT_NE(share, nullptr);
     EXPECT_TRUE(share->isVideo);
@@ -207,7 +181,6 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     auto editor = openEditor(photos(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
-    editorFlags.reset();
     static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
 
     auto thumb = [&](int index) {
@@ -219,10 +192,10 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     auto tapAndWait = [&](int index) {
         auto before = editor->player->currentItem();
         thumb(index)->click();
-        EXPECT_EQ(editor->currentSlideIndex, index) << "changes at once";
-        EXPECT_TRUE(editorFlags.transitionChanged);
         EXPECT_TRUE(ProgressHud::isVisible());
         EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
+        EXPECT_EQ(editor->currentSlideIndex, index) << "shown once rendered";
+        EXPECT_EQ(editor->greeting.transition, 8) << "kept by Done only";
     };
 
     // At 2.4 s the transition is 0.42 of the way. "Distance" (effect code 12) has
@@ -244,27 +217,30 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     EXPECT_LT(distanceTo(middle, second), 4);
     EXPECT_GT(distanceTo(middle, first), 8);
 
-    tapAndWait(11); // the same transition again renders again
+    const Url eleven = editor->videoURL;
     tapAndWait(0);
     middle = frameAt(editor->videoURL, 2.4);
     EXPECT_LT(distanceTo(middle, first), 4);
     EXPECT_GT(distanceTo(middle, second), 8);
     EXPECT_EQ(thumb(11)->borderColor().alpha(), 0) << "the mark moves to the last tapped thumbnail";
 
-    // Done plays the last render from its start and closes the panel.
-    auto beforeDone = editor->player->currentItem();
+    // A transition seen before plays its kept movie again at once, without rendering.
+    auto beforeAgain = editor->player->currentItem();
+    thumb(11)->click();
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_EQ(editor->videoURL, eleven);
+    EXPECT_NE(editor->player->currentItem(), beforeAgain);
+    EXPECT_EQ(editor->currentSlideIndex, 11);
+
+    // Done makes the transition shown the greeting's and closes the panel; nothing renders.
+    const QStringList files = QDir(Paths::temporaryDirectory()).entryList(QDir::Files, QDir::Name);
     editor->view()->findChild<QAbstractButton*>("transitionDone")->click();
-    EXPECT_FALSE(editorFlags.transitionChanged);
-    EXPECT_NE(editor->player->currentItem(), beforeDone);
-    EXPECT_EQ(editor->player->currentItem()->url(), editor->videoURL);
+    EXPECT_EQ(editor->greeting.transition, 11);
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_EQ(editor->player->currentItem()->url(), eleven);
     EXPECT_EQ(editor->transitionViewBottomConstraint.constant(), 300);
     EXPECT_FALSE(editor->doneBtn->isHidden());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player->rate() > 0; }, 5000));
-    // The replayed movie plays once: only items made by a render loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->player->rate() == 0; }, 10000));
-    QTest::qWait(1000); // time enough to have started again, were it looping
-    EXPECT_EQ(editor->player->rate(), 0);
-    EXPECT_GT(editor->player->currentTime().seconds(), 4.5);
+    EXPECT_EQ(QDir(Paths::temporaryDirectory()).entryList(QDir::Files, QDir::Name), files) << "no new movie";
 
     // An index outside the catalogue renders nothing and keeps the movie.
     const Url kept = editor->videoURL;
@@ -307,13 +283,44 @@ TEST_F(EditorRendering, CancelledRerenderKeepsThePreviousMovie) {
     cancel->click();
     ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 5000));
     EXPECT_EQ(editor->videoURL, movie);
-    EXPECT_EQ(editor->urlWithFrame, movie);
+    EXPECT_EQ(editor->currentSlideIndex, 8);
     EXPECT_EQ(editor->player->currentItem(), item);
     EXPECT_EQ(editor->player->rate(), 1);
     EXPECT_EQ(ButtonState::imageName(editor->playPauseBtn), "pauseBtn");
     EXPECT_EQ(QFileInfo(movie.path()).size(), size);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files)
         << "nothing of the cancelled render is left";
+}
+
+// A cancelled transition render leaves the greeting's transition as it was, and the next song render uses
+// that transition, not the cancelled one.
+TEST_F(EditorRendering, ACancelledTransitionKeepsTheGreetingsForTheNextSongRender) {
+    const QColor first = QColor::fromHsv(0, 200, 220), second = QColor::fromHsv(24, 200, 220);
+    auto editor = openEditor(photos(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
+    editor->recreateVideoFromImages(0); // "None": a hard cut half way through the transition
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor->currentSlideIndex == 0 && !ProgressHud::isVisible(); }, 120000));
+    editor->transitionDone();
+    ASSERT_EQ(editor->greeting.transition, 0);
+
+    editor->recreateVideoFromImages(12);
+    ASSERT_TRUE(ProgressHud::isVisible());
+    ASSERT_NE(progressCancel(), nullptr);
+    progressCancel()->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 5000));
+    EXPECT_EQ(editor->greeting.transition, 0);
+    EXPECT_EQ(editor->currentSlideIndex, 0);
+
+    const Url before = editor->videoURL;
+    editor->sendSelectedSong("Happy Birthday Song");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor->videoURL != before && !ProgressHud::isVisible(); }, 120000));
+    EXPECT_EQ(editor->greeting.song, "Happy Birthday Song");
+    EXPECT_EQ(editor->greeting.transition, 0);
+    const QImage middle = frameAt(editor->videoURL, 2.4);
+    EXPECT_LT(distanceTo(middle, first), 4) << "rendered with the hard cut";
+    EXPECT_GT(distanceTo(middle, second), 8);
 }
 
 namespace {

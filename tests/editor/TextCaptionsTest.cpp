@@ -1,9 +1,9 @@
 #include "EditorOnScreen.h"
 #include "MediaFixtures.h"
-#include "editor/EditorFlags.h"
 #include "editor/TextCategories.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
 #include "platform/media/Asset.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/ui/Alert.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/ViewTags.h"
 #include "platform/ui/Window.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -65,12 +66,9 @@ class TextCaptions : public EditorOnScreen {
     void addPicture() { editor->addSticker(Bundle::imageNamed(editor->catalogues.sticker2DArray[0][0])); }
 };
 
-// The front and back subviews of `parent` (animations that run on it are its children too).
+// The front subview of `parent` (animations that run on it are its children too).
 QWidget* frontmost(QWidget* parent) {
     return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).last();
-}
-QWidget* backmost(QWidget* parent) {
-    return parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).first();
 }
 
 QColor red() {
@@ -81,14 +79,11 @@ QColor red() {
 TEST_F(TextCaptions, ConfirmedTextBecomesASelectedCaptionAndEmptyTextNone) {
     write("");
     EXPECT_TRUE(editor->allTxtStickerView.isEmpty()) << "no caption for empty text";
-    EXPECT_TRUE(editorFlags.textChanged) << "still a confirmed entry";
     EXPECT_TRUE(editor->textView->isHidden());
     EXPECT_FALSE(adjustPanelOpen());
 
-    editorFlags.textChanged = false;
     write("Happy birthday Mia");
     ASSERT_EQ(editor->allTxtStickerView.size(), 1);
-    EXPECT_TRUE(editorFlags.textChanged);
     EXPECT_TRUE(editor->textView->isHidden());
     EXPECT_TRUE(editor->textBox->toPlainText().isEmpty());
     EXPECT_TRUE(adjustPanelOpen());
@@ -98,7 +93,6 @@ TEST_F(TextCaptions, ConfirmedTextBecomesASelectedCaptionAndEmptyTextNone) {
     EXPECT_TRUE(sticker->showsEditingHandles());
     EXPECT_EQ(sticker->parentWidget(), editor->overlayView.data());
     EXPECT_EQ(frontmost(editor->containerView), editor->overlayView.data()) << "shown over the movie";
-    EXPECT_FALSE(editorFlags.stickersChanged) << "a caption is no picture sticker";
 
     CaptionLabel* label = caption(0);
     EXPECT_EQ(label->text(), "Happy birthday Mia");
@@ -352,39 +346,37 @@ TEST_F(TextCaptions, CrossClosesThePanelAndKeepsCaptionsAndMovie) {
     button("txtAdjustCross")->click();
     EXPECT_FALSE(adjustPanelOpen());
     EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
-    EXPECT_FALSE(editorFlags.textChanged);
     EXPECT_EQ(editor->videoURL.path(), tmp.filePath("current.mp4"));
     EXPECT_FALSE(editor->allTxtStickerView[0]->isHidden());
     EXPECT_FALSE(ProgressHud::isVisible());
 }
 
-TEST_F(TextCaptions, DoneWithNothingConfirmedOnlyClosesThePanel) {
-    editor->videoURL = Url::fileURLWithPath(tmp.filePath("current.mp4"));
+// Done closes the panel and nothing more: no job, no movie, even with a movie that cannot be read; the
+// caption stays a live view over the preview.
+TEST_F(TextCaptions, DoneOnlyClosesThePanelAndTheCaptionStaysLive) {
+    const Url notAMovie = Url::fileURLWithPath(tmp.filePath("notes.mp4"));
+    {
+        QFile file(notAMovie.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a movie");
+    }
+    editor->videoURL = notAMovie;
     write("Mia");
-    editorFlags.textChanged = false;
+    const QStringList files = QDir(Paths::temporaryDirectory()).entryList(QDir::Files);
     button("txtAdjustDone")->click();
     EXPECT_FALSE(adjustPanelOpen());
     EXPECT_FALSE(ProgressHud::isVisible()) << "no burn-in";
-    EXPECT_EQ(editor->videoURL.path(), tmp.filePath("current.mp4"));
+    QTest::qWait(100);
+    EXPECT_EQ(editor->presentedViewController(), nullptr) << "nothing to fail";
+    EXPECT_EQ(editor->videoURL, notAMovie);
+    EXPECT_EQ(QDir(Paths::temporaryDirectory()).entryList(QDir::Files), files);
+    EXPECT_FALSE(editor->allTxtStickerView[0]->isHidden());
+    EXPECT_FALSE(static_cast<StickerView*>(editor->allTxtStickerView[0].data())->isRemoved());
 }
 
-// Write, style and burn: the movie shows the caption where it was on the
-// preview, in its colours, and nothing of it elsewhere.
-TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
-    constexpr int side = 1080;
-    fixtures::MovieSpec spec;
-    spec.width = spec.height = side;
-    spec.frames = 15;
-    spec.tone = false;
-    spec.picture = [](int) {
-        QImage grey(side, side, QImage::Format_RGB32);
-        grey.fill(QColor(128, 128, 128));
-        return grey;
-    };
-    const Url source = fixtures::makeMovie(tmp.filePath("source.mp4"), spec);
-    ASSERT_FALSE(source.isEmpty());
-    editor->videoURL = source;
-
+// Write, style and Done: the preview shows the caption where it was placed, in its colours, and
+// nothing of it elsewhere.
+TEST_F(TextCaptions, TheStyledCaptionShowsOverThePreviewAtItsPlace) {
     write("HAPPY");
     CaptionLabel* label = caption(0);
     auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
@@ -395,45 +387,37 @@ TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
     pick("Sunflower");
     button("font9")->click(); // a heavy face: thick strokes to measure
     ASSERT_EQ(label->style().textColor, red());
-
-    // The caption's text box on the overlay, in movie pixels.
-    const QRectF content = sticker->outline().boundingRect();
-    const double toPixels = double(side) / editor->overlayView->width();
-    const QRectF box(content.topLeft() * toPixels, content.size() * toPixels);
+    const QRectF box = sticker->outline().boundingRect();
 
     button("txtAdjustDone")->click();
     EXPECT_FALSE(adjustPanelOpen());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->videoURL != source; }, 60000)) << "the burn-in ends";
     EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_FALSE(editorFlags.textChanged);
-    EXPECT_TRUE(sticker->isRemoved()) << "the caption lives in the movie now";
-    EXPECT_EQ(backmost(editor->containerView), editor->overlayView.data());
+    EXPECT_FALSE(sticker->isRemoved());
+    EXPECT_EQ(frontmost(editor->containerView), editor->overlayView.data());
 
-    AssetImageGenerator frames(UrlAsset::assetWithURL(editor->videoURL));
-    const Result<QImage> frame = frames.copyImageAtTime(MediaTime(5, 30));
-    ASSERT_TRUE(frame);
-    ASSERT_EQ(frame->size(), QSize(side, side));
-    auto isRed = [](QColor c) { return c.red() > 170 && c.green() < 90 && c.blue() < 90; };
-    auto isYellow = [](QColor c) { return c.red() > 200 && c.green() > 170 && c.blue() < 130; };
+    editor->setSelectedStickerView(nullptr); // no handle or outline in the picture
+    const QImage preview = editor->overlayView->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    auto isRed = [](QColor c) { return c.alpha() > 200 && c.red() > 170 && c.green() < 90 && c.blue() < 90; };
+    auto isYellow = [](QColor c) {
+        return c.alpha() > 200 && c.red() > 200 && c.green() > 170 && c.blue() < 130;
+    };
     int redInside = 0, yellowInside = 0, colouredOutside = 0;
-    const QRectF margin = box.adjusted(-4, -4, 4, 4);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const QColor c = frame->pixelColor(x, y);
-            const bool coloured = isRed(c) || isYellow(c);
+    const QRectF margin = box.adjusted(-2, -2, 2, 2);
+    for (int y = 0; y < preview.height(); ++y)
+        for (int x = 0; x < preview.width(); ++x) {
+            const QColor c = preview.pixelColor(x, y);
             if (margin.contains(x, y)) {
                 redInside += isRed(c) ? 1 : 0;
                 yellowInside += isYellow(c) ? 1 : 0;
             } else {
-                colouredOutside += coloured ? 1 : 0;
+                colouredOutside += isRed(c) || isYellow(c) ? 1 : 0;
             }
         }
-    EXPECT_GT(redInside, 2000) << "the letters' fill";
-    EXPECT_GT(yellowInside, 1000) << "their outline";
+    EXPECT_GT(redInside, 200) << "the letters' fill";
+    EXPECT_GT(yellowInside, 80) << "their outline";
     EXPECT_EQ(colouredOutside, 0);
-    EXPECT_TRUE(fixtures::near(frame->pixelColor(10, 10), QColor(128, 128, 128)));
 
-    // A frame chosen after the burn-in shows over the movie.
+    // A frame chosen afterwards shows over the movie too.
     EXPECT_EQ(editor->frameImgView->parentWidget(), editor->overlayView.data());
     EXPECT_TRUE(editor->frameImgView->image().isNull());
     QAbstractButton* frameItem = nullptr;
@@ -442,25 +426,4 @@ TEST_F(TextCaptions, DoneBurnsTheStyledCaptionIntoTheMovieAtItsPlace) {
     EXPECT_FALSE(editor->frameImgView->image().isNull());
     EXPECT_FALSE(editor->frameImgView->isHidden());
     EXPECT_EQ(frontmost(editor->containerView), editor->overlayView.data());
-}
-
-TEST_F(TextCaptions, AFailedBurnInKeepsCaptionsAndMovieAndTellsTheUser) {
-    const Url notAMovie = Url::fileURLWithPath(tmp.filePath("notes.mp4"));
-    {
-        QFile file(notAMovie.path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not a movie");
-    }
-    editor->videoURL = notAMovie;
-    write("Mia");
-    button("txtAdjustDone")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->presentedViewController() != nullptr; }, 10000));
-    auto* alert = dynamic_cast<Alert*>(editor->presentedViewController());
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), "The text could not be added to the movie");
-    EXPECT_FALSE(ProgressHud::isVisible());
-    EXPECT_EQ(editor->videoURL, notAMovie);
-    EXPECT_FALSE(editor->allTxtStickerView[0]->isHidden());
-    EXPECT_FALSE(static_cast<StickerView*>(editor->allTxtStickerView[0].data())->isRemoved());
-    EXPECT_TRUE(editorFlags.textChanged) << "Done may try again";
 }

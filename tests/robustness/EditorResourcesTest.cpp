@@ -4,7 +4,6 @@
 // WISHREEL_RESOURCES before anything reads the bundle. A tap on each tells
 // which file is missing and keeps the movie and what was shown before.
 #include "../platform/media/MediaFixtures.h"
-#include "editor/EditorFlags.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Alert.h"
@@ -82,7 +81,6 @@ class EditorResources : public ::testing::TestWithParam<Row> {
     }
     void SetUp() override {
         qputenv("TMPDIR", tmp.path().toUtf8());
-        editorFlags.reset();
         window.show();
         ProgressHud::setHost(&window);
         editor->isFirst = true;
@@ -90,7 +88,7 @@ class EditorResources : public ::testing::TestWithParam<Row> {
         fixtures::MovieSpec spec;
         spec.frames = 15;
         movie = fixtures::makeMovie(tmp.filePath("movie.mp4"), spec);
-        editor->videoURL = editor->urlWithFrame = movie;
+        editor->videoURL = movie;
         // The strips fill one item per queued task.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -133,67 +131,70 @@ TEST_P(EditorResources, AMissingFileIsNamedAndNothingChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, EditorResources,
-    ::testing::Values(
-        Row{"frame",
-            [](EditorResources& t) {
-                t.openMenu(1);
-                stripItem(t.editor->frameScrollView, 0)->click();
-                stripItem(t.editor->frameScrollView, 4)->click();
-            },
-            "The frame picture frame5 is missing.",
-            [](EditorResources& t) {
-                return t.editor->frameImgView->image() == Bundle::imageNamed("frame1");
-            }},
-        Row{"theme",
-            [](EditorResources& t) {
-                t.openMenu(2);
-                stripItem(t.editor->themeScrollView, 1)->click();
-            },
-            "The theme animation Rain is missing.",
-            [](EditorResources& t) { return t.editor->selectedGif.isEmpty() && !editorFlags.themeChanged; }},
-        Row{"sticker",
-            [](EditorResources& t) {
-                t.openMenu(5);
-                stripItem(t.editor->stickerScrollView, 0)->click();
-                t.editor->didSelectItemAtIndexPath(t.editor->stickerCollection, 3);
-            },
-            "The sticker picture Bday4 is missing.",
-            [](EditorResources& t) {
-                return t.editor->allStickerView.isEmpty() && !editorFlags.stickersChanged;
-            }},
-        Row{"look",
-            [](EditorResources& t) {
-                t.openMenu(4);
-                stripItem(t.editor->filterScrollView, 2)->click();
-            },
-            "The look BD3 is missing.",
-            [](EditorResources& t) {
-                return t.editor->urlWithFrame == t.movie && !editorFlags.filterChanged;
-            }},
-        Row{"glitter",
-            [](EditorResources& t) {
-                t.openMenu(4);
-                t.editor->openGlitterPanel();
-                stripItem(t.editor->glitterScrollView, 1)->click();
-            },
-            "The picture glitter2 is missing.",
-            [](EditorResources& t) {
-                return t.editor->urlWithFrame == t.movie && !editorFlags.glitterChanged;
-            }},
-        Row{"font",
-            [](EditorResources& t) {
-                t.openMenu(6);
-                t.editor->textBox->setPlainText("Happy birthday");
-                t.editor->textviewdoneBtn();
-                stripItem(t.editor->fontScrollView, t.editor->catalogues.fontArr.indexOf(missingFont))
-                    ->click();
-            },
-            "The font BillionDreams is missing.",
-            [](EditorResources& t) {
-                const CaptionLabel* caption = t.editor->selectedCaptionLabel();
-                return caption &&
-                       caption->style().font.family() == Fonts::fontWithName("Helvetica Neue", 30)->family();
-            }}),
+    ::testing::Values(Row{"frame",
+                          [](EditorResources& t) {
+                              t.openMenu(1);
+                              stripItem(t.editor->frameScrollView, 0)->click();
+                              stripItem(t.editor->frameScrollView, 4)->click();
+                          },
+                          "The frame picture frame5 is missing.",
+                          [](EditorResources& t) {
+                              return t.editor->frameImgView->image() == Bundle::imageNamed("frame1");
+                          }},
+                      Row{"theme",
+                          [](EditorResources& t) {
+                              t.openMenu(2);
+                              stripItem(t.editor->themeScrollView, 1)->click();
+                          },
+                          "The theme animation Rain is missing.",
+                          [](EditorResources& t) {
+                              return t.editor->selectedGif.isEmpty() && t.editor->greeting.theme.isEmpty();
+                          }},
+                      Row{"sticker",
+                          [](EditorResources& t) {
+                              t.openMenu(5);
+                              stripItem(t.editor->stickerScrollView, 0)->click();
+                              t.editor->didSelectItemAtIndexPath(t.editor->stickerCollection, 3);
+                          },
+                          "The sticker picture Bday4 is missing.",
+                          [](EditorResources& t) {
+                              return t.editor->allStickerView.isEmpty() &&
+                                     t.editor->greeting.stickers.empty();
+                          }},
+                      Row{"look",
+                          [](EditorResources& t) {
+                              t.openMenu(4);
+                              stripItem(t.editor->filterScrollView, 2)->click();
+                          },
+                          "The look BD3 is missing.",
+                          [](EditorResources& t) {
+                              return t.editor->shownLook.isEmpty() && t.editor->greeting.look.isEmpty();
+                          }},
+                      Row{"glitter",
+                          [](EditorResources& t) {
+                              t.openMenu(4);
+                              t.editor->openGlitterPanel();
+                              stripItem(t.editor->glitterScrollView, 1)->click();
+                          },
+                          "The picture glitter2 is missing.",
+                          [](EditorResources& t) {
+                              return t.editor->shownGlitter.isEmpty() && t.editor->glitterImgView->isHidden();
+                          }},
+                      Row{"font",
+                          [](EditorResources& t) {
+                              t.openMenu(6);
+                              t.editor->textBox->setPlainText("Happy birthday");
+                              t.editor->textviewdoneBtn();
+                              stripItem(t.editor->fontScrollView,
+                                        t.editor->catalogues.fontArr.indexOf(missingFont))
+                                  ->click();
+                          },
+                          "The font BillionDreams is missing.",
+                          [](EditorResources& t) {
+                              const CaptionLabel* caption = t.editor->selectedCaptionLabel();
+                              return caption && caption->style().font.family() ==
+                                                    Fonts::fontWithName("Helvetica Neue", 30)->family();
+                          }}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -45,8 +45,15 @@ const std::shared_ptr<Player>& PlayerViewController::player() const {
 }
 
 void PlayerViewController::setPlayer(std::shared_ptr<Player> player) {
+    if (player && player->videoRenderer()) player->videoRenderer()->setFrameFilter(frameFilter_);
     playerView_->setPlayer(player);
     controls_->setPlayer(std::move(player));
+}
+
+void PlayerViewController::setFrameFilter(VideoRenderer::FrameFilter filter) {
+    frameFilter_ = std::move(filter);
+    if (const std::shared_ptr<Player>& shown = player(); shown && shown->videoRenderer())
+        shown->videoRenderer()->setFrameFilter(frameFilter_);
 }
 
 VideoGravity PlayerViewController::videoGravity() const {

@@ -7,6 +7,7 @@
 // controller (which then removes and deletes it).
 #include "platform/media/player/Player.h"
 #include "platform/media/player/VideoGravity.h"
+#include "platform/media/player/VideoRenderer.h"
 
 #include <QObject>
 #include <QPointF>
@@ -36,6 +37,9 @@ class PlayerViewController : public QObject {
     bool showsPlaybackControls() const { return showsPlaybackControls_; }
     void setShowsPlaybackControls(bool shows);
 
+    // Changes every picture of this and any later player before it is shown (see VideoRenderer).
+    void setFrameFilter(VideoRenderer::FrameFilter filter);
+
     PlayerView* playerView() const { return playerView_; }
     PlaybackControls* playbackControls() const { return controls_; }
 
@@ -49,5 +53,6 @@ class PlayerViewController : public QObject {
     PlayerView* playerView_;
     PlaybackControls* controls_;
     bool showsPlaybackControls_ = true;
+    VideoRenderer::FrameFilter frameFilter_;
     QPointF lastPointerPosition_{-1, -1};
 };
