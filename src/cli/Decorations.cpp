@@ -112,10 +112,11 @@ Done DecorationOptions::read(const QCommandLineParser& parser, Greeting& greetin
         greeting.glitter = *glitter;
     }
     for (const QString& value : parser.values(sticker_)) {
-        Result<Greeting::Sticker> sticker = stickerAt(value);
-        if (!sticker) return failure(sticker.error());
-        sticker->order = int(greeting.stickers.size());
-        greeting.stickers.push_back(*sticker);
+        Result<Greeting::Sticker> read = stickerAt(value);
+        if (!read) return failure(read.error());
+        Greeting::Sticker sticker = std::move(read).value();
+        sticker.order = int(greeting.stickers.size());
+        greeting.stickers.push_back(sticker);
     }
     return {};
 }

@@ -143,10 +143,10 @@ int cli::render(const QStringList& arguments) {
         if (const Done read = decorationOptions.read(line.parser, greeting); !read) return fail(read.error());
         Result<std::vector<Greeting::Caption>> captions = captionOptions.read(line.parser, arguments);
         if (!captions) return fail(captions.error());
-        // Captions lie over the stickers.
-        for (Greeting::Caption& caption : *captions)
-            caption.order += int(greeting.stickers.size());
         greeting.captions = std::move(captions).value();
+        // Captions lie over the stickers.
+        for (Greeting::Caption& caption : greeting.captions)
+            caption.order += int(greeting.stickers.size());
     }
     if (line.parser.isSet(saveProject)) {
         if (const Done saved = GreetingFile::save(greeting, line.parser.value(saveProject)); !saved)
