@@ -23,7 +23,6 @@
 #include <optional>
 #include <vector>
 
-class CaptionLabel;
 class ImageView;
 class QFont;
 class QWidget;
