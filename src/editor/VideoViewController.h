@@ -141,7 +141,8 @@ class VideoViewController : public ViewController,
     void themebuttonTapped(QAbstractButton* sender);
     void stickCatTapped(QAbstractButton* sender);
     void stickerCellSelected(qint64 item);
-    void addSticker(const QImage& image);
+    // A picture sticker showing `image`; `name` (its catalogue name) goes with the view for the greeting.
+    void addSticker(const QImage& image, const QString& name = {});
     // Wraps `content` in a sticker view at the preview's centre, tags it with
     // `count`, selects it and lists it in allStickerView (pictures and captions alike).
     StickerView* placeSticker(QWidget* content);

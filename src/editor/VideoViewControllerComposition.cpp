@@ -2,6 +2,7 @@
 // overlay read into it) becomes the movie the share screen opens with. A plain
 // slideshow is shared as the movie already made; a decorated greeting is
 // rendered whole, once, under the progress card.
+#include "OverlayItems.h"
 #include "VideoViewController.h"
 #include "greeting/GreetingRender.h"
 #include "platform/foundation/Log.h"
@@ -44,7 +45,12 @@ void VideoViewController::doneBtnTapped() {
 
 // The stickers and captions are the overlay's views while the person edits; here they become
 // the greeting's items.
-void VideoViewController::syncOverlayItemsIntoGreeting() {}
+void VideoViewController::syncOverlayItemsIntoGreeting() {
+    if (!overlayView) return;
+    OverlayItems::Items items = OverlayItems::read(*overlayView);
+    greeting.stickers = std::move(items.stickers);
+    greeting.captions = std::move(items.captions);
+}
 
 void VideoViewController::finishFinalRender(const Greeting& rendered, const Url& movie, const MediaJob& job) {
     ProgressHud::dismiss();

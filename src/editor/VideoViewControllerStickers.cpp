@@ -1,6 +1,7 @@
 // The sticker panel: a strip of six categories over a grid of their stickers;
 // a grid tap drops a sticker in the middle of the preview. Stickers (and
 // captions, which are sticker views too) share one selection and one tag count.
+#include "OverlayItems.h"
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -16,7 +17,6 @@ namespace {
 // What a screen reader calls each category, by catalogue index.
 const QStringList categoryNames = {"Birthday", "Cards", "Crackers", "Love", "Quotes", "Summer"};
 constexpr double categoryCornerRadius = 18;
-constexpr double stickerSide = 100;
 constexpr int categoryBarHeight = 50;
 } // namespace
 
@@ -57,15 +57,16 @@ void VideoViewController::stickerCellSelected(qint64 item) {
     if (image.isNull())
         return reportPreviewFailure("The sticker",
                                     "The sticker picture " + stickerArray.at(item) + " is missing.");
-    addSticker(image);
+    addSticker(image, stickerArray.at(item));
 }
 
-void VideoViewController::addSticker(const QImage& image) {
+void VideoViewController::addSticker(const QImage& image, const QString& name) {
     auto* content = new ImageView;
-    content->setGeometry(0, 0, int(stickerSide), int(stickerSide));
+    content->setGeometry(0, 0, int(OverlayItems::stickerSide), int(OverlayItems::stickerSide));
     content->setImage(image);
     content->setContentMode(ImageView::AspectFit);
-    placeSticker(content);
+    StickerView* sticker = placeSticker(content);
+    if (!name.isEmpty()) OverlayItems::setStickerName(*sticker, name);
 }
 
 StickerView* VideoViewController::placeSticker(QWidget* content) {
