@@ -134,7 +134,8 @@ int cli::render(const QStringList& arguments) {
                             .arg(line.parser.value(transition))
                             .arg(transitions::kCatalogueSize - 1));
         greeting.transition = *effect;
-        if (const Done chosen = chooseSong(line.parser.value(song), greeting); !chosen) return fail(chosen.error());
+        if (const Done chosen = chooseSong(line.parser.value(song), greeting); !chosen)
+            return fail(chosen.error());
         if (line.parser.isSet(filter)) {
             const Result<QString> look = lookName(line.parser.value(filter));
             if (!look) return fail(look.error());

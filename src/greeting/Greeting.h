@@ -82,8 +82,8 @@ struct Greeting {
 
     bool operator==(const Greeting&) const = default;
     bool hasDecorations() const {
-        return !frame.isEmpty() || !theme.isEmpty() || !look.isEmpty() || !glitter.isEmpty() || !stickers.empty() ||
-               !captions.empty();
+        return !frame.isEmpty() || !theme.isEmpty() || !look.isEmpty() || !glitter.isEmpty() ||
+               !stickers.empty() || !captions.empty();
     }
     // The same greeting with no decoration: its plain slideshow.
     Greeting slideshowOnly() const {

@@ -82,7 +82,8 @@ void GreetingRender::setPictureCache(std::shared_ptr<MoviePictureCache> pictures
 
 Result<Url> GreetingRender::songUrl(const Greeting& greeting) {
     if (!greeting.songFile.isEmpty()) {
-        if (!QFileInfo(greeting.songFile).isFile()) return failure("The song " + greeting.songFile + " is missing.");
+        if (!QFileInfo(greeting.songFile).isFile())
+            return failure("The song " + greeting.songFile + " is missing.");
         return Url::fileURLWithPath(greeting.songFile);
     }
     if (greeting.song.isEmpty()) return Url();

@@ -54,10 +54,15 @@ class RenderProject : public ::testing::Test {
 TEST_F(RenderProject, AProjectRendersWhatItsOptionsRender) {
     const QString project = dir.filePath("greeting.json"), direct = dir.filePath("direct.mp4"),
                   fromFile = dir.filePath("from-file.mp4");
-    const QStringList decorations{"--song",    "none",        "--transition", "Fade",    "--filter",
-                                  "4",         "--glitter",   "2",            "--frame", "5",
-                                  "--theme",   "Rain",        "--sticker",    "Bday3@300,700,20",
-                                  "--text",    "Happy birthday", "--text-color", "#FFD700"};
+    const QStringList decorations{"--song",       "none",
+                                  "--transition", "Fade",
+                                  "--filter",     "4",
+                                  "--glitter",    "2",
+                                  "--frame",      "5",
+                                  "--theme",      "Rain",
+                                  "--sticker",    "Bday3@300,700,20",
+                                  "--text",       "Happy birthday",
+                                  "--text-color", "#FFD700"};
     const auto saved = runCli(QStringList{"render"} + photos + decorations +
                               QStringList{"--save-project", project, "-o", direct});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
@@ -66,7 +71,8 @@ TEST_F(RenderProject, AProjectRendersWhatItsOptionsRender) {
                                      QFile file(project);
                                      file.open(QIODevice::ReadOnly);
                                      return file.readAll();
-                                 }()).object();
+                                 }())
+                                     .object();
     EXPECT_EQ(document.value("look").toString(), "BD5");
     EXPECT_EQ(document.value("theme").toString(), "Rain");
 

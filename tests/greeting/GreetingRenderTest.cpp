@@ -53,7 +53,8 @@ TEST_F(GreetingRenderTest, RefusesAtOnceWhatItCanCheckAtOnce) {
     const Case cases[] = {
         {"a photo short", [](Greeting&, QList<Image>& p) { p.removeLast(); }, "2 photos, 1 were loaded"},
         {"no such transition", [](Greeting& g, QList<Image>&) { g.transition = 99; }, "no transition 99"},
-        {"no such song", [](Greeting& g, QList<Image>&) { g.song = "Humming"; }, "The song Humming is missing."},
+        {"no such song", [](Greeting& g, QList<Image>&) { g.song = "Humming"; },
+         "The song Humming is missing."},
         {"a song file gone", [](Greeting& g, QList<Image>&) { g.songFile = "/nowhere/song.mp3"; },
          "The song /nowhere/song.mp3 is missing."},
     };

@@ -96,7 +96,8 @@ Done writeMovie(const Url& movie, const Url& song, double fadeOutSeconds, const 
     MovieFileWriter writer(options);
     if (!song.isEmpty()) {
         // Laid over the whole movie; the writer cuts it where the pictures end.
-        Result<std::unique_ptr<AudioSource>> sound = SongLayout::makeSongSource(song, asset->duration(), fadeOutSeconds);
+        Result<std::unique_ptr<AudioSource>> sound =
+            SongLayout::makeSongSource(song, asset->duration(), fadeOutSeconds);
         if (!sound) return failure(sound.error());
         writer.setAudioSource(std::move(sound).value());
     }

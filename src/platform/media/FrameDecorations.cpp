@@ -27,9 +27,9 @@ Result<FrameDecorations> FrameDecorations::make(const Layers& layers, QSize pict
     if (layers.theme && !layers.theme->values.empty() && layers.theme->duration > 0) {
         const KeyframeAnimation& theme = *layers.theme;
         for (const QImage& value : theme.values) {
-            const QImage scaled = value.size() == picture
-                                      ? value
-                                      : value.scaled(picture, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled = value.size() == picture ? value
+                                                          : value.scaled(picture, Qt::IgnoreAspectRatio,
+                                                                         Qt::SmoothTransformation);
             Result<YuvOverlay> overlay = YuvOverlay::fromImage(scaled, kSpace);
             if (!overlay) return failure("The theme: " + overlay.error());
             made.theme_.push_back(std::move(overlay).value());

@@ -35,7 +35,8 @@ Done MovieMaker::createVideo(const QList<Image>& images, const std::vector<int>&
     job_ = std::make_unique<MediaJob>("Rendering the slideshow",
                                       [render, prepare = preparation_](MediaJob::Context& context) -> Done {
                                           if (prepare)
-                                              if (Done prepared = prepare(*render); !prepared) return prepared;
+                                              if (Done prepared = prepare(*render); !prepared)
+                                                  return prepared;
                                           return render->run(context);
                                       });
     job_->onFinished = [output = outputURL_, completion = std::move(completion)](const MediaJob& job) {

@@ -15,19 +15,22 @@ QImage moviePicture(const Image& image, const QRectF& crop, int side) {
     // Whole bytes per pixel, colours in the pixels: then the cut can be read in place.
     if (photo.depth() < 8 || photo.colorCount() > 0) photo = photo.convertToFormat(QImage::Format_ARGB32);
     const int shorter = std::min(photo.width(), photo.height());
-    const QRect cut = crop.isEmpty()
-                          ? QRect((photo.width() - shorter) / 2, (photo.height() - shorter) / 2, shorter, shorter)
-                          : QRectF(crop.x() * photo.width(), crop.y() * photo.height(), crop.width() * photo.width(),
-                                   crop.height() * photo.height())
-                                .toAlignedRect()
-                                .intersected(photo.rect());
+    const QRect cut = crop.isEmpty() ? QRect((photo.width() - shorter) / 2, (photo.height() - shorter) / 2,
+                                             shorter, shorter)
+                                     : QRectF(crop.x() * photo.width(), crop.y() * photo.height(),
+                                              crop.width() * photo.width(), crop.height() * photo.height())
+                                           .toAlignedRect()
+                                           .intersected(photo.rect());
     if (cut.isEmpty()) return {};
     // The cut read in place (no copy of the photo): valid while `photo` lives.
-    const qsizetype offset = qsizetype(cut.y()) * photo.bytesPerLine() + qsizetype(cut.x()) * (photo.depth() / 8);
-    const QImage part(photo.constBits() + offset, cut.width(), cut.height(), photo.bytesPerLine(), photo.format());
+    const qsizetype offset =
+        qsizetype(cut.y()) * photo.bytesPerLine() + qsizetype(cut.x()) * (photo.depth() / 8);
+    const QImage part(photo.constBits() + offset, cut.width(), cut.height(), photo.bytesPerLine(),
+                      photo.format());
     const bool sized = cut.width() == side && cut.height() == side;
     if (sized && photo.format() == QImage::Format_RGBX8888) return part.copy();
-    const QImage scaled = sized ? part : part.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled =
+        sized ? part : part.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // A picture of its own (the conversion never returns the view): opaque, whatever is transparent
     // shows black.
     return scaled.convertToFormat(QImage::Format_RGBX8888);
@@ -71,14 +74,15 @@ class YuvPictures {
 
 SlideshowPictures::SlideshowPictures(QList<Image> photos, std::vector<int> effects,
                                      const SlideshowTimeline& timeline, int side,
-                                     std::shared_ptr<MoviePictureCache> kept, std::optional<LookupFilter> look,
-                                     std::vector<QRectF> crops)
+                                     std::shared_ptr<MoviePictureCache> kept,
+                                     std::optional<LookupFilter> look, std::vector<QRectF> crops)
     : photos_(std::move(photos)), effects_(std::move(effects)), timeline_(timeline), side_(side),
       kept_(std::move(kept)), look_(std::move(look)), crops_(std::move(crops)) {}
 
 QImage SlideshowPictures::recoloured(const QImage& picture) const {
     QImage copy = picture.copy();
-    if (!copy.isNull()) look_->filterPicture(copy.bits(), int(copy.bytesPerLine()), copy.width(), copy.height());
+    if (!copy.isNull())
+        look_->filterPicture(copy.bits(), int(copy.bytesPerLine()), copy.width(), copy.height());
     return copy;
 }
 
@@ -121,7 +125,8 @@ Done SlideshowPictures::play(const Show& show, const std::function<bool()>& canc
             transitions::render(code, viewOf(current), viewOf(next),
                                 SlideshowTimeline::progress(i, segment.frames),
                                 {blend.bits(), blend.width(), blend.height(), int(blend.bytesPerLine())});
-            if (look_) look_->filterPicture(blend.bits(), int(blend.bytesPerLine()), blend.width(), blend.height());
+            if (look_)
+                look_->filterPicture(blend.bits(), int(blend.bytesPerLine()), blend.width(), blend.height());
             const AVFrame* frame = pictures.convert(blend);
             if (!frame) return outOfMemory;
             if (Done shown = show(*frame, 1); !shown) return shown;

@@ -19,9 +19,9 @@
 
 struct SlideshowRender {
     QList<Image> photos;
-    std::vector<int> effects; // one transition effect code per gap
+    std::vector<int> effects;  // one transition effect code per gap
     std::vector<QRectF> crops; // per photo, fractions of the upright photo; empty: the centred square
-    Url audio;                // empty: silent
+    Url audio;                 // empty: silent
     double holdSeconds = 0;
     double transitionSeconds = 0;
     Url output;

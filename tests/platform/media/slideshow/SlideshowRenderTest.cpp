@@ -107,8 +107,8 @@ TEST_F(SlideshowRenderTest, DecorationsStackInOrderAndTheThemeFollowsItsKeyTimes
     r.decorations = std::move(decorations).value();
     run(r);
 
-    const QPoint overlaid(side / 8, side / 8), themed(side / 4, side / 4 + 40), glittered(side * 3 / 4, side / 4),
-        bare(side * 3 / 4, side * 3 / 4);
+    const QPoint overlaid(side / 8, side / 8), themed(side / 4, side / 4 + 40),
+        glittered(side * 3 / 4, side / 4), bare(side * 3 / 4, side * 3 / 4);
     const struct {
         double seconds;
         QColor theme;
