@@ -201,6 +201,8 @@ class VideoViewController : public ViewController,
     static SlideshowKey slideshowKey(const Greeting& greeting);
     // The slideshow movie already made for `greeting`; empty when there is none.
     Url knownSlideshowMovie(const Greeting& greeting) const;
+    // A kept slideshow movie with this transition, whatever its song: its pictures serve any song.
+    Url keptPicturesOfTransition(int transition) const;
     std::map<SlideshowKey, Url> slideshowMovies;     // every slideshow movie rendered, kept for going back
     std::unique_ptr<GreetingRender> slideshowRender; // the last slideshow render
     // Makes `movie` the current movie and plays it (in a new player for the first render).

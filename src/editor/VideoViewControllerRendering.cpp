@@ -1,5 +1,6 @@
 // The editor's slideshow rendering: the greeting's slideshow → GreetingRender → preview player.
-// Every slideshow movie made is kept by its transition and song, so going back to one plays it again.
+// Every slideshow movie made is kept by its transition and song, so going back to one plays it again,
+// and a song change lays the new song under the pictures of a kept movie instead of rendering them.
 #include "VideoViewController.h"
 
 #include "greeting/GreetingRender.h"
@@ -37,6 +38,12 @@ Url VideoViewController::knownSlideshowMovie(const Greeting& greeting) const {
     return known->second;
 }
 
+Url VideoViewController::keptPicturesOfTransition(int transition) const {
+    for (const auto& [key, movie] : slideshowMovies)
+        if (std::get<0>(key) == transition && QFile::exists(movie.path())) return movie;
+    return {};
+}
+
 void VideoViewController::createVideoFromImages(qint64 index) {
     Greeting candidate = greeting;
     candidate.transition = int(index);
@@ -59,12 +66,16 @@ void VideoViewController::showSlideshow(const Greeting& candidate, bool first, c
     if (!moviePictures) moviePictures = std::make_shared<MoviePictureCache>();
     slideshowRender->setPictureCache(moviePictures);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    const Done started = slideshowRender->start(
-        slideshow, imgArray,
-        [weakSelf, slideshow, first, failureTitle](const Url& movie, const MediaJob& job) {
-            if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-                self->finishRender(slideshow, movie, job, first, failureTitle);
-        });
+    GreetingRender::Completion finished = [weakSelf, slideshow, first, failureTitle](const Url& movie,
+                                                                                     const MediaJob& job) {
+        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
+            self->finishRender(slideshow, movie, job, first, failureTitle);
+    };
+    // Another song under pictures already made: they are copied, not rendered again.
+    const Url pictures = first ? Url() : keptPicturesOfTransition(slideshow.transition);
+    const Done started = pictures.isEmpty()
+                             ? slideshowRender->start(slideshow, imgArray, std::move(finished))
+                             : slideshowRender->startSongChange(pictures, slideshow, std::move(finished));
     if (!started) {
         Log::line("createVideo failed: " + started.error());
         alertUser(failureTitle, started.error());

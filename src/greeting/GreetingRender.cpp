@@ -72,6 +72,29 @@ Done prepare(const Greeting& greeting, SlideshowRender& render) {
     return {};
 }
 
+bool inBundle(const QString& name, std::initializer_list<const char*> extensions) {
+    for (const char* extension : extensions)
+        if (!Bundle::urlForResource(name, extension).isEmpty()) return true;
+    return false;
+}
+
+// Every bundle file the greeting's decorations name is there (checked before any work starts).
+Done checkBundle(const Greeting& greeting) {
+    const auto picture = {"png", "jpg", "gif"};
+    if (!greeting.frame.isEmpty() && !inBundle(greeting.frame, picture))
+        return failure("The frame picture " + greeting.frame + " is missing.");
+    if (!greeting.theme.isEmpty() && !inBundle(greeting.theme, {"gif"}))
+        return failure("The theme animation " + greeting.theme + " is missing.");
+    if (!greeting.look.isEmpty() && !inBundle(greeting.look, {"png"}))
+        return failure("The look " + greeting.look + " is missing.");
+    if (!greeting.glitter.isEmpty() && !inBundle(greeting.glitter, picture))
+        return failure("The picture " + greeting.glitter + " is missing.");
+    for (const Greeting::Sticker& sticker : greeting.stickers)
+        if (!inBundle(sticker.name, picture))
+            return failure("The sticker picture " + sticker.name + " is missing.");
+    return {};
+}
+
 } // namespace
 
 GreetingRender::GreetingRender(Url output) : maker_(std::move(output)) {}
@@ -102,6 +125,7 @@ Done GreetingRender::start(const Greeting& greeting, const QList<Image>& photos,
     if (!transition) return failure(QString("There is no transition %1.").arg(greeting.transition));
     const Result<Url> song = songUrl(greeting);
     if (!song) return failure(song.error());
+    if (const Done there = checkBundle(greeting); !there) return there;
     maker_.setPreparation([greeting](SlideshowRender& render) { return prepare(greeting, render); });
     const std::vector<int> effects(photos.isEmpty() ? 0 : size_t(photos.size() - 1), transition->code);
     return maker_.createVideo(photos, effects, *song, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,

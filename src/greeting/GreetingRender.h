@@ -7,8 +7,8 @@
 //
 // The render is a MediaJob: progress, cancel and the finished status arrive on
 // the thread that called start(). Catalogue pictures, the look and the theme are
-// read and the overlay drawn on the job's thread; a missing one fails the job
-// with its name. Destroying the render cancels it and waits for it.
+// read and the overlay drawn on the job's thread; one that cannot be read there
+// fails the job with its name. Destroying the render cancels it and waits for it.
 #include "greeting/Greeting.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Url.h"
@@ -27,7 +27,7 @@ class GreetingRender {
     void setPictureCache(std::shared_ptr<MoviePictureCache> pictures);
     // Starts rendering `greeting`, whose photos are `photos` (loaded, in its order), and returns
     // at once. Fails at once, starting nothing, when the photos do not match the greeting, the
-    // transition is not in the catalogue or the song cannot be found.
+    // transition is not in the catalogue, or the song or a decoration's file cannot be found.
     Done start(const Greeting& greeting, const QList<Image>& photos, Completion completion);
 
     // Lays the greeting's song under `slideshow`, a plain slideshow of the same photos and

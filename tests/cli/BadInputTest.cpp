@@ -108,8 +108,8 @@ TEST(Help, DescribesEveryCommand) {
          "Usage: wishreel-cli frame IN --at S -o OUT.png",
          {"--at", "--upright", "--json"}},
         {{"render", "--help"},
-         "Usage: wishreel-cli render PHOTO... -o OUT.mp4",
-         {"--transition", "--song", "--json", "0-40", "2 s", "1 s", "1080 x 1080"}},
+         "Usage: wishreel-cli render (PHOTO... | --project GREETING.json) -o OUT.mp4",
+         {"--transition", "--song", "--json", "--save-project", "0-40", "2 s", "1 s", "1080 x 1080"}},
     };
     for (const Case& c : cases) {
         const auto run = runCli(c.arguments);

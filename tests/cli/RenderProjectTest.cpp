@@ -37,7 +37,8 @@ QImage pictureAt(const QString& movie, double seconds) {
     AssetImageGenerator generator(UrlAsset::assetWithURL(Url::fileURLWithPath(movie)));
     generator.requestedTimeToleranceBefore = MediaTime::zero();
     generator.requestedTimeToleranceAfter = MediaTime::zero();
-    return generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600)).value_or(QImage());
+    const Result<QImage> picture = generator.copyImageAtTime(MediaTime::fromSeconds(seconds, 600));
+    return picture ? *picture : QImage();
 }
 
 class RenderProject : public ::testing::Test {

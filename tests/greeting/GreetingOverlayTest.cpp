@@ -1,7 +1,7 @@
 // The greeting's overlay drawing against the editor's preview: stickers and
 // captions placed over a preview-sized overlay as the editor places them,
-// snapshotted as the editor's overlaySnapshot does and stretched onto the movie
-// as the compositor does, must match GreetingOverlay::draw of the greeting read
+// rendered at the screen's scale (what the preview shows) and stretched onto the
+// movie's picture, must match GreetingOverlay::draw of the greeting read
 // from those views (OverlayItems).
 #include "greeting/GreetingOverlay.h"
 #include "../editor/EditorOnScreen.h"
@@ -40,7 +40,7 @@ const QSize movie(movieSide, movieSide);
 constexpr int edgeTolerance = 2;
 constexpr double minimumPsnr = 28;
 
-// The picture as the editor's overlaySnapshot makes it: the overlay rendered at the screen's scale.
+// What the preview shows of the overlay: its views rendered at the screen's scale.
 QImage snapshot(QWidget& overlay) {
     const double scale = Screen::scale();
     QImage picture((QSizeF(overlay.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -54,7 +54,7 @@ QImage snapshot(QWidget& overlay) {
     return picture;
 }
 
-// The snapshot laid over the whole movie picture as OverlayCompositor draws its elements.
+// The snapshot stretched over the whole movie picture.
 QImage stretched(const QImage& picture, QSize size) {
     QImage overlay(size, QImage::Format_ARGB32_Premultiplied);
     overlay.fill(Qt::transparent);
@@ -582,7 +582,7 @@ TEST(OverlayItems, EveryCatalogueFontIsReadBackByName) {
     EXPECT_EQ(OverlayItems::fontName(QFont()), QString());
 }
 
-// The editor itself: a frame and a sticker chosen from their strips, a caption typed; its own snapshot.
+// The editor itself: a frame and a sticker chosen from their strips, a caption typed; its overlay's snapshot.
 class EditorPreview : public EditorOnScreen {};
 
 TEST_F(EditorPreview, TheEditorsSnapshotIsTheGreetingsDrawing) {
@@ -627,7 +627,8 @@ TEST_F(EditorPreview, TheEditorsSnapshotIsTheGreetingsDrawing) {
     greeting.stickers = items.stickers;
     greeting.captions = items.captions;
 
-    const QImage preview = stretched(editor->overlaySnapshot(), movie);
+    words->setShowEditingHandles(false); // the selected caption's handles are no part of the picture
+    const QImage preview = stretched(snapshot(*editor->overlayView), movie);
     const QImage drawing = drawn(greeting);
     save(preview, "editor-preview.png");
     save(drawing, "editor-drawing.png");

@@ -1,5 +1,5 @@
-// The one renderer: what it refuses at once, what fails on its thread with the name of what
-// is missing, and a song change that copies the pictures instead of rendering them again.
+// The one renderer: what it refuses at once (naming what is missing), and a song change that
+// copies the pictures instead of rendering them again.
 #include "greeting/GreetingRender.h"
 #include "MediaFixtures.h"
 
@@ -57,6 +57,18 @@ TEST_F(GreetingRenderTest, RefusesAtOnceWhatItCanCheckAtOnce) {
          "The song Humming is missing."},
         {"a song file gone", [](Greeting& g, QList<Image>&) { g.songFile = "/nowhere/song.mp3"; },
          "The song /nowhere/song.mp3 is missing."},
+        {"no such frame", [](Greeting& g, QList<Image>&) { g.frame = "frame99"; },
+         "The frame picture frame99 is missing."},
+        {"no such look", [](Greeting& g, QList<Image>&) { g.look = "BD99"; }, "The look BD99 is missing."},
+        {"no such glitter", [](Greeting& g, QList<Image>&) { g.glitter = "glitter99"; },
+         "The picture glitter99 is missing."},
+        {"no such theme", [](Greeting& g, QList<Image>&) { g.theme = "Thunder"; },
+         "The theme animation Thunder is missing."},
+        {"no such sticker",
+         [](Greeting& g, QList<Image>&) {
+             g.stickers = {{"Bday999", {}, 0.2, 0}};
+         },
+         "The sticker picture Bday999 is missing."},
     };
     for (const Case& c : cases) {
         Greeting changed = greeting;
@@ -67,29 +79,6 @@ TEST_F(GreetingRenderTest, RefusesAtOnceWhatItCanCheckAtOnce) {
         ASSERT_FALSE(started) << c.what;
         EXPECT_TRUE(started.error().contains(c.error)) << c.what << ": " << started.error().toStdString();
         EXPECT_EQ(render.job(), nullptr) << c.what;
-    }
-}
-
-// Each decoration read from the bundle names itself when it is missing, and no movie is left.
-TEST_F(GreetingRenderTest, AMissingDecorationFailsTheRenderNamingIt) {
-    struct Case {
-        std::function<void(Greeting&)> change;
-        const char* error;
-    };
-    const Case cases[] = {
-        {[](Greeting& g) { g.look = "BD99"; }, "The look BD99 is missing."},
-        {[](Greeting& g) { g.glitter = "glitter99"; }, "The picture glitter99 is missing."},
-        {[](Greeting& g) { g.theme = "Thunder"; }, "The theme animation Thunder is missing."},
-    };
-    for (const Case& c : cases) {
-        Greeting changed = greeting;
-        c.change(changed);
-        GreetingRender render(output("decorated.mp4"));
-        ASSERT_TRUE(render.start(changed, photos, {}));
-        const Finished finished = waitFor(render);
-        EXPECT_EQ(finished.status, MediaJob::Status::Failed);
-        EXPECT_EQ(finished.error, c.error);
-        EXPECT_FALSE(QFile::exists(render.outputURL().path()));
     }
 }
 

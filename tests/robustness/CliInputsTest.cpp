@@ -174,11 +174,11 @@ TEST(CliResources, AMissingResourceIsNamed) {
     };
     const Case cases[] = {
         {{"--song", "Sunny"}, "no song named \"Sunny\""},
-        {{"--frame", "2"}, "frame 2 is missing"},
-        {{"--theme", "Rain"}, "theme \"Rain\" is missing"},
-        {{"--sticker", "Bday1@540,540"}, "sticker \"Bday1\" is missing"},
-        {{"--filter", "2"}, "lookup image BD3 is missing"},
-        {{"--glitter", "2"}, "glitter picture glitter2 is missing"},
+        {{"--frame", "2"}, "The frame picture frame2 is missing."},
+        {{"--theme", "Rain"}, "The theme animation Rain is missing."},
+        {{"--sticker", "Bday1@540,540"}, "The sticker picture Bday1 is missing."},
+        {{"--filter", "2"}, "The look BD3 is missing."},
+        {{"--glitter", "2"}, "The picture glitter2 is missing."},
     };
     QTemporaryDir dir, emptyBundle;
     const QString photo = clitest::writePhoto(dir.filePath("photo.png"), Qt::darkGreen);
