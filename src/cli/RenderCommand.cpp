@@ -8,9 +8,11 @@
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "greeting/GreetingFile.h"
+#include "greeting/GreetingOverlay.h"
 #include "greeting/GreetingRender.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/PhotoLoader.h"
 
 #include <QFileInfo>
@@ -149,6 +151,11 @@ int cli::render(const QStringList& arguments) {
         for (Greeting::Caption& caption : greeting.captions)
             caption.order += int(greeting.stickers.size());
     }
+    // The captions' faces are loaded here, once, before the render's thread draws with them; a face
+    // missing from the bundle is bad input.
+    for (const Greeting::Caption& caption : greeting.captions)
+        if (!Fonts::fontWithName(caption.font, GreetingOverlay::captionLayoutSize))
+            return fail("The font " + caption.font + " is missing.");
     if (line.parser.isSet(saveProject)) {
         if (const Done saved = GreetingFile::save(greeting, line.parser.value(saveProject)); !saved)
             return fail(saved.error(), kExitFailed);
