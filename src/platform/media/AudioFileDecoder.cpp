@@ -24,6 +24,14 @@ bool AudioFileDecoder::open() {
 }
 
 bool AudioFileDecoder::resetResampler(const AVChannelLayout& layout, int format, int rate) {
+    // A header can claim any number of channels and any rate; the decoder and the resampler would
+    // set aside room for them.
+    if (layout.nb_channels > ffmpeg::maxAudioChannels)
+        return fail(QString("The sound has %1 channels; at most %2 can be read.")
+                        .arg(layout.nb_channels)
+                        .arg(ffmpeg::maxAudioChannels));
+    if (rate <= 0 || rate > ffmpeg::maxAudioSampleRate)
+        return fail(QString("The sound's rate of %1 samples a second cannot be read.").arg(rate));
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     AVChannelLayout source = layout;

@@ -22,6 +22,17 @@ Result<InputPtr> openInput(const QString& path) {
     int rc = avformat_open_input(&raw, name.constData(), nullptr, nullptr);
     if (rc < 0) return failure(errorText("Cannot open " + path, rc));
     InputPtr input(raw);
+    // Looking for the streams' details decodes some of each; a header claiming absurd sound would
+    // have that take seconds and gigabytes first.
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* sound = input->streams[i]->codecpar;
+        if (sound->codec_type == AVMEDIA_TYPE_AUDIO &&
+            (sound->ch_layout.nb_channels > maxAudioChannels || sound->sample_rate > maxAudioSampleRate))
+            return failure(QString("Cannot read %1: its sound claims %2 channels at %3 samples a second")
+                               .arg(path)
+                               .arg(sound->ch_layout.nb_channels)
+                               .arg(sound->sample_rate));
+    }
     rc = avformat_find_stream_info(input.get(), nullptr);
     if (rc < 0) return failure(errorText("Cannot read " + path, rc));
     return input;

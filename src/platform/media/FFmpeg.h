@@ -10,6 +10,11 @@
 
 namespace ffmpeg {
 
+// Sound with more channels than any layout for people has (22.2 has 24), or a rate above what
+// studio recordings use, is refused.
+constexpr int maxAudioChannels = 64;
+constexpr int maxAudioSampleRate = 768'000;
+
 // "what: FFmpeg's message".
 QString errorText(const QString& what, int code);
 
