@@ -30,7 +30,7 @@ bool AudioFileDecoder::resetResampler(const AVChannelLayout& layout, int format,
         return fail(QString("The sound has %1 channels; at most %2 can be read.")
                         .arg(layout.nb_channels)
                         .arg(ffmpeg::maxAudioChannels));
-    if (rate <= 0 || rate > ffmpeg::maxAudioSampleRate)
+    if (rate < ffmpeg::minAudioSampleRate || rate > ffmpeg::maxAudioSampleRate)
         return fail(QString("The sound's rate of %1 samples a second cannot be read.").arg(rate));
     SwrContext* swr = nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;

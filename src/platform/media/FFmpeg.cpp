@@ -27,7 +27,9 @@ Result<InputPtr> openInput(const QString& path) {
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         const AVCodecParameters* sound = input->streams[i]->codecpar;
         if (sound->codec_type == AVMEDIA_TYPE_AUDIO &&
-            (sound->ch_layout.nb_channels > maxAudioChannels || sound->sample_rate > maxAudioSampleRate))
+            (sound->ch_layout.nb_channels > maxAudioChannels ||
+             (sound->sample_rate > 0 && sound->sample_rate < minAudioSampleRate) ||
+             sound->sample_rate > maxAudioSampleRate))
             return failure(QString("Cannot read %1: its sound claims %2 channels at %3 samples a second")
                                .arg(path)
                                .arg(sound->ch_layout.nb_channels)

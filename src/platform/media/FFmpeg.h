@@ -10,9 +10,11 @@
 
 namespace ffmpeg {
 
-// Sound with more channels than any layout for people has (22.2 has 24), or a rate above what
-// studio recordings use, is refused.
+// Sound with more channels than any layout for people has (22.2 has 24), or a rate outside what
+// recordings use (telephones 8 000, studios up to 768 000 samples a second), is refused: turning
+// one sample a second into 48 000 would make gigabytes of a few kilobytes.
 constexpr int maxAudioChannels = 64;
+constexpr int minAudioSampleRate = 4'000;
 constexpr int maxAudioSampleRate = 768'000;
 
 // "what: FFmpeg's message".
