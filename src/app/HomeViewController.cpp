@@ -1,6 +1,7 @@
 #include "HomeViewController.h"
 
 #include "editor/VideoViewController.h"
+#include "greeting/GreetingAutosave.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Alert.h"
@@ -11,12 +12,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 
+#include <QAbstractButton>
+#include <QFileInfo>
 #include <QLabel>
 #include <mutex>
 
 HomeViewController::HomeViewController() : height(Screen::bounds().height()) {}
 
 void HomeViewController::viewDidLoad() {
+    checkUnfinishedGreeting();
     if (!homeBg) return;
     // Read off the GUI thread: the window shows at once and the picture follows.
     BundleImageLoader::load(
@@ -26,9 +30,39 @@ void HomeViewController::viewDidLoad() {
 
 void HomeViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
+    if (continueButton) continueButton->setVisible(GreetingAutosave::exists());
+}
+
+void HomeViewController::checkUnfinishedGreeting() {
+    if (!GreetingAutosave::exists()) return;
+    const Result<GreetingAutosave::Restored> restored = GreetingAutosave::restore();
+    if (restored) return;
+    Log::line(restored.error());
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    // Told once the window is up; the app goes on as on a first start.
+    dispatch::main([weakSelf, reason = restored.error()] {
+        auto self = weakSelf.lock();
+        if (!self) return;
+        auto alert = Alert::alertWithTitle("Your unfinished greeting", reason);
+        alert->addAction({"OK", Alert::Style::Cancel, {}});
+        Alert::present(*self, alert);
+    });
 }
 
 void HomeViewController::slideShowBtn() {
+    if (!GreetingAutosave::exists()) return pickPhotos();
+    std::weak_ptr<ViewController> weakSelf = weak_from_this();
+    auto alert = Alert::alertWithTitle("Start a new greeting?",
+                                       "Your unfinished greeting will be replaced by the new one.");
+    alert->addAction({"Cancel", Alert::Style::Cancel, {}});
+    alert->addAction({"Start new", Alert::Style::Destructive, [weakSelf] {
+                          if (auto self = std::static_pointer_cast<HomeViewController>(weakSelf.lock()))
+                              self->pickPhotos();
+                      }});
+    Alert::present(*this, alert);
+}
+
+void HomeViewController::pickPhotos() {
     btnTag = 1;
     auto picker = std::make_shared<PhotoPickerViewController>(
         PhotoPickerViewController::Configuration{maxPhotos, /*imagesOnly=*/true});
@@ -39,6 +73,23 @@ void HomeViewController::slideShowBtn() {
     };
     picker->modalPresentationStyle = ModalPresentationCurrentContext;
     presentViewController(picker, true);
+}
+
+void HomeViewController::continueBtn() {
+    Result<GreetingAutosave::Restored> restored = GreetingAutosave::restore();
+    if (!restored) {
+        Log::line(restored.error());
+        if (continueButton) continueButton->hide();
+        auto alert = Alert::alertWithTitle("Your unfinished greeting", restored.error());
+        alert->addAction({"OK", Alert::Style::Cancel, {}});
+        Alert::present(*this, alert);
+        return;
+    }
+    btnTag = 1;
+    std::vector<std::shared_ptr<ItemProvider>> photos;
+    for (const Greeting::Photo& photo : restored->greeting.photos)
+        photos.push_back(std::make_shared<FileItemProvider>(photo.path));
+    openEditor(std::move(photos), std::move(restored->greeting), restored->vanished);
 }
 
 void HomeViewController::trimBtn() {
@@ -57,11 +108,11 @@ void HomeViewController::pickerDidFinishPicking(PhotoPickerViewController* picke
 }
 
 namespace {
-// The squares of one picking pass and the files they came from, appended together as loads complete.
-struct PickingPass {
+// The squares of one loading pass, each in its photo's place, filled as loads complete.
+struct LoadingPass {
     std::mutex mutex;
-    QList<Image> photos;
-    std::vector<Greeting::Photo> files;
+    std::vector<Image> squares; // null: not loaded
+    QStringList failed;         // the files that could not be opened, with why
     QString firstError;
 };
 
@@ -75,45 +126,67 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
     if (btnTag != 1) return;
     // Nothing picked (cancel): stay on the home screen.
     if (results.empty()) return;
+    std::vector<std::shared_ptr<ItemProvider>> photos;
+    for (PickerResult& result : results)
+        photos.push_back(std::move(result.itemProvider));
+    openEditor(std::move(photos), Greeting{});
+}
+
+void HomeViewController::openEditor(std::vector<std::shared_ptr<ItemProvider>> photos, Greeting greeting,
+                                    QStringList gone) {
     ProgressHud::show("Please wait..");
-    auto pass = std::make_shared<PickingPass>();
+    auto pass = std::make_shared<LoadingPass>();
+    pass->squares.resize(photos.size());
     dispatch::Group group;
-    for (const PickerResult& result : results) {
+    for (size_t i = 0; i < photos.size(); ++i) {
         group.enter();
-        result.itemProvider->loadImage(
-            [pass, group, path = pathOf(*result.itemProvider)](Result<Image> image) mutable {
-                Image square = image ? centredSquare(*image) : Image{};
-                {
-                    std::lock_guard lock(pass->mutex);
-                    if (!square.isNull()) {
-                        pass->photos.append(square);
-                        pass->files.push_back({path, {}});
-                    } else if (pass->firstError.isEmpty())
-                        pass->firstError = image ? QString("unreadable picture") : image.error();
+        photos[i]->loadImage([pass, group, i, path = pathOf(*photos[i])](Result<Image> image) mutable {
+            Image square = image ? centredSquare(*image) : Image{};
+            {
+                std::lock_guard lock(pass->mutex);
+                if (!square.isNull())
+                    pass->squares[i] = square;
+                else {
+                    const QString error = image ? QString("unreadable picture") : image.error();
+                    if (pass->firstError.isEmpty()) pass->firstError = error;
+                    pass->failed << QFileInfo(path).fileName() + ": " + error;
                 }
-                group.leave();
-            });
+            }
+            group.leave();
+        });
+    }
+    std::vector<Greeting::Photo> files;
+    for (size_t i = 0; i < photos.size(); ++i) {
+        const Greeting::Photo kept = i < greeting.photos.size() ? greeting.photos[i] : Greeting::Photo{};
+        files.push_back({pathOf(*photos[i]), kept.crop});
     }
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    group.notify([weakSelf, pass] {
-        dispatch::after(settleSeconds, [weakSelf, pass] {
+    group.notify([weakSelf, pass, files, greeting = std::move(greeting), gone]() mutable {
+        dispatch::after(settleSeconds, [weakSelf, pass, files, greeting, gone]() mutable {
             ProgressHud::dismiss();
             auto self = std::static_pointer_cast<HomeViewController>(weakSelf.lock());
             if (!self) return;
-            QList<Image> photos;
-            std::vector<Greeting::Photo> files;
+            QList<Image> squares;
+            QStringList failed;
             QString firstError;
+            // A greeting continued names every photo it lost; a new pick goes on with those that loaded.
+            const bool continued = !greeting.photos.empty();
+            greeting.photos.clear();
             {
                 std::lock_guard lock(pass->mutex);
-                photos = pass->photos;
-                files = pass->files;
+                for (size_t i = 0; i < pass->squares.size(); ++i) {
+                    if (pass->squares[i].isNull()) continue;
+                    squares.append(pass->squares[i]);
+                    greeting.photos.push_back(files[i]);
+                }
+                failed = pass->failed;
                 firstError = pass->firstError;
             }
-            if (photos.isEmpty()) {
+            if (squares.isEmpty()) {
                 // Never open an editor without photos.
-                Log::line("No picked photo could be opened: " + firstError);
-                auto alert = Alert::alertWithTitle(
-                    "Message !", "None of the picked photos could be opened.\n" + firstError);
+                Log::line("No photo could be opened: " + failed.join("; "));
+                auto alert = Alert::alertWithTitle("Message !",
+                                                   "None of the picked photos could be opened.\n" + firstError);
                 alert->addAction({"OK", Alert::Style::Cancel, {}});
                 self->presentViewController(alert, true);
                 return;
@@ -122,9 +195,16 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
             editor->modalPresentationStyle = ModalPresentationCurrentContext;
             editor->btnTag = self->btnTag;
             editor->isFirst = true;
-            editor->imgArray = photos;
-            editor->greeting.photos = files;
+            editor->imgArray = squares;
+            editor->greeting = std::move(greeting);
             if (auto* nav = self->navigationController()) nav->pushViewController(editor, true);
+            const QStringList missing = continued ? gone + failed : gone;
+            if (missing.isEmpty()) return;
+            Log::line("Photos left out of the greeting: " + missing.join("; "));
+            auto alert = Alert::alertWithTitle("Some photos are no longer there",
+                                               "These were left out:\n" + missing.join("\n"));
+            alert->addAction({"OK", Alert::Style::Cancel, {}});
+            Alert::present(*editor, alert);
         });
     });
 }

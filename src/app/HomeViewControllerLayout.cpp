@@ -71,6 +71,11 @@ void HomeViewController::loadView() {
     auto* trim = toolButton("Trim", "Cut a video to a square clip", false);
     QObject::connect(slideshow, &QPushButton::clicked, root, [this] { slideShowBtn(); });
     QObject::connect(trim, &QPushButton::clicked, root, [this] { trimBtn(); });
+    auto* continuing = toolButton("Continue your greeting", "Pick up where you left off", false);
+    continuing->setObjectName("continueBtn");
+    QObject::connect(continuing, &QPushButton::clicked, root, [this] { continueBtn(); });
+    continuing->hide(); // shown while a greeting is unfinished
+    continueButton = continuing;
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -79,6 +84,7 @@ void HomeViewController::loadView() {
     column->addWidget(title);
     column->addWidget(tagline);
     column->addStretch(1);
+    column->addWidget(continuing);
     column->addWidget(slideshow);
     column->addWidget(trim);
 

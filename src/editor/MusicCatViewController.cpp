@@ -51,6 +51,10 @@ void MusicCatViewController::viewWillDisappear(bool) {
     if (songPanelKeys) songPanelKeys->setActive(false);
 }
 
+void MusicCatViewController::viewCoveredChanged(bool covered) {
+    coveredPlayback.coveredChanged(covered, player.get());
+}
+
 void MusicCatViewController::stopPreview() {
     if (!player) return;
     player->pause();

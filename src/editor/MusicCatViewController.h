@@ -5,6 +5,7 @@
 // The first tile opens the user's own Music folder instead of a list.
 #include "MyDataSendingDelegateProtocol.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/player/CoveredPlayback.h"
 #include "platform/ui/FocusTrap.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
@@ -16,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class Player;
 class SongPickerViewController;
 
 class MusicCatViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
@@ -36,6 +36,7 @@ class MusicCatViewController : public ViewController, public TableViewDataSource
     QStringList musicArray;         // the songs on show
     QString selectedSong;           // the song last tapped in a list
     std::shared_ptr<Player> player; // the preview
+    CoveredPlayback coveredPlayback; // paused under the song picker
     QString topText;                // the category on show
     QPointer<QLabel> topLabel;
     // The screen that presented this one.
@@ -46,6 +47,7 @@ class MusicCatViewController : public ViewController, public TableViewDataSource
     void loadView() override;
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
+    void viewCoveredChanged(bool covered) override;
 
     void backBtn();
     void musicCross();

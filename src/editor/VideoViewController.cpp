@@ -1,5 +1,6 @@
 #include "VideoViewController.h"
 
+#include "EditorHistory.h"
 #include "greeting/GreetingRender.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/MediaJob.h"
@@ -8,20 +9,28 @@
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/NavigationController.h"
 
-VideoViewController::VideoViewController() : catalogues(EditorCatalogues::make()) {}
+VideoViewController::VideoViewController()
+    : history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
+      catalogues(EditorCatalogues::make()) {
+    history->onChanged([this] { updateHistoryButtons(); });
+}
 
 VideoViewController::~VideoViewController() = default;
 
 void VideoViewController::viewDidLoad() {
-    currentSlideIndex = firstTransitionIndex;
-    if (btnTag == 1) createVideoFromImages(firstTransitionIndex);
+    // A new greeting starts with the first transition; a continued one with its own.
+    currentSlideIndex = greeting.transition;
+    if (btnTag == 1) createVideoFromImages(greeting.transition);
     setupTextBox();
     textView->hide();
     // The overlay layers are set up once the screen has finished loading.
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     dispatch::main([weakSelf] {
-        if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-            self->setupOverlayViews();
+        auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock());
+        if (!self) return;
+        self->setupOverlayViews();
+        // A continued greeting shows its decorations at once.
+        if (self->greeting.hasDecorations()) self->showGreeting(self->greeting);
     });
     mainCollection->setDataSource(this);
     mainCollection->setDelegate(this);

@@ -7,6 +7,7 @@
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/player/CoveredPlayback.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/GifImageView.h"
 #include "platform/ui/ImageView.h"
@@ -26,6 +27,7 @@
 #include <optional>
 #include <tuple>
 
+class EditorHistory;
 class GreetingRender;
 class MediaJob;
 class MoviePictureCache;
@@ -68,6 +70,7 @@ class VideoViewController : public ViewController,
     std::shared_ptr<MoviePictureCache> moviePictures; // the photos as movie pictures, for re-renders
     std::unique_ptr<PlayerViewController> vcPlayer;   // shows the movie; built with the screen
     std::shared_ptr<Player> player;                   // created by the first render
+    CoveredPlayback coveredPlayback;                  // paused under the music screen
 
     // Menu and panels. A panel's bottom constraint is 0 when it shows; a
     // positive constant pushes it below the screen.
@@ -144,8 +147,8 @@ class VideoViewController : public ViewController,
     // A picture sticker showing `image`; `name` (its catalogue name) goes with the view for the greeting.
     void addSticker(const QImage& image, const QString& name = {});
     // Wraps `content` in a sticker view at the preview's centre, tags it with
-    // `count`, selects it and lists it in allStickerView (pictures and captions alike).
-    StickerView* placeSticker(QWidget* content);
+    // `count`, selects it and lists it in allStickerView (and a caption in allTxtStickerView).
+    StickerView* placeSticker(QWidget* content, bool caption = false);
     StickerView* selectedStickerView() const { return selectedSticker_; }
     // At most one sticker shows its handles: the selected one, in front of its siblings.
     void setSelectedStickerView(StickerView* sticker);
@@ -153,10 +156,35 @@ class VideoViewController : public ViewController,
     void stickerViewDidTap(StickerView* sticker) override;
     void stickerViewDidBeginMoving(StickerView* sticker) override;
     void stickerViewDidEndMoving(StickerView* sticker) override;
-    // Reads the stickers and captions on the overlay into the greeting.
-    void syncOverlayItemsIntoGreeting();
+    void stickerViewDidEndRotating(StickerView* sticker) override;
+    void stickerViewDidFlip(StickerView* sticker) override;
+    void stickerViewDidClose(StickerView* sticker) override;
+
+    // Undo, redo and autosave (VideoViewControllerHistory.cpp). Every kept change goes through
+    // commit: one undo step, and the greeting written to the autosave.
+    QPointer<QAbstractButton> undoBtn, redoBtn;
+    void commit(const Greeting& changed);
+    // Reads the stickers and captions on the overlay into the greeting, as one step when they changed.
+    void commitOverlayItems();
+    void undo();
+    void redo();
+    // Shows `shown` at once (decorations, stickers and captions), rendering the slideshow only
+    // when its photos, transition or song differ from the one playing; it becomes the greeting.
+    void showGreeting(const Greeting& shown);
+    // Undo and redo are offered while no panel or caption entry is open.
+    void updateHistoryButtons();
 
   private:
+    std::unique_ptr<EditorHistory> history;
+    // A panel with a choice pending (transition, frame, theme, filter, glitter) or the caption entry is open.
+    bool panelOpen() const;
+    void leaveCaptionStyling();
+    // Replaces the sticker and caption views with the greeting's.
+    void rebuildOverlayItems(const Greeting& shown);
+    // Takes a sticker view made elsewhere into the editor: delegate, handles, tag, lists.
+    void adoptStickerView(StickerView* sticker, bool caption);
+    // A caption's extras: its label's tag, its spoken name, the double tap that edits it.
+    void adoptCaption(StickerView* sticker);
     void buildFrameStrip();
     void buildThemeStrip();
     void buildStickerCategoryStrip();
@@ -193,6 +221,8 @@ class VideoViewController : public ViewController,
     // else a new render. Once it plays, its transition is the one shown and its song the
     // greeting's; a failed or cancelled render changes nothing and tells the user under `failureTitle`.
     void showSlideshow(const Greeting& candidate, bool first, const QString& failureTitle);
+    // A later slideshow (an undo, a redo): as showSlideshow, failures under the render's title.
+    void replaceSlideshow(const Greeting& shown);
     void finishRender(const Greeting& candidate, const Url& movie, const MediaJob& job, bool first,
                       const QString& failureTitle);
     void adoptSlideshow(const Greeting& candidate, const Url& movie, bool first);
@@ -252,6 +282,7 @@ class VideoViewController : public ViewController,
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewCoveredChanged(bool covered) override;
 
     void backBtn();
     // Opens the share screen with the greeting's movie: the slideshow as it is when nothing
@@ -312,7 +343,6 @@ class VideoViewController : public ViewController,
     CaptionLabel* selectedCaptionLabel() const;
 
     // Slideshow rendering.
-    static constexpr qint64 firstTransitionIndex = 8;
     void createVideoFromImages(qint64 index);   // first render: builds the player
     void recreateVideoFromImages(qint64 index); // later renders: swaps the movie in the player
     void setupPlayer(const Url& movie);

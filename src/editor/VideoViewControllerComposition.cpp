@@ -4,6 +4,7 @@
 // rendered whole, once, under the progress card.
 #include "OverlayItems.h"
 #include "VideoViewController.h"
+#include "greeting/GreetingAutosave.h"
 #include "greeting/GreetingRender.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Alert.h"
@@ -21,7 +22,7 @@ constexpr auto finishFailedTitle = "The movie could not be finished";
 
 void VideoViewController::doneBtnTapped() {
     containerViewCenterConstraint.setConstant(0);
-    syncOverlayItemsIntoGreeting();
+    commitOverlayItems();
     if (const Url slideshow = knownSlideshowMovie(greeting);
         !greeting.hasDecorations() && !slideshow.isEmpty())
         return pushShareScreen(slideshow);
@@ -43,15 +44,6 @@ void VideoViewController::doneBtnTapped() {
     ProgressHud::showJob("Please wait..", *finalRender->job());
 }
 
-// The stickers and captions are the overlay's views while the person edits; here they become
-// the greeting's items.
-void VideoViewController::syncOverlayItemsIntoGreeting() {
-    if (!overlayView) return;
-    OverlayItems::Items items = OverlayItems::read(*overlayView);
-    greeting.stickers = std::move(items.stickers);
-    greeting.captions = std::move(items.captions);
-}
-
 void VideoViewController::finishFinalRender(const Greeting& rendered, const Url& movie, const MediaJob& job) {
     ProgressHud::dismiss();
     if (job.status() == MediaJob::Status::Completed) {
@@ -70,6 +62,8 @@ void VideoViewController::pushShareScreen(const Url& movie) {
     share->modalPresentationStyle = ModalPresentationCurrentContext;
     share->isVideo = true;
     share->videoURL = movie;
+    // Saved or shared, the greeting is finished: nothing is left to continue.
+    share->movieKept = [] { GreetingAutosave::finish(); };
     if (auto* nav = navigationController()) nav->pushViewController(share, true);
 }
 

@@ -153,7 +153,9 @@ void VideoViewController::reportPreviewFailure(const QString& what, const QStrin
 }
 
 void VideoViewController::filterDoneBtn() {
-    greeting.look = shownLook;
+    Greeting changed = greeting;
+    changed.look = shownLook;
+    commit(changed);
     closePanel(filterViewBottomConstraint, toolPanelHidden);
 }
 

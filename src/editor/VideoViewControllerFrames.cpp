@@ -51,7 +51,9 @@ qint64 VideoViewController::greetingFrameIndex() const {
 }
 
 void VideoViewController::frameCloseBtn() {
-    greeting.frame = shownFrame < 0 ? QString() : catalogues.frameArray.at(shownFrame);
+    Greeting changed = greeting;
+    changed.frame = shownFrame < 0 ? QString() : catalogues.frameArray.at(shownFrame);
+    commit(changed);
     closePanel(frameViewBottomConstraint, framePanelHidden, true);
 }
 

@@ -68,8 +68,10 @@ bool VideoViewController::showGlitter(const QString& glitter) {
 }
 
 void VideoViewController::glitterDone() {
-    greeting.look = shownLook;
-    greeting.glitter = shownGlitter;
+    Greeting changed = greeting;
+    changed.look = shownLook;
+    changed.glitter = shownGlitter;
+    commit(changed);
     closePanel(glitterViewBottomConstraint, toolPanelHidden);
 }
 

@@ -11,7 +11,10 @@
 #include "platform/ui/ScreenChrome.h"
 #include "platform/ui/Theme.h"
 
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QPushButton>
 #include <QTextEdit>
 #include <vector>
@@ -30,6 +33,23 @@ QPushButton* textButton(QWidget* parent, const QString& name, const QString& tit
     button->setParent(parent);
     button->setObjectName(name);
     QObject::connect(button, &QPushButton::clicked, parent, std::move(action));
+    return button;
+}
+
+// Undo or Redo in the header, with its keys (Ctrl+Z, Ctrl+Shift+Z) anywhere on the screen.
+QPushButton* historyButton(QWidget* parent, const QString& name, const QString& glyph, const QString& action,
+                           const QKeySequence& keys, std::function<void()> act) {
+    auto* button = AppButton::make(glyph, AppButton::Look::Plain,
+                                   {.pointSize = 18, .padding = "4px 8px", .titleColour = Qt::white});
+    button->setParent(parent);
+    button->setObjectName(name);
+    button->setAccessibleName(action);
+    button->setToolTip(action + " (" + keys.toString(QKeySequence::NativeText) + ")");
+    button->setStyleSheet(button->styleSheet() + " QPushButton:disabled { color: rgba(255, 255, 255, 70); }");
+    QObject::connect(button, &QPushButton::clicked, parent, act);
+    auto* shortcut = new QShortcut(keys, parent->window() ? parent->window() : parent);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, std::move(act));
     return button;
 }
 
@@ -101,8 +121,18 @@ void VideoViewController::loadView() {
     doneBtn = done;
     auto* headerBar = new QWidget(root);
     headerBar->setObjectName("headerBar");
+    auto* actions = new QWidget(headerBar);
+    auto* actionRow = new QHBoxLayout(actions);
+    actionRow->setContentsMargins(0, 0, 0, 0);
+    actionRow->setSpacing(2);
+    undoBtn = historyButton(actions, "undoBtn", "↶", "Undo", QKeySequence::Undo, [this] { undo(); });
+    redoBtn = historyButton(actions, "redoBtn", "↷", "Redo", QKeySequence::Redo, [this] { redo(); });
+    actionRow->addWidget(undoBtn);
+    actionRow->addWidget(redoBtn);
+    actionRow->addWidget(done);
     headerBar->setLayout(ScreenChrome::header(
-        headerBar, "Your slideshow", [this] { backBtn(); }, done));
+        headerBar, "Your slideshow", [this] { backBtn(); }, actions));
+    updateHistoryButtons();
 
     QWidget* menuCard = card(root, "menuCard");
     mainCollection = horizontalCollection<MainBtnsCell>(menuCard, "mainCollection", "Editing tools",

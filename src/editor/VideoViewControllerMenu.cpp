@@ -126,6 +126,7 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
             textView->show();
             static_cast<LayoutView*>(view())->layoutIfNeeded();
         });
+        updateHistoryButtons();
     } else if (item >= 0 && item < 6 && panels[item]) {
         animateMovePanel(*panels[item], 0, panelOpenOffset);
         if (item <= 2) doneBtn->hide();
@@ -140,6 +141,7 @@ void VideoViewController::movePanel(LayoutConstraint& panel, double constant, do
     panel.setConstant(constant);
     containerViewCenterConstraint.setConstant(previewOffset);
     static_cast<LayoutView*>(view())->layoutIfNeeded();
+    updateHistoryButtons();
 }
 
 void VideoViewController::animateMovePanel(LayoutConstraint& panel, double constant, double previewOffset) {

@@ -56,6 +56,10 @@ void VideoViewController::recreateVideoFromImages(qint64 index) {
     showSlideshow(candidate, false, renderFailedTitle);
 }
 
+void VideoViewController::replaceSlideshow(const Greeting& shown) {
+    showSlideshow(shown, false, renderFailedTitle);
+}
+
 void VideoViewController::showSlideshow(const Greeting& candidate, bool first, const QString& failureTitle) {
     const Greeting slideshow = candidate.slideshowOnly();
     if (const Url known = knownSlideshowMovie(slideshow); !known.isEmpty())
@@ -107,8 +111,10 @@ void VideoViewController::finishRender(const Greeting& candidate, const Url& mov
 
 void VideoViewController::adoptSlideshow(const Greeting& candidate, const Url& movie, bool first) {
     currentSlideIndex = candidate.transition;
-    greeting.song = candidate.song;
-    greeting.songFile = candidate.songFile;
+    Greeting changed = greeting;
+    changed.song = candidate.song;
+    changed.songFile = candidate.songFile;
+    commit(changed);
     playMovie(movie, first);
 }
 
@@ -171,4 +177,8 @@ void VideoViewController::showPlayback(bool playing) {
 
 void VideoViewController::viewWillDisappear(bool) {
     if (player) showPlayback(false);
+}
+
+void VideoViewController::viewCoveredChanged(bool covered) {
+    coveredPlayback.coveredChanged(covered, player.get(), [this](bool playing) { showPlayback(playing); });
 }

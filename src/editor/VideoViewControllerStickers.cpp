@@ -58,6 +58,7 @@ void VideoViewController::stickerCellSelected(qint64 item) {
         return reportPreviewFailure("The sticker",
                                     "The sticker picture " + stickerArray.at(item) + " is missing.");
     addSticker(image, stickerArray.at(item));
+    commitOverlayItems();
 }
 
 void VideoViewController::addSticker(const QImage& image, const QString& name) {
@@ -69,20 +70,25 @@ void VideoViewController::addSticker(const QImage& image, const QString& name) {
     if (!name.isEmpty()) OverlayItems::setStickerName(*sticker, name);
 }
 
-StickerView* VideoViewController::placeSticker(QWidget* content) {
+StickerView* VideoViewController::placeSticker(QWidget* content, bool caption) {
     auto* sticker = new StickerView(content, overlayView, QRectF(containerView->rect()).center());
+    adoptStickerView(sticker, caption);
+    sticker->show();
+    setSelectedStickerView(sticker);
+    ViewTags::bringSubviewToFront(overlayView);
+    return sticker;
+}
+
+void VideoViewController::adoptStickerView(StickerView* sticker, bool caption) {
     sticker->setDelegate(this);
     sticker->setImage(Bundle::imageNamed("Close"), StickerView::CloseHandle);
     sticker->setImage(Bundle::imageNamed("Rotate"), StickerView::RotateHandle);
     sticker->setImage(Bundle::imageNamed("Flip"), StickerView::FlipHandle);
     sticker->setShowEditingHandles(false);
     ViewTags::setTag(sticker, int(count));
-    sticker->show();
-    setSelectedStickerView(sticker);
-    ViewTags::bringSubviewToFront(overlayView);
     allStickerView.append(sticker);
+    if (caption) adoptCaption(sticker);
     ++count;
-    return sticker;
 }
 
 void VideoViewController::setSelectedStickerView(StickerView* sticker) {
@@ -123,6 +129,19 @@ void VideoViewController::stickerViewDidBeginMoving(StickerView* sticker) {
 
 void VideoViewController::stickerViewDidEndMoving(StickerView* sticker) {
     setSelectedStickerView(sticker);
+    commitOverlayItems();
+}
+
+void VideoViewController::stickerViewDidEndRotating(StickerView*) {
+    commitOverlayItems();
+}
+
+void VideoViewController::stickerViewDidFlip(StickerView*) {
+    commitOverlayItems();
+}
+
+void VideoViewController::stickerViewDidClose(StickerView*) {
+    commitOverlayItems();
 }
 
 void VideoViewController::stickCancelBtn() {

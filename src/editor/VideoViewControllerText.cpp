@@ -86,6 +86,7 @@ void VideoViewController::textviewcrossBtn() {
     textBox->clearFocus();
     textBox->clear();
     textView->hide();
+    updateHistoryButtons();
     doneBtn->show();
 }
 
@@ -100,9 +101,11 @@ void VideoViewController::textviewdoneBtn() {
         } else if (CaptionLabel* label = selectedCaptionLabel()) {
             label->setText(text);
         }
+        commitOverlayItems();
     }
     textBox->clear();
     textView->hide();
+    updateHistoryButtons();
 }
 
 double VideoViewController::measureTextHeight(const QString& text, const QFont& font, double width) {
@@ -124,9 +127,12 @@ void VideoViewController::addTextSticker(const QString& text) {
     setFont(standInFont(captionFontSize));
     Fonts::withFont(captionFontName, captionFontSize, label, setFont);
     label->setText(text);
-    ViewTags::setTag(label, int(count));
+    placeSticker(label, true);
+}
 
-    StickerView* sticker = placeSticker(label);
+void VideoViewController::adoptCaption(StickerView* sticker) {
+    // The label carries its sticker's tag: the text panel finds the selected caption by it.
+    ViewTags::setTag(sticker->contentView(), ViewTags::tag(sticker));
     sticker->setAccessibleName("Caption");
     allTxtStickerView.append(sticker);
     new DoubleTapWatcher(sticker, [this, sticker] { doubleTapped(sticker); });
@@ -313,11 +319,13 @@ void VideoViewController::alignButtonTapped(QAbstractButton* sender) {
 }
 
 void VideoViewController::txtAdjustCross() {
+    commitOverlayItems();
     doneBtn->show();
     animateMovePanel(textAdjustViewBottomConstraint, framePanelHidden, 0);
 }
 
 void VideoViewController::txtAdjustDone() {
+    commitOverlayItems();
     doneBtn->show();
     slideTextAdjustPanel(false);
 }

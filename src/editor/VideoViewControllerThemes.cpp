@@ -47,7 +47,9 @@ void VideoViewController::themebuttonTapped(QAbstractButton* sender) {
 }
 
 void VideoViewController::themeDone() {
-    greeting.theme = selectedGif;
+    Greeting changed = greeting;
+    changed.theme = selectedGif;
+    commit(changed);
     closePanel(themeViewBottomConstraint, framePanelHidden);
 }
 

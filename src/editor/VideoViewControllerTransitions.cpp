@@ -51,6 +51,8 @@ void VideoViewController::transitionCancel() {
 }
 
 void VideoViewController::transitionDone() {
-    greeting.transition = int(currentSlideIndex);
+    Greeting changed = greeting;
+    changed.transition = int(currentSlideIndex);
+    commit(changed);
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
 }

@@ -21,6 +21,7 @@ void ActivitySheetViewController::openWithDefaultApplication() {
         reportResult("Message !", "No application could open the file.");
         return;
     }
+    if (handedOff) handedOff();
     dismissViewControllerAnimated(true);
 }
 
@@ -42,6 +43,7 @@ void ActivitySheetViewController::finishCopy(const MediaJob& job, const QString&
     ProgressHud::dismiss();
     switch (job.status()) {
     case MediaJob::Status::Completed:
+        if (handedOff) handedOff();
         reportResult("Saved !", "A copy was saved to " + folder + ".");
         break;
     case MediaJob::Status::Cancelled:
@@ -55,6 +57,7 @@ void ActivitySheetViewController::finishCopy(const MediaJob& job, const QString&
 
 void ActivitySheetViewController::copyPath() {
     QGuiApplication::clipboard()->setText(item_.path());
+    if (handedOff) handedOff();
     dismissViewControllerAnimated(true);
 }
 
@@ -62,6 +65,8 @@ void ActivitySheetViewController::showInFileManager() {
     const QString folder = QFileInfo(item_.path()).absolutePath();
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
         Log::line("No file manager opened " + folder);
+    else if (handedOff)
+        handedOff();
     dismissViewControllerAnimated(true);
 }
 

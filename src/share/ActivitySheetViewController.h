@@ -7,6 +7,7 @@
 #include "platform/ui/ViewController.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class ActivitySheetViewController : public ViewController {
@@ -15,6 +16,9 @@ class ActivitySheetViewController : public ViewController {
     explicit ActivitySheetViewController(Url item, QString kind = {});
 
     const Url& item() const { return item_; }
+    // Told when the file has gone somewhere: opened in an application, copied to a folder,
+    // its path copied or shown in the file manager.
+    std::function<void()> handedOff;
     const QString& kind() const { return kind_; }
 
     void openWithDefaultApplication();

@@ -84,9 +84,10 @@ void ShareViewController::saveBtn() {
     }
     if (videoURL.isEmpty()) return;
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    MediaLibrary::saveMovie(videoURL, [weakSelf](const MediaJob& job) {
+    MediaLibrary::saveMovie(videoURL, [weakSelf, kept = movieKept](const MediaJob& job) {
         const bool saved = job.status() == MediaJob::Status::Completed;
         if (saved) RatingPrompt::countSave();
+        if (saved && kept) kept();
         auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
         if (!self) return;
         if (saved)
@@ -114,7 +115,9 @@ void ShareViewController::shareBtn() {
         shareImage();
         return;
     }
-    if (!videoURL.isEmpty()) presentActivitySheet(videoURL);
+    if (videoURL.isEmpty()) return;
+    presentActivitySheet(videoURL);
+    documentInteractionController->handedOff = movieKept;
 }
 
 void ShareViewController::shareImage() {

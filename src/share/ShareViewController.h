@@ -4,6 +4,7 @@
 // applications, and paces the rating prompt.
 #include "platform/foundation/Result.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/player/CoveredPlayback.h"
 #include "platform/ui/ViewController.h"
 
 #include <QImage>
@@ -14,7 +15,6 @@
 #include <vector>
 
 class ActivitySheetViewController;
-class Player;
 class PlayerViewController;
 class QLabel;
 class QWidget;
@@ -26,6 +26,8 @@ class ShareViewController : public ViewController {
 
     bool isVideo = false;
     Url videoURL;
+    // Told when the movie was saved to the Videos folder or handed off from the share sheet.
+    std::function<void()> movieKept;
     QImage finalImage;
     std::unique_ptr<PlayerViewController> vcPlayer;
     std::shared_ptr<Player> player;
@@ -38,6 +40,9 @@ class ShareViewController : public ViewController {
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The movie pauses under the share sheet.
+    void viewCoveredChanged(bool covered) override { coveredPlayback.coveredChanged(covered, player.get()); }
+    CoveredPlayback coveredPlayback;
 
     void saveBtn();
     void shareBtn();

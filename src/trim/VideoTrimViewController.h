@@ -6,6 +6,7 @@
 // clip, which the share screen opens with. Presented over the home screen.
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/player/CoveredPlayback.h"
 #include "platform/ui/ViewController.h"
 
 #ifndef Q_MOC_RUN
@@ -18,7 +19,6 @@
 #include <memory>
 #include <optional>
 
-class Player;
 class PlayerView;
 class QLabel;
 class QLineEdit;
@@ -29,6 +29,9 @@ class UrlAsset;
 
 class VideoTrimViewController : public ViewController {
   public:
+    // The movie pauses under the movie picker and the share screen.
+    void viewCoveredChanged(bool covered) override { coveredPlayback.coveredChanged(covered, player.get()); }
+    CoveredPlayback coveredPlayback;
     static constexpr int frameCount = 6;
 
     VideoTrimViewController();

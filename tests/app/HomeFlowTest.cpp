@@ -2,6 +2,7 @@
 #include "app/HomeViewController.h"
 #include "app/MainStoryboard.h"
 #include "editor/VideoViewController.h"
+#include "greeting/GreetingAutosave.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/Alert.h"
@@ -27,6 +28,7 @@ class HomeFlow : public ::testing::Test {
   protected:
     void SetUp() override {
         MainStoryboard::registerAll();
+        GreetingAutosave::finish(); // each test starts with nothing unfinished
         auto homeScreen = std::make_shared<HomeViewController>();
         home = homeScreen.get();
         nav = std::make_shared<NavigationController>(homeScreen);
@@ -60,7 +62,7 @@ QRgb centre(const Image& img) {
 }
 } // namespace
 
-TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
+TEST_F(HomeFlow, LoadsInParallelKeepsTheChosenOrderAndWaitsASecond) {
     std::vector<PickerResult> results = {
         {std::make_shared<FakeProvider>(400, Qt::red)}, // slow
         {FakeProvider::failing(10)},                    // broken file
@@ -78,10 +80,10 @@ TEST_F(HomeFlow, LoadsInParallelKeepsCompletionOrderAndWaitsASecond) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return editor() != nullptr; }, 2000));
     VideoViewController* e = editor();
     ASSERT_EQ(e->imgArray.size(), 3);
-    // In the order the loads completed, each cut to its centred square.
-    EXPECT_EQ(centre(e->imgArray[0]), QColor(Qt::green).rgb());
-    EXPECT_EQ(centre(e->imgArray[1]), QColor(Qt::blue).rgb());
-    EXPECT_EQ(centre(e->imgArray[2]), QColor(Qt::red).rgb());
+    // In the order they were chosen (the slow first one first), each cut to its centred square.
+    EXPECT_EQ(centre(e->imgArray[0]), QColor(Qt::red).rgb());
+    EXPECT_EQ(centre(e->imgArray[1]), QColor(Qt::green).rgb());
+    EXPECT_EQ(centre(e->imgArray[2]), QColor(Qt::blue).rgb());
     for (const Image& img : e->imgArray)
         EXPECT_EQ(img.pixelSize.width(), img.pixelSize.height());
     EXPECT_EQ(e->btnTag, 1);

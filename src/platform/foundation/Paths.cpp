@@ -105,10 +105,14 @@ QString missingFolderReason(const QString& file) {
     return "No folder for " + file;
 }
 
-QString documentsDirectory() {
+QString dataDirectory() {
     QString data = qEnvironmentVariable("XDG_DATA_HOME");
     if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
-    return ensured(data + "/wishreel/Documents");
+    return ensured(data + "/wishreel");
+}
+
+QString documentsDirectory() {
+    return ensured(dataDirectory() + "Documents");
 }
 
 QString homeDirectory() {

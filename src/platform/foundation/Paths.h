@@ -15,6 +15,7 @@ QString temporaryDirectoryProblem();
 // What to tell when the folder of `file` is missing: the reason above for a file meant for the
 // temporary folder, else that the file has no folder.
 QString missingFolderReason(const QString& file);
+QString dataDirectory();      // $XDG_DATA_HOME/wishreel/ (~/.local/share when unset)
 QString documentsDirectory(); // $XDG_DATA_HOME/wishreel/Documents/
 QString homeDirectory();      // $HOME/
 QString picturesDirectory();  // the user's Pictures folder (photo library)

@@ -119,6 +119,7 @@ void StickerView::setScale(double scale) {
 void StickerView::flip() {
     flipped_ = !flipped_;
     update();
+    if (delegate_) delegate_->stickerViewDidFlip(this);
 }
 
 QTransform StickerView::contentToParent() const {

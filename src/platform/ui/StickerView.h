@@ -28,6 +28,7 @@ class StickerViewDelegate {
     virtual void stickerViewDidChangeRotating(StickerView*) {}
     virtual void stickerViewDidEndRotating(StickerView*) {}
     virtual void stickerViewDidClose(StickerView*) {}
+    virtual void stickerViewDidFlip(StickerView*) {}
 };
 
 class StickerView : public QWidget {

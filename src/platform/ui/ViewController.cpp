@@ -39,6 +39,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> vc, b
     if (presented_ || !vc) return;
     presented_ = std::move(vc);
     presented_->presenting_ = this;
+    if (presented_->presentsWithSlide()) viewCoveredChanged(true);
     QWidget* host = view();
     QWidget* shown = presented_->view();
     presented_->viewWillAppear(animated);
@@ -61,6 +62,7 @@ void ViewController::dismissViewControllerAnimated(bool animated, std::function<
     }
     std::shared_ptr<ViewController> leaving = std::move(presented_);
     leaving->viewWillDisappear(animated);
+    if (leaving->presentsWithSlide()) viewCoveredChanged(false);
     ViewAnimation::slideOut(leaving->view(), ViewAnimation::FromBottom,
                             animated && leaving->presentsWithSlide(), [leaving, animated, completion] {
                                 leaving->view()->hide();

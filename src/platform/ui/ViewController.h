@@ -43,6 +43,8 @@ class ViewController : public std::enable_shared_from_this<ViewController> {
     virtual void viewDidAppear(bool /*animated*/) {}
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
+    // A screen slid over this one (true) or gone again (false); alerts do not cover.
+    virtual void viewCoveredChanged(bool /*covered*/) {}
 
     void setView(QWidget* view); // for loadView overrides
 

@@ -1,0 +1,121 @@
+// The editor's history: every kept change is one undo step and is written to the
+// autosave at once; undo and redo show the greeting of the step at once.
+#include "EditorHistory.h"
+#include "OverlayItems.h"
+#include "SharedCatalogues.h"
+#include "VideoViewController.h"
+#include "greeting/GreetingAutosave.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/PanelStrip.h"
+#include "platform/ui/ViewTags.h"
+
+#include <QAbstractButton>
+
+void VideoViewController::commit(const Greeting& changed) {
+    const Greeting before = greeting;
+    greeting = changed;
+    history->record(before, changed);
+    if (const Done saved = GreetingAutosave::save(greeting); !saved)
+        Log::line("The greeting could not be kept for later: " + saved.error());
+}
+
+void VideoViewController::commitOverlayItems() {
+    if (!overlayView) return;
+    OverlayItems::Items items = OverlayItems::read(*overlayView);
+    Greeting changed = greeting;
+    changed.stickers = std::move(items.stickers);
+    changed.captions = std::move(items.captions);
+    if (changed != greeting) commit(changed);
+}
+
+void VideoViewController::undo() {
+    if (panelOpen()) return;
+    leaveCaptionStyling();
+    if (history->canUndo()) history->undo();
+}
+
+void VideoViewController::redo() {
+    if (panelOpen()) return;
+    leaveCaptionStyling();
+    if (history->canRedo()) history->redo();
+}
+
+// The caption style panel changes the caption as it goes: what it changed becomes a step of its
+// own before an undo or redo, and the panel closes (its caption may be replaced).
+void VideoViewController::leaveCaptionStyling() {
+    if (textAdjustViewBottomConstraint.constant() >= framePanelHidden) return;
+    commitOverlayItems();
+    slideTextAdjustPanel(false);
+}
+
+bool VideoViewController::panelOpen() const {
+    if (textView && !textView->isHidden()) return true;
+    // The sticker and caption style panels change the overlay at once: they hold nothing pending.
+    for (const auto& [panel, bottom] : panelCards)
+        if (bottom != &stickerViewBottomConstraint && bottom != &textAdjustViewBottomConstraint &&
+            bottom->constant() < panel->height())
+            return true;
+    return false;
+}
+
+void VideoViewController::updateHistoryButtons() {
+    const bool offered = !panelOpen();
+    if (undoBtn) undoBtn->setEnabled(offered && history->canUndo());
+    if (redoBtn) redoBtn->setEnabled(offered && history->canRedo());
+}
+
+void VideoViewController::showGreeting(const Greeting& shown) {
+    const Greeting before = greeting;
+    greeting = shown;
+    showFrame(greetingFrameIndex());
+    PanelStrip::markSelected(frameScrollView, shownFrame);
+    showTheme(shown.theme);
+    PanelStrip::markSelected(themeScrollView,
+                             shown.theme.isEmpty() ? -1 : catalogues.themeArray.indexOf(shown.theme));
+    showLook(shown.look);
+    PanelStrip::markSelected(filterScrollView, lookIndex(shown.look));
+    showGlitter(shown.glitter);
+    PanelStrip::markSelected(glitterScrollView, SharedCatalogues::glitterArray().indexOf(shown.glitter));
+    if (overlayView) {
+        const OverlayItems::Items items = OverlayItems::read(*overlayView);
+        if (items.stickers != shown.stickers || items.captions != shown.captions) rebuildOverlayItems(shown);
+        if (shown.hasDecorations()) ViewTags::bringSubviewToFront(overlayView);
+        sendOverlayBackUnlessDecorated();
+    }
+    if (!before.sameSlideshow(shown) || currentSlideIndex != shown.transition) {
+        PanelStrip::markSelected(transScrollView, shown.transition);
+        replaceSlideshow(shown);
+    }
+    if (const Done saved = GreetingAutosave::save(greeting); !saved)
+        Log::line("The greeting could not be kept for later: " + saved.error());
+}
+
+void VideoViewController::rebuildOverlayItems(const Greeting& shown) {
+    setSelectedStickerView(nullptr);
+    for (const QPointer<QWidget>& view : allStickerView)
+        delete view.data();
+    allStickerView.clear();
+    allTxtStickerView.clear();
+    // Bottom to top across both lists, as the greeting orders them.
+    const size_t items = shown.stickers.size() + shown.captions.size();
+    for (int order = 0; order < int(items); ++order) {
+        for (const Greeting::Sticker& sticker : shown.stickers) {
+            if (sticker.order != order) continue;
+            Result<StickerView*> view = OverlayItems::makeSticker(sticker, overlayView);
+            if (!view) {
+                reportPreviewFailure("The sticker", view.error());
+                continue;
+            }
+            OverlayItems::setStickerName(**view, sticker.name);
+            adoptStickerView(*view, false);
+        }
+        for (const Greeting::Caption& caption : shown.captions) {
+            if (caption.order != order) continue;
+            adoptStickerView(OverlayItems::makeCaption(caption, overlayView,
+                                                       [this](const QString& problem) {
+                                                           reportPreviewFailure("The font", problem);
+                                                       }),
+                             true);
+        }
+    }
+}
