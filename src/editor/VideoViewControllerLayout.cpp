@@ -125,8 +125,8 @@ void VideoViewController::loadView() {
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(2);
-    undoBtn = historyButton(actions, "undoBtn", "↶", "Undo", QKeySequence::Undo, [this] { undo(); });
-    redoBtn = historyButton(actions, "redoBtn", "↷", "Redo", QKeySequence::Redo, [this] { redo(); });
+    undoBtn = historyButton(actions, "undoBtn", "↶", "Undo", QKeySequence("Ctrl+Z"), [this] { undo(); });
+    redoBtn = historyButton(actions, "redoBtn", "↷", "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { redo(); });
     actionRow->addWidget(undoBtn);
     actionRow->addWidget(redoBtn);
     actionRow->addWidget(done);
