@@ -36,6 +36,7 @@ void HomeViewController::viewWillAppear(bool) {
 void HomeViewController::checkUnfinishedGreeting() {
     if (!GreetingAutosave::exists()) return;
     const Result<GreetingAutosave::Restored> restored = GreetingAutosave::restore();
+    if (continueButton) continueButton->setVisible(restored.ok());
     if (restored) return;
     Log::line(restored.error());
     std::weak_ptr<ViewController> weakSelf = weak_from_this();

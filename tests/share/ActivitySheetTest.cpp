@@ -24,8 +24,10 @@ using ActivitySheetTest = ShareFixture;
 TEST_F(ActivitySheetTest, HandOffsCopyTheFileAndItsPath) {
     auto owner = std::make_shared<ViewController>();
     owner->view();
+    int handedOff = 0; // what the sheet reports as gone somewhere
     const auto openSheet = [&] {
         auto sheet = std::make_shared<ActivitySheetViewController>(sampleMovie());
+        sheet->handedOff = [&] { ++handedOff; };
         owner->presentViewController(sheet, false);
         return sheet;
     };
@@ -50,10 +52,12 @@ TEST_F(ActivitySheetTest, HandOffsCopyTheFileAndItsPath) {
     auto failing = openSheet();
     failing->saveCopyToFolder("/proc/no-such-folder");
     EXPECT_EQ(resultTitle(*failing), "Error while saving !");
+    EXPECT_EQ(handedOff, 2) << "the two copies, not the failed one";
 
     auto sheet = openSheet();
     sheet->copyPath();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), sampleMovie().path());
+    EXPECT_EQ(handedOff, 3);
     EXPECT_EQ(owner->presentedViewController(), nullptr);
     settleAnimations();
 }

@@ -75,6 +75,8 @@ TEST_F(ShareScreenTest, EverySaveOfTheMovieMakesANewFileAndCountsTheSave) {
     const Url movie = sampleMovie();
     ASSERT_FALSE(movie.isEmpty());
     auto screen = loadedScreen(true, movie);
+    int kept = 0;
+    screen->movieKept = [&] { ++kept; };
     for (int save = 1; save <= 2; ++save) {
         screen->saveBtn();
         ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
@@ -82,6 +84,7 @@ TEST_F(ShareScreenTest, EverySaveOfTheMovieMakesANewFileAndCountsTheSave) {
         presentedAlert(*screen)->triggerAction(0);
         EXPECT_EQ(screen->presentedViewController(), nullptr);
     }
+    EXPECT_EQ(kept, 2) << "each save tells the movie is kept";
     const QStringList saved = filesIn(Paths::videosDirectory());
     ASSERT_EQ(saved.size(), 2);
     for (const QString& name : saved) {
@@ -124,11 +127,14 @@ TEST_F(ShareScreenTest, TwoSavesCloseTogetherMakeTwoFilesAndBothAlertsShowInTurn
 
 TEST_F(ShareScreenTest, AMovieSaveThatFailsSaysWhyAndIsNotCounted) {
     auto screen = loadedScreen(true, Url::fileURLWithPath(Paths::temporaryDirectory() + "gone.mp4"));
+    bool kept = false;
+    screen->movieKept = [&] { kept = true; };
     screen->saveBtn();
     ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
     EXPECT_EQ(presentedAlert(*screen)->title(), "Error while saving !");
     EXPECT_TRUE(presentedAlert(*screen)->message().contains("gone.mp4"));
     EXPECT_TRUE(filesIn(Paths::videosDirectory()).isEmpty());
+    EXPECT_FALSE(kept);
     EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 1); // from loading only
 }
 
