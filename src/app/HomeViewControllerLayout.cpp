@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* toolButton(const QString& title, const QString& subtitle, bool primary) {
+QPushButton* toolButton(const QString& title, const QString& subtitle, bool primary, double titleSize = 17) {
     auto* button = new QPushButton;
     button->setObjectName(title.toLower() + "Btn");
     button->setAccessibleName(title);
@@ -18,7 +18,7 @@ QPushButton* toolButton(const QString& title, const QString& subtitle, bool prim
     button->setMinimumHeight(72);
     const QString ink = primary ? "white" : "#5425DE";
     auto* name = new QLabel(title);
-    name->setFont(Theme::uiFont(17, true));
+    name->setFont(Theme::uiFont(titleSize, true));
     auto* detail = new QLabel(subtitle);
     detail->setFont(Theme::uiFont(11));
     for (QLabel* label : {name, detail}) {
@@ -71,7 +71,7 @@ void HomeViewController::loadView() {
     auto* trim = toolButton("Trim", "Cut a video to a square clip", false);
     QObject::connect(slideshow, &QPushButton::clicked, root, [this] { slideShowBtn(); });
     QObject::connect(trim, &QPushButton::clicked, root, [this] { trimBtn(); });
-    auto* continuing = toolButton("Continue your greeting", "Pick up where you left off", false);
+    auto* continuing = toolButton("Continue your greeting", "Pick up where you left off", false, 15);
     continuing->setObjectName("continueBtn");
     QObject::connect(continuing, &QPushButton::clicked, root, [this] { continueBtn(); });
     continuing->hide(); // shown while a greeting is unfinished

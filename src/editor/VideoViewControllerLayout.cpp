@@ -40,7 +40,7 @@ QPushButton* textButton(QWidget* parent, const QString& name, const QString& tit
 QPushButton* historyButton(QWidget* parent, const QString& name, const QString& glyph, const QString& action,
                            const QKeySequence& keys, std::function<void()> act) {
     auto* button = AppButton::make(glyph, AppButton::Look::Plain,
-                                   {.pointSize = 18, .padding = "4px 8px", .titleColour = Qt::white});
+                                   {.pointSize = 18, .padding = "4px 5px", .titleColour = Qt::white});
     button->setParent(parent);
     button->setObjectName(name);
     button->setAccessibleName(action);
@@ -115,7 +115,7 @@ void VideoViewController::loadView() {
                      [this, playPause] { playPauseBtnTapped(playPause); });
 
     auto* done =
-        AppButton::make("Done", AppButton::Look::Filled, {.cornerRadius = 15, .padding = "6px 16px"});
+        AppButton::make("Done", AppButton::Look::Filled, {.cornerRadius = 15, .padding = "6px 12px"});
     done->setObjectName("doneBtn");
     QObject::connect(done, &QPushButton::clicked, root, [this] { doneBtnTapped(); });
     doneBtn = done;
@@ -124,14 +124,14 @@ void VideoViewController::loadView() {
     auto* actions = new QWidget(headerBar);
     auto* actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
-    actionRow->setSpacing(2);
+    actionRow->setSpacing(0);
     undoBtn = historyButton(actions, "undoBtn", "↶", "Undo", QKeySequence("Ctrl+Z"), [this] { undo(); });
     redoBtn = historyButton(actions, "redoBtn", "↷", "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { redo(); });
     actionRow->addWidget(undoBtn);
     actionRow->addWidget(redoBtn);
     actionRow->addWidget(done);
     headerBar->setLayout(ScreenChrome::header(
-        headerBar, "Your slideshow", [this] { backBtn(); }, actions));
+        headerBar, "Your slideshow", [this] { backBtn(); }, actions, 13));
     updateHistoryButtons();
 
     QWidget* menuCard = card(root, "menuCard");

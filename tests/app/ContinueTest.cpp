@@ -165,6 +165,8 @@ TEST_F(ContinueGreeting, KilledWhileDecoratingTheSameGreetingContinues) {
     App app;
     ASSERT_TRUE(app.home->continueButton && app.home->continueButton->isVisible());
     EXPECT_EQ(app.home->continueButton->accessibleName(), "Continue your greeting");
+    QDir().mkpath("/tmp/wishreel-shots");
+    app.window->grab().toImage().save("/tmp/wishreel-shots/home-continue.png");
     app.home->continueButton->click();
     VideoViewController* editor = app.editorReady();
     ASSERT_NE(editor, nullptr);

@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -146,6 +147,9 @@ TEST_F(EditorHistoryTest, UndoAndRedoWalkEveryKindOfStepBackAndForth) {
         EXPECT_FALSE(editor->redoBtn->isEnabled());
         expectPreviewShows(kept.back());
     }
+
+    QDir().mkpath("/tmp/wishreel-shots");
+    window->grab().toImage().save("/tmp/wishreel-shots/editor-undo.png");
 
     // Back to the start, one step at a time (Ctrl+Z for the first).
     for (size_t i = kept.size() - 1; i > 0; --i) {

@@ -14,7 +14,8 @@ LayoutView* darkRoot(const QString& objectName) {
     return root;
 }
 
-QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack, QWidget* trailing) {
+QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> onBack, QWidget* trailing,
+                    double titlePointSize) {
     auto* back = AppButton::make("‹ Back", AppButton::Look::Plain,
                                  {.pointSize = 14, .padding = "8px", .titleColour = Qt::white});
     back->setObjectName("backBtn");
@@ -22,7 +23,7 @@ QHBoxLayout* header(QWidget* root, const QString& title, std::function<void()> o
     QObject::connect(back, &QPushButton::clicked, root, std::move(onBack));
 
     auto* label = new QLabel(title);
-    label->setFont(Theme::uiFont(16, true));
+    label->setFont(Theme::uiFont(titlePointSize, true));
     label->setStyleSheet("color: white;");
     label->setAlignment(Qt::AlignCenter);
 
