@@ -16,9 +16,15 @@ namespace {
 
 // Moves the autosave out of the way under a dated name; the name it went to, or empty.
 QString setAside() {
-    const QString aside = Paths::dataDirectory() + "unfinished-greeting.unreadable-" +
-                          QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz") + ".json";
-    return QFile::rename(path(), aside) ? aside : QString();
+    const QString stem = Paths::dataDirectory() + "unfinished-greeting.unreadable-" +
+                         QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss");
+    // Never over an earlier one: each may be somebody's only copy.
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const QString aside = stem + (attempt == 1 ? QString() : QString("-%1").arg(attempt)) + ".json";
+        if (QFile::exists(aside)) continue;
+        return QFile::rename(path(), aside) ? aside : QString();
+    }
+    return {};
 }
 
 QString unrestorable(const QString& reason) {

@@ -21,8 +21,12 @@ class EditorOnScreen : public ::testing::Test {
         window->show();
         editor = std::make_shared<VideoViewController>();
         editor->isFirst = true;
+        prepareEditor();
+        if (HasFatalFailure()) return;
         nav->pushViewController(editor, false);
     }
+    // What a test sets on the editor before it is pushed (photos to render, say).
+    virtual void prepareEditor() {}
     // A button of the editor's screen by its object name.
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);

@@ -2,6 +2,7 @@
 // sticker or caption change is one step; an undo shows the earlier greeting at
 // once and renders only when the slideshow itself differs; the autosave follows
 // every step; nothing is undone while a panel holds a pending choice.
+#include "EditorOnScreen.h"
 #include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
 #include "greeting/GreetingAutosave.h"
@@ -27,18 +28,18 @@
 
 namespace {
 
-class EditorHistoryTest : public ::testing::Test {
+class EditorHistoryTest : public EditorOnScreen {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("TMPDIR", tmp.path().toUtf8());
         GreetingAutosave::finish();
-        nav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
-        window = std::make_unique<Window>(nav);
-        window->show();
-        editor = std::make_shared<VideoViewController>();
+        EditorOnScreen::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
+    }
+    // Two photos on disk (the autosave names them), rendered when the editor loads.
+    void prepareEditor() override {
         editor->btnTag = 1;
-        editor->isFirst = true;
         for (int i = 0; i < 2; ++i) {
             QImage photo(120, 120, QImage::Format_RGB32);
             photo.fill(QColor::fromHsv(i * 40, 200, 220));
@@ -47,12 +48,8 @@ class EditorHistoryTest : public ::testing::Test {
             editor->imgArray << Image{photo, QImageIOHandler::TransformationNone, photo.size()};
             editor->greeting.photos.push_back({path, {}});
         }
-        nav->pushViewController(editor, false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
     }
 
-    QAbstractButton* button(const char* name) const { return editor->view()->findChild<QAbstractButton*>(name); }
     void openMenu(int item) const { static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(item))->click(); }
     // The strip's item `index`, once the strip has it.
     ThumbnailButton* item(const char* strip, int index) const {
@@ -91,11 +88,6 @@ class EditorHistoryTest : public ::testing::Test {
         step();
         ASSERT_TRUE(QTest::qWaitFor([] { return !ProgressHud::isVisible(); }, 120000));
     }
-
-    QTemporaryDir tmp;
-    std::shared_ptr<NavigationController> nav;
-    std::unique_ptr<Window> window;
-    std::shared_ptr<VideoViewController> editor;
 };
 
 TEST_F(EditorHistoryTest, UndoAndRedoWalkEveryKindOfStepBackAndForth) {

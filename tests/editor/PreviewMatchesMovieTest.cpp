@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <algorithm>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -130,13 +131,20 @@ TEST_F(PreviewMatchesMovie, ThePausedPreviewWithALookAndAFrameIsTheMoviesPicture
     editor->player->seekToTime(MediaTime::fromSeconds(seconds, 600), MediaTime::zero(), MediaTime::zero());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::abs(editor->player->currentTime().seconds() - seconds) < 0.05; }, 5000));
-    // The picture at that time is drawn: the preview no longer changes.
+    // The picture at that time is drawn (a busy machine may take a while to draw the first one: the
+    // red photo quarter shows through the frame) and the preview no longer changes.
     QTest::qWait(timeBound(500));
     QImage preview;
+    const auto pictureDrawn = [](const QImage& now) {
+        const QColor inRedQuarter = now.pixelColor(int(now.width() * 0.4), int(now.height() * 0.4));
+        return std::max({inRedQuarter.red(), inRedQuarter.green(), inRedQuarter.blue()}) -
+                   std::min({inRedQuarter.red(), inRedQuarter.green(), inRedQuarter.blue()}) >
+               40;
+    };
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QImage now = editor->containerView->grab().toImage();
-            const bool settled = now == preview;
+            const bool settled = now == preview && pictureDrawn(now);
             preview = now;
             QTest::qWait(timeBound(100));
             return settled;
