@@ -57,7 +57,7 @@ void HomeViewController::pickerDidFinishPicking(PhotoPickerViewController* picke
 }
 
 namespace {
-// The squares of one picking pass and the files they came from, appended together as loads complete.
+// The photos of one picking pass and the files they came from, appended together as loads complete.
 struct PickingPass {
     std::mutex mutex;
     QList<Image> photos;
@@ -82,11 +82,12 @@ void HomeViewController::loadPickedPhotos(std::vector<PickerResult> results) {
         group.enter();
         result.itemProvider->loadImage(
             [pass, group, path = pathOf(*result.itemProvider)](Result<Image> image) mutable {
-                Image square = image ? centredSquare(*image) : Image{};
+                // The whole photo with its faces: the render cuts the square that holds them.
+                Image photo = image ? *image : Image{};
                 {
                     std::lock_guard lock(pass->mutex);
-                    if (!square.isNull()) {
-                        pass->photos.append(square);
+                    if (!photo.isNull()) {
+                        pass->photos.append(photo);
                         pass->files.push_back({path, {}});
                     } else if (pass->firstError.isEmpty())
                         pass->firstError = image ? QString("unreadable picture") : image.error();

@@ -6,6 +6,7 @@
 #include "platform/media/transitions/Transitions.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 // The photo as a movie picture: upright, cut to `crop` (fractions of the upright photo; empty: the
@@ -15,12 +16,14 @@ QImage moviePicture(const Image& image, const QRectF& crop, int side) {
     // Whole bytes per pixel, colours in the pixels: then the cut can be read in place.
     if (photo.depth() < 8 || photo.colorCount() > 0) photo = photo.convertToFormat(QImage::Format_ARGB32);
     const int shorter = std::min(photo.width(), photo.height());
-    const QRect cut = crop.isEmpty() ? QRect((photo.width() - shorter) / 2, (photo.height() - shorter) / 2,
-                                             shorter, shorter)
-                                     : QRectF(crop.x() * photo.width(), crop.y() * photo.height(),
-                                              crop.width() * photo.width(), crop.height() * photo.height())
-                                           .toAlignedRect()
-                                           .intersected(photo.rect());
+    // A crop's edges at the nearest pixels (a square stays square).
+    const auto edge = [](double fraction, int length) { return int(std::lround(fraction * length)); };
+    const QRect cut =
+        crop.isEmpty()
+            ? QRect((photo.width() - shorter) / 2, (photo.height() - shorter) / 2, shorter, shorter)
+            : QRect(QPoint(edge(crop.left(), photo.width()), edge(crop.top(), photo.height())),
+                    QPoint(edge(crop.right(), photo.width()) - 1, edge(crop.bottom(), photo.height()) - 1))
+                  .intersected(photo.rect());
     if (cut.isEmpty()) return {};
     // The cut read in place (no copy of the photo): valid while `photo` lives.
     const qsizetype offset =
