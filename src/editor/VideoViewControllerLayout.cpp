@@ -199,6 +199,11 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
         panel->hide(); // every panel starts below the screen
     }
 
+    // The slideshow's switches under the transition strip.
+    QWidget* transitions = placed.front().first;
+    transitions->resize(width, transitions->height() + slideshowSwitchesHeight);
+    buildSlideshowSwitches(transitions, panelHeaderHeight + designs.front().bodyHeight);
+
     stickerCollection = horizontalCollection<StickerCell>(stickerCatView, "stickerCollection", "Stickers",
                                                           QRect(0, 60, width, 88));
 

@@ -1,11 +1,15 @@
 // The transition panel: a strip of the 41 transitions; a tap plays the slideshow
 // with that effect between every pair of photos (rendered unless it was before),
-// Done makes it the greeting's.
+// Done makes it the greeting's. Under the strip, the slideshow's switch ("Keep faces in the
+// picture") renders the slideshow again at once and is the greeting's as soon as it plays.
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
+
+#include <QCheckBox>
 
 void VideoViewController::buildTransitionStrip() {
     transScrollView = new ScrollStrip(transitionView);
@@ -53,4 +57,29 @@ void VideoViewController::transitionCancel() {
 void VideoViewController::transitionDone() {
     greeting.transition = int(currentSlideIndex);
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
+}
+
+void VideoViewController::buildSlideshowSwitches(QWidget* card, int top) {
+    auto* faces = new QCheckBox("Keep faces in the picture", card);
+    faces->setObjectName("keepFacesSwitch");
+    faces->setAccessibleName("Keep faces in the picture");
+    faces->setFont(Theme::uiFont(11, false));
+    faces->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
+    faces->setGeometry(16, top, card->width() - 32, slideshowSwitchesHeight - 6);
+    keepFacesSwitch = faces;
+    showSlideshowSwitches();
+    QObject::connect(faces, &QCheckBox::toggled, card, [this] { slideshowSwitchToggled(); });
+}
+
+void VideoViewController::showSlideshowSwitches() {
+    if (!keepFacesSwitch) return;
+    const QSignalBlocker quiet(keepFacesSwitch);
+    keepFacesSwitch->setChecked(greeting.keepFaces);
+}
+
+void VideoViewController::slideshowSwitchToggled() {
+    Greeting candidate = greeting;
+    candidate.transition = int(currentSlideIndex);
+    candidate.keepFaces = keepFacesSwitch->isChecked();
+    showSlideshow(candidate, false, "The movie could not be made");
 }
