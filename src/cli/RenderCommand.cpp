@@ -73,7 +73,7 @@ int cli::render(const QStringList& arguments) {
     CommandLine line(
         "render",
         "(PHOTO... | --project GREETING.json) -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] "
-        "[--crop faces|centre] [--filter N] [--glitter N] [--frame N] [--theme NAME] [--sticker "
+        "[--crop faces|centre] [--motion] [--filter N] [--glitter N] [--frame N] [--theme NAME] [--sticker "
         "NAME@X,Y[,ANGLE]]... "
         "[--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--save-project GREETING.json] [--json]",
         QString("Makes a greeting movie of 1 to %1 photos, as the editor does: each photo is cut to "
@@ -114,8 +114,11 @@ int cli::render(const QStringList& arguments) {
                                   "Where each photo's square lies: faces (holding the faces found in the "
                                   "photo, else its centre; the default) or centre.",
                                   "faces|centre", "faces");
+    const QCommandLineOption motion("motion",
+                                    "Moving pictures: each photo slowly zooms (in and out by turns) and "
+                                    "drifts toward its faces or its centre, through its transitions too.");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
-    line.parser.addOptions({output, project, saveProject, transition, song, crop, filter, json});
+    line.parser.addOptions({output, project, saveProject, transition, song, crop, motion, filter, json});
     const DecorationOptions decorationOptions(line.parser);
     const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
@@ -148,6 +151,7 @@ int cli::render(const QStringList& arguments) {
         if (square != "faces" && square != "centre")
             return fail("--crop: \"" + square + "\" is neither faces nor centre");
         greeting.keepFaces = square == "faces";
+        greeting.motion = line.parser.isSet(motion);
         if (const Done chosen = chooseSong(line.parser.value(song), greeting); !chosen)
             return fail(chosen.error());
         if (line.parser.isSet(filter)) {

@@ -1,4 +1,4 @@
-// render --crop faces|centre: a tall photo whose face is at its top keeps the face in the
+// render --crop faces|centre and --motion: a tall photo whose face is at its top keeps the face in the
 // square by default, and shows its centre with --crop centre; the choice goes into the project.
 #include "CliRunner.h"
 #include "FacePhotos.h"
@@ -67,4 +67,21 @@ TEST_F(RenderCrop, TheChoiceIsWrittenIntoTheProjectAndABadOneRefused) {
     const auto bad = runCli({"render", path, "--crop", "middle", "-o", dir.filePath("x.mp4")});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.err.contains("--crop")) << bad.err.toStdString();
+}
+
+// render --motion: the held picture moves (it zooms in), and the project says so.
+TEST_F(RenderCrop, MotionMovesTheHeldPictureAndIsWrittenIntoTheProject) {
+    const QString movie = dir.filePath("moving.mp4"), project = dir.filePath("moving.json");
+    const auto run =
+        runCli({"render", path, path, "--song", "none", "--motion", "-o", movie, "--save-project", project});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    AssetImageGenerator generator(UrlAsset::assetWithURL(Url::fileURLWithPath(movie)));
+    generator.requestedTimeToleranceBefore = generator.requestedTimeToleranceAfter = MediaTime::zero();
+    const Result<QImage> early = generator.copyImageAtTime(MediaTime::fromSeconds(0.1, 600));
+    const Result<QImage> late = generator.copyImageAtTime(MediaTime::fromSeconds(1.9, 600));
+    ASSERT_TRUE(early && late);
+    EXPECT_GT(difference(*early, *late), 3.0) << "the held picture moved";
+    QFile file(project);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\"motion\": true"));
 }
