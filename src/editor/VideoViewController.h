@@ -79,6 +79,7 @@ class VideoViewController : public ViewController,
     QPointer<ScrollStrip> transScrollView;
     qint64 transScrollViewCount = 0;
     QPointer<QAbstractButton> keepFacesSwitch; // under the transition strip: the square keeps the faces
+    QPointer<QAbstractButton> motionSwitch;    // beside it: the pictures move
     static constexpr int slideshowSwitchesHeight = 36;
     QPointer<QWidget> frameView;
     LayoutConstraint frameViewBottomConstraint{framePanelHidden};

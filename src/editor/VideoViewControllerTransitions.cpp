@@ -1,7 +1,7 @@
 // The transition panel: a strip of the 41 transitions; a tap plays the slideshow
 // with that effect between every pair of photos (rendered unless it was before),
-// Done makes it the greeting's. Under the strip, the slideshow's switch ("Keep faces in the
-// picture") renders the slideshow again at once and is the greeting's as soon as it plays.
+// Done makes it the greeting's. Under the strip, the slideshow's switches ("Keep faces in the
+// picture", "Motion") render the slideshow again at once and are the greeting's as soon as it plays.
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -60,26 +60,37 @@ void VideoViewController::transitionDone() {
 }
 
 void VideoViewController::buildSlideshowSwitches(QWidget* card, int top) {
-    auto* faces = new QCheckBox("Keep faces in the picture", card);
-    faces->setObjectName("keepFacesSwitch");
-    faces->setAccessibleName("Keep faces in the picture");
-    faces->setFont(Theme::uiFont(11, false));
-    faces->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
-    faces->setGeometry(16, top, card->width() - 32, slideshowSwitchesHeight - 6);
-    keepFacesSwitch = faces;
+    const auto make = [&](const QString& name, const char* objectName, int x, int width) {
+        auto* box = new QCheckBox(name, card);
+        box->setObjectName(objectName);
+        box->setAccessibleName(name);
+        box->setFont(Theme::uiFont(11, false));
+        box->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
+        box->setGeometry(x, top, width, slideshowSwitchesHeight - 6);
+        QObject::connect(box, &QCheckBox::toggled, card, [this] { slideshowSwitchToggled(); });
+        return box;
+    };
+    const int half = card->width() / 2;
+    keepFacesSwitch = make("Keep faces in the picture", "keepFacesSwitch", 16, half + 24);
+    motionSwitch = make("Motion", "motionSwitch", half + 48, half - 64);
     showSlideshowSwitches();
-    QObject::connect(faces, &QCheckBox::toggled, card, [this] { slideshowSwitchToggled(); });
 }
 
 void VideoViewController::showSlideshowSwitches() {
-    if (!keepFacesSwitch) return;
-    const QSignalBlocker quiet(keepFacesSwitch);
-    keepFacesSwitch->setChecked(greeting.keepFaces);
+    if (keepFacesSwitch) {
+        const QSignalBlocker quiet(keepFacesSwitch);
+        keepFacesSwitch->setChecked(greeting.keepFaces);
+    }
+    if (motionSwitch) {
+        const QSignalBlocker quiet(motionSwitch);
+        motionSwitch->setChecked(greeting.motion);
+    }
 }
 
 void VideoViewController::slideshowSwitchToggled() {
     Greeting candidate = greeting;
     candidate.transition = int(currentSlideIndex);
-    candidate.keepFaces = keepFacesSwitch->isChecked();
+    if (keepFacesSwitch) candidate.keepFaces = keepFacesSwitch->isChecked();
+    if (motionSwitch) candidate.motion = motionSwitch->isChecked();
     showSlideshow(candidate, false, "The movie could not be made");
 }

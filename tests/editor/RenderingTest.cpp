@@ -418,3 +418,39 @@ TEST_F(EditorRendering, TheKeepFacesSwitchRendersTheCentredSquaresAndKeepsBothMo
     EXPECT_EQ(editor->videoURL, withFaces);
     EXPECT_TRUE(editor->greeting.keepFaces);
 }
+
+// The "Motion" switch beside it: off by default; on, the slideshow is rendered with moving pictures
+// (the held picture changes from frame to frame) and the greeting keeps it.
+TEST_F(EditorRendering, TheMotionSwitchRendersMovingPictures) {
+    QImage striped(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            striped.setPixel(x, y, (x / 20 + y / 20) % 2 ? qRgb(240, 240, 240) : qRgb(20, 20, 20));
+    const Image photo{striped, QImageIOHandler::TransformationNone, striped.size()};
+    auto editor = openEditor({photo, photo});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_NE(editor->motionSwitch, nullptr);
+    EXPECT_EQ(editor->motionSwitch->accessibleName(), "Motion");
+    EXPECT_FALSE(editor->motionSwitch->isChecked());
+    const auto change = [](const Url& movie) {
+        const QImage a = frameAt(movie, 0.2).scaled(64, 64), b = frameAt(movie, 1.8).scaled(64, 64);
+        double sum = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        return sum / (64 * 64);
+    };
+    EXPECT_LT(change(editor->videoURL), 3) << "still pictures";
+
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    QTest::qWait(600); // the panel slides in for the shot
+    QDir().mkpath("/tmp/wishreel-shots");
+    window->grab().toImage().save("/tmp/wishreel-shots/transitions-switches.png");
+    auto before = editor->player->currentItem();
+    editor->motionSwitch->click();
+    EXPECT_TRUE(ProgressHud::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
+    EXPECT_TRUE(editor->greeting.motion);
+    EXPECT_TRUE(editor->greeting.keepFaces);
+    EXPECT_GT(change(editor->videoURL), 10) << "the held picture moves";
+}
