@@ -10,6 +10,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     libmpv-dev
     qt6-image-formats-plugins libheif-dev libwebp-dev libjpeg-dev libfreetype-dev
+    libopencv-objdetect-dev opencv-data
     libfluidsynth-dev musescore-general-soundfont-small
     librsvg2-dev
     python3-fonttools python3-brotli

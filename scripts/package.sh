@@ -36,8 +36,8 @@ printf 'Source: wishreel\n\nPackage: wishreel\nArchitecture: any\n' >"$work/debi
 libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/wishreel" -e"$stage/usr/bin/wishreel-cli" |
     sed -n 's/^shlibs:Depends=//p')
 # Loaded at run time, so invisible to dpkg-shlibdeps: the WebP and TIFF readers
-# of the photo picker.
-depends="$libraries, qt6-image-formats-plugins"
+# of the photo picker, and the face detector's cascade.
+depends="$libraries, qt6-image-formats-plugins, opencv-data"
 
 cat >"$stage/DEBIAN/control" <<CONTROL
 Package: wishreel

@@ -109,11 +109,11 @@ void HomeViewController::pickerDidFinishPicking(PhotoPickerViewController* picke
 }
 
 namespace {
-// The squares of one loading pass, each in its photo's place, filled as loads complete.
+// The photos of one loading pass, each in its place, filled as loads complete.
 struct LoadingPass {
     std::mutex mutex;
-    std::vector<Image> squares; // null: not loaded
-    QStringList failed;         // the files that could not be opened, with why
+    std::vector<Image> photos; // null: not loaded
+    QStringList failed;        // the files that could not be opened, with why
     QString firstError;
 };
 
@@ -137,16 +137,16 @@ void HomeViewController::openEditor(std::vector<std::shared_ptr<ItemProvider>> p
                                     QStringList gone) {
     ProgressHud::show("Please wait..");
     auto pass = std::make_shared<LoadingPass>();
-    pass->squares.resize(photos.size());
+    pass->photos.resize(photos.size());
     dispatch::Group group;
     for (size_t i = 0; i < photos.size(); ++i) {
         group.enter();
         photos[i]->loadImage([pass, group, i, path = pathOf(*photos[i])](Result<Image> image) mutable {
-            Image square = image ? centredSquare(*image) : Image{};
             {
                 std::lock_guard lock(pass->mutex);
-                if (!square.isNull())
-                    pass->squares[i] = square;
+                // The whole photo with its faces: the render cuts the square that holds them.
+                if (image && !image->isNull())
+                    pass->photos[i] = *image;
                 else {
                     const QString error = image ? QString("unreadable picture") : image.error();
                     if (pass->firstError.isEmpty()) pass->firstError = error;
@@ -167,7 +167,7 @@ void HomeViewController::openEditor(std::vector<std::shared_ptr<ItemProvider>> p
             ProgressHud::dismiss();
             auto self = std::static_pointer_cast<HomeViewController>(weakSelf.lock());
             if (!self) return;
-            QList<Image> squares;
+            QList<Image> loaded;
             QStringList failed;
             QString firstError;
             // A greeting continued names every photo it lost; a new pick goes on with those that loaded.
@@ -175,19 +175,19 @@ void HomeViewController::openEditor(std::vector<std::shared_ptr<ItemProvider>> p
             greeting.photos.clear();
             {
                 std::lock_guard lock(pass->mutex);
-                for (size_t i = 0; i < pass->squares.size(); ++i) {
-                    if (pass->squares[i].isNull()) continue;
-                    squares.append(pass->squares[i]);
+                for (size_t i = 0; i < pass->photos.size(); ++i) {
+                    if (pass->photos[i].isNull()) continue;
+                    loaded.append(pass->photos[i]);
                     greeting.photos.push_back(files[i]);
                 }
                 failed = pass->failed;
                 firstError = pass->firstError;
             }
-            if (squares.isEmpty()) {
+            if (loaded.isEmpty()) {
                 // Never open an editor without photos.
                 Log::line("No photo could be opened: " + failed.join("; "));
-                auto alert = Alert::alertWithTitle("Message !",
-                                                   "None of the picked photos could be opened.\n" + firstError);
+                auto alert = Alert::alertWithTitle(
+                    "Message !", "None of the picked photos could be opened.\n" + firstError);
                 alert->addAction({"OK", Alert::Style::Cancel, {}});
                 self->presentViewController(alert, true);
                 return;
@@ -196,7 +196,7 @@ void HomeViewController::openEditor(std::vector<std::shared_ptr<ItemProvider>> p
             editor->modalPresentationStyle = ModalPresentationCurrentContext;
             editor->btnTag = self->btnTag;
             editor->isFirst = true;
-            editor->imgArray = squares;
+            editor->imgArray = loaded;
             editor->greeting = std::move(greeting);
             if (auto* nav = self->navigationController()) nav->pushViewController(editor, true);
             const QStringList missing = continued ? gone + failed : gone;

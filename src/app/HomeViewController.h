@@ -35,7 +35,6 @@ class HomeViewController : public ViewController {
     void checkUnfinishedGreeting();
 
   public:
-
     // A new slideshow: asks first when it would replace an unfinished greeting.
     void slideShowBtn();
     void trimBtn();

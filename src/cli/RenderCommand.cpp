@@ -47,7 +47,8 @@ Done chooseSong(const QString& song, Greeting& greeting) {
     return {};
 }
 
-// The greeting's photos loaded: only their centred squares when none is cut otherwise.
+// The greeting's photos loaded: only their centred squares when nothing else of them is shown;
+// else whole, with their faces found when the square is to keep them.
 Result<QList<Image>> loadPhotos(const Greeting& greeting) {
     QStringList paths;
     bool cropped = false;
@@ -55,6 +56,7 @@ Result<QList<Image>> loadPhotos(const Greeting& greeting) {
         paths << photo.path;
         cropped = cropped || !photo.crop.isEmpty();
     }
+    if (greeting.keepFaces) return PhotoLoader::loadWithFaces(paths);
     if (!cropped) return PhotoLoader::loadSquares(paths);
     QList<Image> photos;
     for (const QString& path : paths) {
@@ -71,10 +73,12 @@ int cli::render(const QStringList& arguments) {
     CommandLine line(
         "render",
         "(PHOTO... | --project GREETING.json) -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] "
-        "[--filter N] [--glitter N] [--frame N] [--theme NAME] [--sticker NAME@X,Y[,ANGLE]]... "
+        "[--crop faces|centre] [--motion] [--filter N] [--glitter N] [--frame N] [--theme NAME] [--sticker "
+        "NAME@X,Y[,ANGLE]]... "
         "[--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--save-project GREETING.json] [--json]",
         QString("Makes a greeting movie of 1 to %1 photos, as the editor does: each photo is cut to "
-                "its centred square and holds for %2 s, each transition takes %3 s, in a %4 x %4 "
+                "a square (holding its faces, or its centred one) and holds for %2 s, each transition takes "
+                "%3 s, in a %4 x %4 "
                 "movie at %5 frames per second, decorated in the same pass. A project file holds "
                 "the whole greeting.")
             .arg(Greeting::maxPhotos)
@@ -106,8 +110,15 @@ int cli::render(const QStringList& arguments) {
         "filter",
         QString("Recolours the movie through a colour look, 1-%1 as in the editor's strip.").arg(lookCount),
         "N");
+    const QCommandLineOption crop("crop",
+                                  "Where each photo's square lies: faces (holding the faces found in the "
+                                  "photo, else its centre; the default) or centre.",
+                                  "faces|centre", "faces");
+    const QCommandLineOption motion("motion",
+                                    "Moving pictures: each photo slowly zooms (in and out by turns) and "
+                                    "drifts toward its faces or its centre, through its transitions too.");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
-    line.parser.addOptions({output, project, saveProject, transition, song, filter, json});
+    line.parser.addOptions({output, project, saveProject, transition, song, crop, motion, filter, json});
     const DecorationOptions decorationOptions(line.parser);
     const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
@@ -136,6 +147,11 @@ int cli::render(const QStringList& arguments) {
                             .arg(line.parser.value(transition))
                             .arg(transitions::kCatalogueSize - 1));
         greeting.transition = *effect;
+        const QString square = line.parser.value(crop);
+        if (square != "faces" && square != "centre")
+            return fail("--crop: \"" + square + "\" is neither faces nor centre");
+        greeting.keepFaces = square == "faces";
+        greeting.motion = line.parser.isSet(motion);
         if (const Done chosen = chooseSong(line.parser.value(song), greeting); !chosen)
             return fail(chosen.error());
         if (line.parser.isSet(filter)) {

@@ -33,11 +33,11 @@ class MusicCatViewController : public ViewController, public TableViewDataSource
     // 0 shows the song panel; panelHidden keeps it below the screen.
     static constexpr double panelHidden = -900;
     LayoutConstraint musicViewBottomConstraint{panelHidden};
-    QStringList musicArray;         // the songs on show
-    QString selectedSong;           // the song last tapped in a list
-    std::shared_ptr<Player> player; // the preview
+    QStringList musicArray;          // the songs on show
+    QString selectedSong;            // the song last tapped in a list
+    std::shared_ptr<Player> player;  // the preview
     CoveredPlayback coveredPlayback; // paused under the song picker
-    QString topText;                // the category on show
+    QString topText;                 // the category on show
     QPointer<QLabel> topLabel;
     // The screen that presented this one.
     std::weak_ptr<MyDataSendingDelegateProtocol> delegate;

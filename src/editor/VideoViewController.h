@@ -81,6 +81,9 @@ class VideoViewController : public ViewController,
     LayoutConstraint transitionViewBottomConstraint{transitionPanelHidden};
     QPointer<ScrollStrip> transScrollView;
     qint64 transScrollViewCount = 0;
+    QPointer<QAbstractButton> keepFacesSwitch; // under the transition strip: the square keeps the faces
+    QPointer<QAbstractButton> motionSwitch;    // beside it: the pictures move
+    static constexpr int slideshowSwitchesHeight = 36;
     QPointer<QWidget> frameView;
     LayoutConstraint frameViewBottomConstraint{framePanelHidden};
     qint64 frameScrollViewCount = 0;
@@ -226,13 +229,14 @@ class VideoViewController : public ViewController,
     void finishRender(const Greeting& candidate, const Url& movie, const MediaJob& job, bool first,
                       const QString& failureTitle);
     void adoptSlideshow(const Greeting& candidate, const Url& movie, bool first);
-    // What tells the slideshow movies apart: transition and song.
-    using SlideshowKey = std::tuple<int, QString, QString>;
+    // What tells the slideshow movies apart: transition, the squares (faces kept), motion and song.
+    using SlideshowKey = std::tuple<int, bool, bool, QString, QString>;
     static SlideshowKey slideshowKey(const Greeting& greeting);
     // The slideshow movie already made for `greeting`; empty when there is none.
     Url knownSlideshowMovie(const Greeting& greeting) const;
-    // A kept slideshow movie with this transition, whatever its song: its pictures serve any song.
-    Url keptPicturesOfTransition(int transition) const;
+    // A kept slideshow movie of the same pictures (transition, squares, motion), whatever its song:
+    // its pictures serve any song.
+    Url keptPicturesOf(const Greeting& slideshow) const;
     std::map<SlideshowKey, Url> slideshowMovies;     // every slideshow movie rendered, kept for going back
     std::unique_ptr<GreetingRender> slideshowRender; // the last slideshow render
     // Makes `movie` the current movie and plays it (in a new player for the first render).
@@ -309,6 +313,12 @@ class VideoViewController : public ViewController,
     void transButtonTapped(QAbstractButton* sender);
     void transitionCancel();
     void transitionDone();
+    // The slideshow's switches under the transition strip, from `top` of the transitions' card. A
+    // toggle writes its field into the greeting once its slideshow plays, rendered as a transition
+    // change is; a failed or cancelled render shows the greeting's own choice again.
+    void buildSlideshowSwitches(QWidget* card, int top);
+    void slideshowSwitchToggled();
+    void showSlideshowSwitches();
     void frameCloseBtn();
     void frameCancelBtn();
     void themeDone();

@@ -14,8 +14,8 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
-#include <QShortcut>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextEdit>
 #include <vector>
 
@@ -126,7 +126,8 @@ void VideoViewController::loadView() {
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(0);
     undoBtn = historyButton(actions, "undoBtn", "↶", "Undo", QKeySequence("Ctrl+Z"), [this] { undo(); });
-    redoBtn = historyButton(actions, "redoBtn", "↷", "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { redo(); });
+    redoBtn =
+        historyButton(actions, "redoBtn", "↷", "Redo", QKeySequence("Ctrl+Shift+Z"), [this] { redo(); });
     actionRow->addWidget(undoBtn);
     actionRow->addWidget(redoBtn);
     actionRow->addWidget(done);
@@ -228,6 +229,11 @@ std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWi
         placed.push_back({panel, outlets[i].second});
         panel->hide(); // every panel starts below the screen
     }
+
+    // The slideshow's switches under the transition strip.
+    QWidget* transitions = placed.front().first;
+    transitions->resize(width, transitions->height() + slideshowSwitchesHeight);
+    buildSlideshowSwitches(transitions, panelHeaderHeight + designs.front().bodyHeight);
 
     stickerCollection = horizontalCollection<StickerCell>(stickerCatView, "stickerCollection", "Stickers",
                                                           QRect(0, 60, width, 88));

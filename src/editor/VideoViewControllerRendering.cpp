@@ -1,6 +1,6 @@
 // The editor's slideshow rendering: the greeting's slideshow → GreetingRender → preview player.
-// Every slideshow movie made is kept by its transition and song, so going back to one plays it again,
-// and a song change lays the new song under the pictures of a kept movie instead of rendering them.
+// Every slideshow movie made is kept by its transition, squares, motion and song, so going back to one plays
+// it again, and a song change lays the new song under the pictures of a kept movie instead of rendering them.
 #include "VideoViewController.h"
 
 #include "greeting/GreetingRender.h"
@@ -29,7 +29,7 @@ Url VideoViewController::newMovieURL() {
 }
 
 VideoViewController::SlideshowKey VideoViewController::slideshowKey(const Greeting& greeting) {
-    return {greeting.transition, greeting.song, greeting.songFile};
+    return {greeting.transition, greeting.keepFaces, greeting.motion, greeting.song, greeting.songFile};
 }
 
 Url VideoViewController::knownSlideshowMovie(const Greeting& greeting) const {
@@ -38,9 +38,12 @@ Url VideoViewController::knownSlideshowMovie(const Greeting& greeting) const {
     return known->second;
 }
 
-Url VideoViewController::keptPicturesOfTransition(int transition) const {
+Url VideoViewController::keptPicturesOf(const Greeting& slideshow) const {
+    const SlideshowKey wanted = slideshowKey(slideshow);
     for (const auto& [key, movie] : slideshowMovies)
-        if (std::get<0>(key) == transition && QFile::exists(movie.path())) return movie;
+        if (std::get<0>(key) == std::get<0>(wanted) && std::get<1>(key) == std::get<1>(wanted) &&
+            std::get<2>(key) == std::get<2>(wanted) && QFile::exists(movie.path()))
+            return movie;
     return {};
 }
 
@@ -76,7 +79,7 @@ void VideoViewController::showSlideshow(const Greeting& candidate, bool first, c
             self->finishRender(slideshow, movie, job, first, failureTitle);
     };
     // Another song under pictures already made: they are copied, not rendered again.
-    const Url pictures = first ? Url() : keptPicturesOfTransition(slideshow.transition);
+    const Url pictures = first ? Url() : keptPicturesOf(slideshow);
     const Done started = pictures.isEmpty()
                              ? slideshowRender->start(slideshow, imgArray, std::move(finished))
                              : slideshowRender->startSongChange(pictures, slideshow, std::move(finished));
@@ -103,6 +106,7 @@ void VideoViewController::finishRender(const Greeting& candidate, const Url& mov
         if (job.status() == MediaJob::Status::Failed) alertUser(failureTitle, job.error());
         // Back to watching the movie before.
         if (player) showPlayback(true);
+        showSlideshowSwitches();
         return;
     }
     slideshowMovies[slideshowKey(candidate)] = movie;
@@ -114,7 +118,10 @@ void VideoViewController::adoptSlideshow(const Greeting& candidate, const Url& m
     Greeting changed = greeting;
     changed.song = candidate.song;
     changed.songFile = candidate.songFile;
+    changed.keepFaces = candidate.keepFaces;
+    changed.motion = candidate.motion;
     commit(changed);
+    showSlideshowSwitches();
     playMovie(movie, first);
 }
 

@@ -1,11 +1,15 @@
 // The transition panel: a strip of the 41 transitions; a tap plays the slideshow
 // with that effect between every pair of photos (rendered unless it was before),
-// Done makes it the greeting's.
+// Done makes it the greeting's. Under the strip, the slideshow's switches ("Keep faces in the
+// picture", "Motion") render the slideshow again at once and are the greeting's as soon as it plays.
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/Theme.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
+
+#include <QCheckBox>
 
 void VideoViewController::buildTransitionStrip() {
     transScrollView = new ScrollStrip(transitionView);
@@ -55,4 +59,40 @@ void VideoViewController::transitionDone() {
     changed.transition = int(currentSlideIndex);
     commit(changed);
     closePanel(transitionViewBottomConstraint, transitionPanelHidden);
+}
+
+void VideoViewController::buildSlideshowSwitches(QWidget* card, int top) {
+    const auto make = [&](const QString& name, const char* objectName, int x, int width) {
+        auto* box = new QCheckBox(name, card);
+        box->setObjectName(objectName);
+        box->setAccessibleName(name);
+        box->setFont(Theme::uiFont(11, false));
+        box->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
+        box->setGeometry(x, top, width, slideshowSwitchesHeight - 6);
+        QObject::connect(box, &QCheckBox::toggled, card, [this] { slideshowSwitchToggled(); });
+        return box;
+    };
+    const int half = card->width() / 2;
+    keepFacesSwitch = make("Keep faces in the picture", "keepFacesSwitch", 16, half + 24);
+    motionSwitch = make("Motion", "motionSwitch", half + 48, half - 64);
+    showSlideshowSwitches();
+}
+
+void VideoViewController::showSlideshowSwitches() {
+    if (keepFacesSwitch) {
+        const QSignalBlocker quiet(keepFacesSwitch);
+        keepFacesSwitch->setChecked(greeting.keepFaces);
+    }
+    if (motionSwitch) {
+        const QSignalBlocker quiet(motionSwitch);
+        motionSwitch->setChecked(greeting.motion);
+    }
+}
+
+void VideoViewController::slideshowSwitchToggled() {
+    Greeting candidate = greeting;
+    candidate.transition = int(currentSlideIndex);
+    if (keepFacesSwitch) candidate.keepFaces = keepFacesSwitch->isChecked();
+    if (motionSwitch) candidate.motion = motionSwitch->isChecked();
+    showSlideshow(candidate, false, "The movie could not be made");
 }

@@ -18,7 +18,8 @@ struct Greeting {
     struct Photo {
         QString path;
         // The part of the upright photo shown, in fractions of its width and height;
-        // empty: the centred square.
+        // empty: the square that keepFaces chooses (the one holding the photo's faces, or the
+        // centred square).
         QRectF crop;
         bool operator==(const Photo&) const = default;
     };
@@ -68,6 +69,10 @@ struct Greeting {
     // Photos in the order they are shown (1 to maxPhotos).
     std::vector<Photo> photos;
     int transition = 8; // index into the transition catalogue
+    // The square of a photo without a crop holds the faces found in it (else its centre).
+    bool keepFaces = true;
+    // During its hold each picture slowly zooms and drifts toward its faces (or its centre).
+    bool motion = false;
     // The song: a name of the song catalogue, or a sound file; both empty: silent.
     QString song = "Ravello Happy Birthday";
     QString songFile;
@@ -93,9 +98,10 @@ struct Greeting {
         plain.captions.clear();
         return plain;
     }
-    // True when the slideshow itself (photos, transition, song) differs; decorations aside.
+    // True when the slideshow itself (photos, their squares and motion, transition, song) is the
+    // same; decorations aside.
     bool sameSlideshow(const Greeting& other) const {
-        return photos == other.photos && transition == other.transition && song == other.song &&
-               songFile == other.songFile;
+        return photos == other.photos && transition == other.transition && keepFaces == other.keepFaces &&
+               motion == other.motion && song == other.song && songFile == other.songFile;
     }
 };

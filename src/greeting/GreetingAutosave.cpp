@@ -92,8 +92,8 @@ Result<Restored> restore() {
     const QByteArray json = withoutVanishedFiles(file.readAll(), base, restored.vanished, photosLeft);
     file.close();
     if (!photosLeft)
-        return failure(unrestorable("none of its photos are there any more (" +
-                                    restored.vanished.join(", ") + ")"));
+        return failure(
+            unrestorable("none of its photos are there any more (" + restored.vanished.join(", ") + ")"));
     Result<Greeting> greeting = GreetingFile::fromJson(json, base);
     if (!greeting) return failure(unrestorable(greeting.error()));
     restored.greeting = std::move(*greeting);

@@ -237,6 +237,8 @@ Node document(const Greeting& g) {
         {"version", formatVersion},
         {"photos", std::move(photos)},
         {"transition", g.transition},
+        {"keepFaces", g.keepFaces},
+        {"motion", g.motion},
         {"song", std::move(song)},
         {"frame", nameOrNull(g.frame)},
         {"theme", nameOrNull(g.theme)},
@@ -335,8 +337,8 @@ class Reader : public Fallible {
                 QString("version: %1 is not a version this Wishreel reads (%2)").arg(v).arg(formatVersion));
 
         if (!onlyKnown(o, "",
-                       {"format", "version", "photos", "transition", "song", "frame", "theme", "look",
-                        "glitter", "stickers", "captions"}))
+                       {"format", "version", "photos", "transition", "keepFaces", "motion", "song", "frame",
+                        "theme", "look", "glitter", "stickers", "captions"}))
             return failure(error());
 
         const QJsonArray photos = array(required(o, "", "photos"), "photos");
@@ -351,6 +353,9 @@ class Reader : public Fallible {
             const int index = integer(transition, "transition", {0, double(transitions::kCatalogueSize - 1)});
             g.transition = index;
         }
+        // Written since the square keeps faces and pictures may move; older files leave them out.
+        if (o.contains("keepFaces")) g.keepFaces = boolean(o.value("keepFaces"), "keepFaces");
+        if (o.contains("motion")) g.motion = boolean(o.value("motion"), "motion");
         readSong(required(o, "", "song"), g);
 
         const Names& names = catalogueNames();

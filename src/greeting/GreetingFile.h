@@ -4,7 +4,7 @@
 //   {
 //     "format": "wishreel-greeting", "version": 1,
 //     "photos": [{"path": "/home/me/a.jpg", "crop": [0.1, 0, 0.8, 1]}, {"path": "b.jpg", "crop": null}],
-//     "transition": 8,
+//     "transition": 8, "keepFaces": true, "motion": false,
 //     "song": {"name": "Ravello Happy Birthday"},       (or {"file": "/music/x.mp3"}, or null: silent)
 //     "frame": "frame3", "theme": "Rain", "look": "BD7", "glitter": null,
 //     "stickers": [{"name": "Bday4", "centre": [0.3, 0.7], "angle": 15, "flipped": false,
@@ -18,7 +18,8 @@
 // field is checked (type, range, catalogue name, that a photo or song file exists) and
 // the first problem is the error, naming the field ("photos[2].path: no such file
 // \"/x/y.jpg\""). Only these fields may be left out, each meaning the obvious: a photo's
-// "crop" (the centred square), a sticker's or caption's "angle" (0), "flipped" (false)
+// "crop" (the square the greeting's "keepFaces" chooses), "keepFaces" (true) and "motion"
+// (false), a sticker's or caption's "angle" (0), "flipped" (false)
 // and "order" (0), and the decorations "frame", "theme", "look", "glitter" (none),
 // "stickers" and "captions" (none). A field the format does not know is an error too.
 //

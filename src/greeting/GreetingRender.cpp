@@ -1,6 +1,7 @@
 #include "GreetingRender.h"
 
 #include "GreetingOverlay.h"
+#include "platform/faces/FaceSquare.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/media/AudioExport.h"
 #include "platform/media/GifAnimation.h"
@@ -39,10 +40,36 @@ Result<KeyframeAnimation> themeNamed(const QString& name) {
     return std::move(*animation);
 }
 
+QSizeF uprightSize(const Image& photo) {
+    const QSizeF stored = photo.bitmap.size();
+    return photo.orientation & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
+} // namespace
+
+QRectF GreetingRender::shownPart(const Greeting& greeting, size_t index, const Image& photo) {
+    const QRectF own = index < greeting.photos.size() ? greeting.photos[index].crop : QRectF();
+    if (!own.isEmpty() || !greeting.keepFaces || !photo.faces) return own;
+    return FaceSquare::place(uprightSize(photo), *photo.faces);
+}
+
+QPointF GreetingRender::focus(const Greeting& greeting, size_t index, const Image& photo) {
+    const QRectF own = index < greeting.photos.size() ? greeting.photos[index].crop : QRectF();
+    if (!own.isEmpty()) return own.center();
+    if (greeting.keepFaces && photo.faces) return FaceSquare::focus(uprightSize(photo), *photo.faces);
+    return {0.5, 0.5};
+}
+
+namespace {
+
 // Reads what the greeting's decorations need and makes them ready for the render.
 Done prepare(const Greeting& greeting, SlideshowRender& render) {
-    for (const Greeting::Photo& photo : greeting.photos)
-        render.crops.push_back(photo.crop);
+    for (qsizetype i = 0; i < render.photos.size(); ++i)
+        render.crops.push_back(GreetingRender::shownPart(greeting, size_t(i), render.photos[i]));
+    render.motion = greeting.motion;
+    if (greeting.motion)
+        for (qsizetype i = 0; i < render.photos.size(); ++i)
+            render.focuses.push_back(GreetingRender::focus(greeting, size_t(i), render.photos[i]));
     if (!greeting.hasDecorations()) return {};
     if (!greeting.look.isEmpty()) {
         Result<LookupFilter> look = lookNamed(greeting.look);

@@ -39,6 +39,14 @@ class GreetingRender {
     MediaJob* job() const { return songJob_ ? songJob_.get() : maker_.job(); }
     const Url& outputURL() const { return maker_.outputURL(); }
 
+    // The part of the greeting's photo at `index` (loaded as `photo`) the movie shows, in fractions
+    // of the upright photo: its own crop; else, with keepFaces, the square holding the faces found
+    // in it; else empty (the centred square).
+    static QRectF shownPart(const Greeting& greeting, size_t index, const Image& photo);
+    // Where that photo's picture drifts with motion, in fractions of the upright photo: the centre
+    // of its own crop; else, with keepFaces, of the faces its square holds; else the centre.
+    static QPointF focus(const Greeting& greeting, size_t index, const Image& photo);
+
     // The song's file: the catalogue song's in the bundle, or the user's own; empty when silent.
     static Result<Url> songUrl(const Greeting& greeting);
 

@@ -48,18 +48,22 @@ struct App {
         window->show();
     }
     VideoViewController* editor() const {
-        return nav->viewControllers().size() == 2 ? dynamic_cast<VideoViewController*>(nav->topViewController())
-                                                  : nullptr;
+        return nav->viewControllers().size() == 2
+                   ? dynamic_cast<VideoViewController*>(nav->topViewController())
+                   : nullptr;
     }
     // Waits for the editor, its first movie and its overlay.
     VideoViewController* editorReady() const {
-        if (!QTest::qWaitFor([&] { return editor() && editor()->player && !ProgressHud::isVisible(); }, 120000))
+        if (!QTest::qWaitFor([&] { return editor() && editor()->player && !ProgressHud::isVisible(); },
+                             120000))
             return nullptr;
         if (!QTest::qWaitFor([&] { return editor()->overlayView != nullptr; }, 5000)) return nullptr;
         QTest::qWait(400); // the push slides in
         return editor();
     }
-    QAbstractButton* button(const char* name) const { return editor()->view()->findChild<QAbstractButton*>(name); }
+    QAbstractButton* button(const char* name) const {
+        return editor()->view()->findChild<QAbstractButton*>(name);
+    }
     ThumbnailButton* item(const char* strip, int index) const {
         for (QWidget* w : editor()->view()->findChild<ScrollStrip*>(strip)->subviews())
             if (auto* b = dynamic_cast<ThumbnailButton*>(w); b && ViewTags::tag(b) == index) return b;
@@ -68,7 +72,9 @@ struct App {
     void openMenu(int item) const {
         static_cast<MainBtnsCell*>(editor()->mainCollection->cellForItem(item))->click();
     }
-    Alert* alertOver(ViewController& screen) const { return dynamic_cast<Alert*>(screen.presentedViewController()); }
+    Alert* alertOver(ViewController& screen) const {
+        return dynamic_cast<Alert*>(screen.presentedViewController());
+    }
 
     HomeViewController* home = nullptr;
     std::shared_ptr<NavigationController> nav;

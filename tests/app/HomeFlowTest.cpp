@@ -80,12 +80,13 @@ TEST_F(HomeFlow, LoadsInParallelKeepsTheChosenOrderAndWaitsASecond) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return editor() != nullptr; }, 2000));
     VideoViewController* e = editor();
     ASSERT_EQ(e->imgArray.size(), 3);
-    // In the order they were chosen (the slow first one first), each cut to its centred square.
+    // In the order they were chosen (the slow first one first), each whole (the render cuts the square
+    // that keeps its faces).
     EXPECT_EQ(centre(e->imgArray[0]), QColor(Qt::red).rgb());
     EXPECT_EQ(centre(e->imgArray[1]), QColor(Qt::green).rgb());
     EXPECT_EQ(centre(e->imgArray[2]), QColor(Qt::blue).rgb());
-    for (const Image& img : e->imgArray)
-        EXPECT_EQ(img.pixelSize.width(), img.pixelSize.height());
+    EXPECT_EQ(e->imgArray[1].pixelSize, QSize(300, 400));
+    EXPECT_EQ(e->imgArray[2].pixelSize, QSize(256, 256));
     EXPECT_EQ(e->btnTag, 1);
     EXPECT_EQ(e->isFirst, std::optional<bool>(true));
     EXPECT_EQ(e->modalPresentationStyle, 3);

@@ -50,7 +50,9 @@ class EditorHistoryTest : public EditorOnScreen {
         }
     }
 
-    void openMenu(int item) const { static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(item))->click(); }
+    void openMenu(int item) const {
+        static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(item))->click();
+    }
     // The strip's item `index`, once the strip has it.
     ThumbnailButton* item(const char* strip, int index) const {
         ThumbnailButton* found = nullptr;
@@ -58,7 +60,8 @@ class EditorHistoryTest : public EditorOnScreen {
             [&] {
                 if (auto* s = editor->view()->findChild<ScrollStrip*>(strip))
                     for (QWidget* w : s->subviews())
-                        if (auto* b = dynamic_cast<ThumbnailButton*>(w); b && ViewTags::tag(b) == index) found = b;
+                        if (auto* b = dynamic_cast<ThumbnailButton*>(w); b && ViewTags::tag(b) == index)
+                            found = b;
                 return found != nullptr;
             },
             5000);
@@ -100,7 +103,8 @@ TEST_F(EditorHistoryTest, UndoAndRedoWalkEveryKindOfStepBackAndForth) {
         const char* name;
         std::function<void()> act;
     } steps[] = {
-        {"frame", [&] { openMenu(1), item("frameScrollView", 3)->click(), button("frameCloseBtn")->click(); }},
+        {"frame",
+         [&] { openMenu(1), item("frameScrollView", 3)->click(), button("frameCloseBtn")->click(); }},
         {"theme", [&] { openMenu(2), item("themeScrollView", 6)->click(), button("themeDone")->click(); }},
         {"sticker added",
          [&] {
@@ -119,7 +123,8 @@ TEST_F(EditorHistoryTest, UndoAndRedoWalkEveryKindOfStepBackAndForth) {
              button("textviewdoneBtn")->click();
              button("txtAdjustDone")->click();
          }},
-        {"look", [&] { openMenu(4), item("filterScrollView", 2)->click(), button("filterDoneBtn")->click(); }},
+        {"look",
+         [&] { openMenu(4), item("filterScrollView", 2)->click(), button("filterDoneBtn")->click(); }},
         {"transition",
          [&] {
              openMenu(0);

@@ -16,10 +16,10 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <algorithm>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {

@@ -381,3 +381,76 @@ TEST_F(EditorRendering, RepeatedRerendersKeepMemoryFlat) {
     std::cout << "growth from re-render 2 to " << renders << ": " << qRound(growth) << " MB" << std::endl;
     EXPECT_LE(growth, allowedGrowthMegabytes);
 }
+
+// The transitions panel's "Keep faces in the picture" switch: on by default; turning it off renders
+// the slideshow of centred squares, writes the greeting's field once it plays, and keeps both movies
+// (turning it on again plays the first one without a render).
+TEST_F(EditorRendering, TheKeepFacesSwitchRendersTheCentredSquaresAndKeepsBothMovies) {
+    // A tall photo, white above and black below, whose face was found at its very top.
+    QImage tall(300, 400, QImage::Format_RGB32);
+    tall.fill(Qt::black);
+    for (int y = 0; y < 40; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(tall.scanLine(y)), 300, qRgb(255, 255, 255));
+    Image photo{tall, QImageIOHandler::TransformationNone, tall.size()};
+    photo.faces = std::vector<QRectF>{QRectF(0.4, 0.01, 0.2, 0.1)};
+    auto editor = openEditor({photo, photo});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_NE(editor->keepFacesSwitch, nullptr);
+    EXPECT_EQ(editor->keepFacesSwitch->accessibleName(), "Keep faces in the picture");
+    EXPECT_TRUE(editor->keepFacesSwitch->isChecked());
+    const Url withFaces = editor->videoURL;
+    // The square holds the face: the white band at its top.
+    EXPECT_LT(distanceTo(frameAt(withFaces, 1.0).copy(0, 0, 1080, 100), Qt::white), 20);
+
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    auto before = editor->player->currentItem();
+    editor->keepFacesSwitch->click();
+    EXPECT_TRUE(ProgressHud::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
+    EXPECT_FALSE(editor->greeting.keepFaces);
+    EXPECT_NE(editor->videoURL, withFaces);
+    // The centred square: the band is cut away.
+    EXPECT_LT(distanceTo(frameAt(editor->videoURL, 1.0).copy(0, 0, 1080, 100), Qt::black), 20);
+
+    // On again: the kept movie plays, nothing renders.
+    editor->keepFacesSwitch->click();
+    EXPECT_FALSE(ProgressHud::isVisible());
+    EXPECT_EQ(editor->videoURL, withFaces);
+    EXPECT_TRUE(editor->greeting.keepFaces);
+}
+
+// The "Motion" switch beside it: off by default; on, the slideshow is rendered with moving pictures
+// (the held picture changes from frame to frame) and the greeting keeps it.
+TEST_F(EditorRendering, TheMotionSwitchRendersMovingPictures) {
+    QImage striped(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            striped.setPixel(x, y, (x / 20 + y / 20) % 2 ? qRgb(240, 240, 240) : qRgb(20, 20, 20));
+    const Image photo{striped, QImageIOHandler::TransformationNone, striped.size()};
+    auto editor = openEditor({photo, photo});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
+    ASSERT_NE(editor->motionSwitch, nullptr);
+    EXPECT_EQ(editor->motionSwitch->accessibleName(), "Motion");
+    EXPECT_FALSE(editor->motionSwitch->isChecked());
+    const auto change = [](const Url& movie) {
+        const QImage a = frameAt(movie, 0.2).scaled(64, 64), b = frameAt(movie, 1.8).scaled(64, 64);
+        double sum = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        return sum / (64 * 64);
+    };
+    EXPECT_LT(change(editor->videoURL), 3) << "still pictures";
+
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    QTest::qWait(600); // the panel slides in for the shot
+    QDir().mkpath("/tmp/wishreel-shots");
+    window->grab().toImage().save("/tmp/wishreel-shots/transitions-switches.png");
+    auto before = editor->player->currentItem();
+    editor->motionSwitch->click();
+    EXPECT_TRUE(ProgressHud::isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
+    EXPECT_TRUE(editor->greeting.motion);
+    EXPECT_TRUE(editor->greeting.keepFaces);
+    EXPECT_GT(change(editor->videoURL), 10) << "the held picture moves";
+}

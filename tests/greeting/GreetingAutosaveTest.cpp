@@ -28,7 +28,8 @@ class GreetingAutosaveTest : public ::testing::Test {
 
     Greeting decorated() const {
         Greeting g;
-        g.photos = {{photos.filePath("a.jpg"), {}}, {photos.filePath("b.jpg"), QRectF(0, 0.1, 1, 0.75)},
+        g.photos = {{photos.filePath("a.jpg"), {}},
+                    {photos.filePath("b.jpg"), QRectF(0, 0.1, 1, 0.75)},
                     {photos.filePath("c.jpg"), {}}};
         g.transition = 12;
         g.frame = "frame3";

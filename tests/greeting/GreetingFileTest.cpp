@@ -40,6 +40,8 @@ class GreetingFileTest : public ::testing::Test {
                     {path("b.png"), QRectF()},
                     {path("photos/d.jpg"), QRectF(0, 0.2, 1, 0.8)}};
         g.transition = 17;
+        g.keepFaces = false;
+        g.motion = true;
         g.song.clear();
         g.songFile = path("music/own song.mp3");
         g.frame = "frame3";
@@ -135,7 +137,7 @@ TEST_F(GreetingFileTest, TheFileNamesEveryFieldInReadingOrder) {
     EXPECT_TRUE(json.startsWith("{\n    \"format\": \"wishreel-greeting\",\n    \"version\": 1,\n"))
         << json.data();
     const QJsonObject top = QJsonDocument::fromJson(json).object();
-    EXPECT_EQ(top.keys().size(), 11);
+    EXPECT_EQ(top.keys().size(), 13);
     EXPECT_EQ(top["song"].toObject()["file"].toString(), path("music/own song.mp3"));
     EXPECT_EQ(top["photos"][1]["crop"], QJsonValue(QJsonValue::Null));
     EXPECT_EQ(top["photos"][0]["crop"], QJsonValue(QJsonArray{0.125, 0, 0.75, 1}));
@@ -151,7 +153,9 @@ TEST_F(GreetingFileTest, TheFileNamesEveryFieldInReadingOrder) {
     Greeting plain;
     plain.photos = {{path("a.jpg"), {}}};
     const QJsonObject bare = QJsonDocument::fromJson(GreetingFile::toJson(plain)).object();
-    EXPECT_EQ(bare.keys().size(), 11);
+    EXPECT_EQ(bare.keys().size(), 13);
+    EXPECT_EQ(bare["keepFaces"], QJsonValue(true));
+    EXPECT_EQ(bare["motion"], QJsonValue(false));
     for (const char* none : {"frame", "theme", "look", "glitter"})
         EXPECT_TRUE(bare[none].isNull()) << none;
     EXPECT_EQ(bare["song"].toObject()["name"].toString(), "Ravello Happy Birthday");
@@ -198,6 +202,9 @@ TEST_F(GreetingFileTest, OnlyObviousFieldsMayBeLeftOut) {
     const Result<Greeting> read = GreetingFile::fromJson(json, QDir(folder.path()));
     ASSERT_TRUE(read) << read.error().toStdString();
     EXPECT_TRUE(read->photos[0].crop.isEmpty());
+    // A file written before the square kept faces and pictures moved: the defaults.
+    EXPECT_TRUE(read->keepFaces);
+    EXPECT_FALSE(read->motion);
     EXPECT_EQ(read->transition, 3);
     EXPECT_TRUE(read->song.isEmpty() && read->songFile.isEmpty());
     EXPECT_TRUE(read->frame.isEmpty() && read->theme.isEmpty() && read->look.isEmpty() &&
@@ -284,6 +291,8 @@ TEST_F(GreetingFileTest, ABadDocumentIsRefusedNamingTheField) {
         {"version as text", set("version", "1"), "version: must be a whole number"},
         {"fractional version", set("version", 1.5), "version: must be a whole number"},
         {"unknown field", set("colour", "red"), "\"colour\": not a field of a greeting"},
+        {"keepFaces as text", set("keepFaces", "yes"), "keepFaces: must be true or false"},
+        {"motion as a number", set("motion", 1), "motion: must be true or false"},
         {"no photos", remove("photos"), "photos: missing"},
         {"photos not an array", set("photos", QJsonObject()), "photos: must be an array"},
         {"empty photos", set("photos", QJsonArray()), "photos: must hold at least one photo"},

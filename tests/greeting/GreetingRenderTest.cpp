@@ -114,3 +114,32 @@ TEST_F(GreetingRenderTest, ASongChangeCopiesThePicturesAndFadesTheSongOut) {
 }
 
 } // namespace
+
+// The part of each photo shown: the greeting's own crop wins; else the square holding the faces
+// found (keepFaces), else the centred square (empty).
+TEST(GreetingRenderShownPart, OwnCropThenFacesThenCentre) {
+    Greeting greeting;
+    greeting.photos = {{"tall.jpg", {}}, {"cropped.jpg", QRectF(0, 0.1, 1, 0.75)}, {"plain.jpg", {}}};
+    QImage tall(900, 1200, QImage::Format_RGB32);
+    Image withFace{tall, QImageIOHandler::TransformationNone, tall.size()};
+    withFace.faces = std::vector<QRectF>{QRectF(0.4, 0.02, 0.1, 0.075)}; // near the top: the square too
+    Image noneFound = withFace;
+    noneFound.faces = std::vector<QRectF>{};
+    Image notLookedAt = withFace;
+    notLookedAt.faces.reset();
+
+    const QRectF faces = GreetingRender::shownPart(greeting, 0, withFace);
+    EXPECT_EQ(faces, QRectF(0, 0, 1, 0.75));
+    EXPECT_EQ(GreetingRender::shownPart(greeting, 1, withFace), QRectF(0, 0.1, 1, 0.75));
+    EXPECT_TRUE(GreetingRender::shownPart(greeting, 2, noneFound).isEmpty());
+    EXPECT_TRUE(GreetingRender::shownPart(greeting, 2, notLookedAt).isEmpty());
+    greeting.keepFaces = false;
+    EXPECT_TRUE(GreetingRender::shownPart(greeting, 0, withFace).isEmpty());
+    EXPECT_EQ(GreetingRender::shownPart(greeting, 1, withFace), QRectF(0, 0.1, 1, 0.75));
+    // Turned a quarter, the stored picture is wide and the square is measured upright.
+    greeting.keepFaces = true;
+    Image turned{
+        QImage(1200, 900, QImage::Format_RGB32), QImageIOHandler::TransformationRotate90, {1200, 900}};
+    turned.faces = withFace.faces;
+    EXPECT_EQ(GreetingRender::shownPart(greeting, 0, turned), QRectF(0, 0, 1, 0.75));
+}

@@ -15,7 +15,7 @@ class ItemProvider {
     virtual void loadImage(Completion completion) = 0;
 };
 
-// A photo file on disk.
+// A photo file on disk, loaded whole with its faces found.
 class FileItemProvider : public ItemProvider {
   public:
     explicit FileItemProvider(QString path) : path_(std::move(path)) {}

@@ -3,6 +3,7 @@
 #include "DecodeBudget.h"
 #include "JpegDecoder.h"
 #include "PhotoCompleteness.h"
+#include "platform/faces/FaceFinder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <libheif/heif.h>
 #include <memory>
 #include <numeric>
@@ -193,20 +195,36 @@ Result<Image> load(const QString& path) {
     return read(path, false);
 }
 
-Result<QList<Image>> loadSquares(const QStringList& paths) {
+namespace {
+// Every photo read by `readOne` on every core at once; the first that fails fails the list.
+Result<QList<Image>> readAll(const QStringList& paths,
+                             const std::function<Result<Image>(const QString&)>& readOne) {
     std::vector<int> indices(size_t(paths.size()));
     std::iota(indices.begin(), indices.end(), 0);
     std::vector<Result<Image>> loaded(indices.size(), failure({}));
-    QtConcurrent::blockingMap(indices, [&](int i) {
-        Result<Image> photo = read(paths[i], true);
-        loaded[size_t(i)] = photo ? Result<Image>(centredSquare(*photo)) : photo;
-    });
-    QList<Image> squares;
+    QtConcurrent::blockingMap(indices, [&](int i) { loaded[size_t(i)] = readOne(paths[i]); });
+    QList<Image> photos;
     for (size_t i = 0; i < loaded.size(); ++i) {
         if (!loaded[i]) return failure(paths[int(i)] + ": " + loaded[i].error());
-        squares << *loaded[i];
+        photos << *loaded[i];
     }
-    return squares;
+    return photos;
+}
+} // namespace
+
+Result<QList<Image>> loadSquares(const QStringList& paths) {
+    return readAll(paths, [](const QString& path) {
+        Result<Image> photo = read(path, true);
+        return photo ? Result<Image>(centredSquare(*photo)) : photo;
+    });
+}
+
+Result<QList<Image>> loadWithFaces(const QStringList& paths) {
+    return readAll(paths, [](const QString& path) {
+        Result<Image> photo = read(path, false);
+        if (photo) FaceFinder::analyse(photo.value(), path);
+        return photo;
+    });
 }
 
 QImage thumbnail(const QString& path, int side) {

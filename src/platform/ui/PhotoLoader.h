@@ -24,6 +24,10 @@ Result<Image> load(const QString& path);
 // JPEG decodes its square alone); the first photo that cannot be read fails the whole list,
 // naming its path.
 Result<QList<Image>> loadSquares(const QStringList& paths);
+// The whole photos (as the editor holds them), decoded on every core at once, each with its
+// faces found (FaceFinder::analyse: a photo that cannot be analysed has none, and a log line);
+// the first photo that cannot be read fails the whole list, naming its path.
+Result<QList<Image>> loadWithFaces(const QStringList& paths);
 // A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
 QImage thumbnail(const QString& path, int side);
 bool looksLikePhoto(const QString& path); // by file name extension

@@ -10,6 +10,7 @@
 #include "platform/media/LookupFilter.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <functional>
 #include <memory>
@@ -33,6 +34,12 @@ class SlideshowPictures {
                       int side, std::shared_ptr<MoviePictureCache> kept = nullptr,
                       std::optional<LookupFilter> look = std::nullopt, std::vector<QRectF> crops = {});
 
+    // Moving pictures (SlideshowMotion): every frame of a picture's time on screen, its
+    // transitions included, is drawn from the held photo through a window that zooms toward
+    // (or away from) its focus, given per photo in fractions of the upright photo (missing: the
+    // centre of its crop). Each frame is then a picture of its own. Set before play().
+    void setMotion(std::vector<QPointF> focuses);
+
     // Shows every picture in order. Fails "Cancelled" when `cancelled` turns true between
     // pictures, and with show()'s failure when it fails.
     Done play(const Show& show, const std::function<bool()>& cancelled);
@@ -45,8 +52,11 @@ class SlideshowPictures {
     std::shared_ptr<MoviePictureCache> kept_;
     std::optional<LookupFilter> look_;
     std::vector<QRectF> crops_;
+    bool motion_ = false;
+    std::vector<QPointF> focuses_;
 
     QImage picture(int index) const;
+    Done playMoving(const Show& show, const std::function<bool()>& cancelled);
     // A copy of a held picture in the look.
     QImage recoloured(const QImage& picture) const;
 };

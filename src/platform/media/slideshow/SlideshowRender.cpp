@@ -48,6 +48,7 @@ Done SlideshowRender::run(MediaJob::Context& context) const {
         return {};
     };
     SlideshowPictures pictures(photos, effects, timeline, MovieMaker::movieSide, kept, look, crops);
+    if (motion) pictures.setMotion(focuses);
     if (Done played = pictures.play(encode, [&] { return context.isCancelled(); }); !played) return played;
     if (context.isCancelled()) return failure("Cancelled");
     if (!writer.finish()) return failure(writer.error());

@@ -12,6 +12,7 @@
 #include "platform/media/LookupFilter.h"
 
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <memory>
 #include <optional>
@@ -21,7 +22,11 @@ struct SlideshowRender {
     QList<Image> photos;
     std::vector<int> effects;  // one transition effect code per gap
     std::vector<QRectF> crops; // per photo, fractions of the upright photo; empty: the centred square
-    Url audio;                 // empty: silent
+    // Moving pictures (SlideshowMotion), each drifting toward its focus (per photo, fractions of the
+    // upright photo; missing: the centre of its crop).
+    bool motion = false;
+    std::vector<QPointF> focuses;
+    Url audio; // empty: silent
     double holdSeconds = 0;
     double transitionSeconds = 0;
     Url output;

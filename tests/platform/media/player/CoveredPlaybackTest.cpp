@@ -1,7 +1,7 @@
 // One sound at a time: a screen slid over another pauses the player below and
 // plays it on when it goes, unless it was paused already; an alert covers nothing.
-#include "PlayerTestSupport.h"
 #include "platform/media/player/CoveredPlayback.h"
+#include "PlayerTestSupport.h"
 #include "platform/ui/Alert.h"
 #include "platform/ui/ViewController.h"
 
