@@ -10,7 +10,8 @@
 #include "platform/ui/NavigationController.h"
 
 VideoViewController::VideoViewController()
-    : history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
+    : menu(makeMenu()), framePanel(std::make_unique<FramePanel>(*this)),
+      history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
       catalogues(EditorCatalogues::make()) {
     history->onChanged([this] { updateHistoryButtons(); });
 }
@@ -42,7 +43,6 @@ void VideoViewController::viewDidLoad() {
         stickerCollection->reloadData();
     }
     buildTransitionStrip();
-    buildFrameStrip();
     buildThemeStrip();
     buildStickerCategoryStrip();
     buildTextStrips();

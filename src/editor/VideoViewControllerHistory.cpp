@@ -67,8 +67,7 @@ void VideoViewController::updateHistoryButtons() {
 void VideoViewController::showGreeting(const Greeting& shown) {
     const Greeting before = greeting;
     greeting = shown;
-    showFrame(greetingFrameIndex());
-    PanelStrip::markSelected(frameScrollView, shownFrame);
+    framePanel->show(shown);
     showTheme(shown.theme);
     PanelStrip::markSelected(themeScrollView,
                              shown.theme.isEmpty() ? -1 : catalogues.themeArray.indexOf(shown.theme));

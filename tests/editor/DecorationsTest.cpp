@@ -32,16 +32,18 @@ QImage rgb(const QImage& image) {
 }
 
 // An editor on screen with its overlay set up and its strips filled (no movie: the decorations are under
-// test).
+// test). The frame panel builds its strip when it first opens: it has opened and closed again.
 class Decorations : public EditorOnScreen {
   protected:
     void SetUp() override {
         EditorOnScreen::SetUp();
         if (HasFatalFailure()) return;
         const auto& c = editor->catalogues;
+        openMenu(1);
+        button("frameCancelBtn")->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return editor->overlayView && items(editor->frameScrollView).size() == c.frameThumbs.size() &&
+                return editor->overlayView && items(frameStrip()).size() == c.frameThumbs.size() &&
                        items(editor->themeScrollView).size() == c.themeThumbs.size() &&
                        items(editor->stickerScrollView).size() == c.stickCatArr.size();
             },
@@ -57,6 +59,7 @@ class Decorations : public EditorOnScreen {
         return found;
     }
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
+    ScrollStrip* frameStrip() const { return strip("frameScrollView"); }
     bool overlayInFront() const {
         return editor->containerView->children().last() == editor->overlayView.data();
     }
@@ -77,23 +80,16 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
     struct Case {
         const char* name;
         ScrollStrip* strip;
-        qint64 count, counter;
+        qint64 count;
         QRect first;
         double step;
         QString firstImage;
     } cases[] = {
-        {"frames",
-         editor->frameScrollView,
-         33,
-         editor->frameScrollViewCount,
-         {5, 1, 98, 98},
-         113,
-         editor->catalogues.frameThumbs[0]},
-        {"themes", editor->themeScrollView, 7, editor->themeScrollViewCount, {5, 1, 98, 98}, 113, "None"},
+        {"frames", frameStrip(), 33, {5, 1, 98, 98}, 113, editor->catalogues.frameThumbs[0]},
+        {"themes", editor->themeScrollView, 7, {5, 1, 98, 98}, 113, "None"},
         {"sticker categories",
          editor->stickerScrollView,
          6,
-         editor->stickerScrollViewCount,
          {5, 2, 36, 36},
          51,
          editor->catalogues.stickCatArr[0]},
@@ -102,7 +98,6 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
         SCOPED_TRACE(c.name);
         const QList<ThumbnailButton*> list = items(c.strip);
         ASSERT_EQ(list.size(), c.count);
-        EXPECT_EQ(c.counter, c.count - 1);
         EXPECT_EQ(c.strip->contentSize(), QSizeF(c.step * c.count, c.first.y()));
         for (int i = 0; i < c.count; ++i) {
             EXPECT_EQ(list[i]->geometry(), c.first.translated(qRound(c.step * i), 0)) << i;
@@ -123,7 +118,7 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
 }
 
 TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
-    const QList<ThumbnailButton*> frames = items(editor->frameScrollView);
+    const QList<ThumbnailButton*> frames = items(frameStrip());
     StickerView* sticker = addSticker();
     ViewTags::sendSubviewToBack(editor->overlayView);
     ViewTags::bringSubviewToFront(editor->frameImgView); // a frame must not cover the stickers
@@ -133,7 +128,7 @@ TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
         frames[4]->click();
         EXPECT_TRUE(editor->greeting.frame.isEmpty()) << "the greeting's once Done is tapped";
         EXPECT_EQ(rgb(editor->frameImgView->image()), rgb(Bundle::imageNamed("frame5")));
-        EXPECT_EQ(borderedItems(editor->frameScrollView), 1);
+        EXPECT_EQ(borderedItems(frameStrip()), 1);
         EXPECT_EQ(frames[4]->borderColor(), QColor(Qt::black));
         EXPECT_TRUE(overlayInFront());
         EXPECT_EQ(editor->overlayView->children().last(), sticker) << "stickers stay above the frame";
@@ -141,7 +136,7 @@ TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
 }
 
 TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
-    const QList<ThumbnailButton*> frames = items(editor->frameScrollView);
+    const QList<ThumbnailButton*> frames = items(frameStrip());
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
     // No frame in the greeting: cancel leaves none.
     openMenu(1);
@@ -150,7 +145,7 @@ TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
     EXPECT_TRUE(editor->frameImgView->image().isNull());
     EXPECT_TRUE(editor->greeting.frame.isEmpty());
     EXPECT_FALSE(overlayInFront()) << "nothing left to show over the movie";
-    EXPECT_EQ(borderedItems(editor->frameScrollView), 0);
+    EXPECT_EQ(borderedItems(frameStrip()), 0);
 
     // A confirmed frame comes back after a cancelled change.
     openMenu(1);
@@ -328,7 +323,7 @@ TEST_F(DecoratedMovie, DoneRendersTheGreetingsFrameAndLookOnce) {
     ASSERT_GT(distance(greyInLook, grey), 20) << "the look must show on grey to be checked";
 
     openMenu(1);
-    items(editor->frameScrollView)[0]->click();
+    items(frameStrip())[0]->click();
     button("frameCloseBtn")->click();
     openMenu(4);
     items(editor->filterScrollView)[3]->click();
@@ -405,7 +400,7 @@ TEST_F(DecoratedMovie, APanelDoneChangesOnlyTheGreeting) {
         const char* done;
         std::function<void(Greeting&)> expected;
     } cases[] = {
-        {"frame", [&] { openMenu(1), items(editor->frameScrollView)[3]->click(); }, "frameCloseBtn",
+        {"frame", [&] { openMenu(1), items(frameStrip())[3]->click(); }, "frameCloseBtn",
          [](Greeting& g) { g.frame = "frame4"; }},
         {"theme", [&] { openMenu(2), items(editor->themeScrollView)[6]->click(); }, "themeDone",
          [](Greeting& g) { g.theme = "Snowfall"; }},
@@ -445,7 +440,7 @@ TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
         EXPECT_TRUE(window->grab().toImage().save("/tmp/wishreel-shots/decor-" + name + ".png"));
     };
     openMenu(1);
-    items(editor->frameScrollView)[1]->click();
+    items(frameStrip())[1]->click();
     shoot("frames");
     button("frameCloseBtn")->click();
     openMenu(2);

@@ -27,6 +27,8 @@ class EditorOnScreen : public ::testing::Test {
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);
     }
+    // A strip of the editor's screen by its object name; a panel's strip exists once the panel has opened.
+    ScrollStrip* strip(const char* name) const { return editor->view()->findChild<ScrollStrip*>(name); }
 
     QTemporaryDir tmp;
     std::shared_ptr<NavigationController> nav;

@@ -177,7 +177,7 @@ const ListCase cases[] = {
     {"Frames",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             1, [&] { return stripItems(t.editor->frameScrollView); }, 33);
+             1, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("frameScrollView")); }, 33);
      },
      33, 2, "Frame 3", Qt::Key_Space,
      [](KeyboardLists& t, QAbstractButton* item) {

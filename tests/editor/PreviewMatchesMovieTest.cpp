@@ -117,6 +117,7 @@ TEST_F(PreviewMatchesMovie, ThePausedPreviewWithALookAndAFrameIsTheMoviesPicture
     if (sanitizedBuild()) GTEST_SKIP() << "the paused player does not redraw in time under the sanitizers";
     constexpr double seconds = 1.0; // the first photo, held
     const QString lookName = SharedCatalogues::filterLookupArray()[3];
+    editor->didSelectItemAtIndexPath(editor->mainCollection, 1); // FRAMES
     ASSERT_TRUE(QTest::qWaitFor([&] { return button("frame0") && button("filter3"); }, 10000));
     button("frame0")->click();
     button("frameCloseBtn")->click();

@@ -92,8 +92,8 @@ class EditorResources : public ::testing::TestWithParam<Row> {
         // The strips fill one item per queued task.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return stripItem(editor->frameScrollView, 4) && stripItem(editor->themeScrollView, 1) &&
-                       stripItem(editor->filterScrollView, 2) && stripItem(editor->glitterScrollView, 1) &&
+                return stripItem(editor->themeScrollView, 1) && stripItem(editor->filterScrollView, 2) &&
+                       stripItem(editor->glitterScrollView, 1) &&
                        editor->fontScrollViewCount == editor->catalogues.fontArr.size() - 1;
             },
             10000));
@@ -101,6 +101,19 @@ class EditorResources : public ::testing::TestWithParam<Row> {
     void TearDown() override { ProgressHud::dismiss(); }
 
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
+    // Taps item `tag` of the strip named `strip` once it is there (a panel builds its strip when it first
+    // opens).
+    void tapItem(const char* strip, qint64 tag) {
+        QAbstractButton* item = nullptr;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                item = stripItem(editor->view()->findChild<ScrollStrip*>(strip), tag);
+                return item != nullptr;
+            },
+            10000);
+        ASSERT_TRUE(found) << "item " << tag << " of " << strip;
+        item->click();
+    }
     // The alert the editor shows: its message, answered and gone; empty when none shows.
     QString answerAlert() {
         if (!QTest::qWaitFor([&] { return dynamic_cast<Alert*>(editor->presentedViewController()); }, 5000))
@@ -134,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Row{"frame",
                           [](EditorResources& t) {
                               t.openMenu(1);
-                              stripItem(t.editor->frameScrollView, 0)->click();
-                              stripItem(t.editor->frameScrollView, 4)->click();
+                              t.tapItem("frameScrollView", 0);
+                              t.tapItem("frameScrollView", 4);
                           },
                           "The frame picture frame5 is missing.",
                           [](EditorResources& t) {
