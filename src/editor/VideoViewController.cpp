@@ -11,6 +11,7 @@
 
 VideoViewController::VideoViewController()
     : menu(makeMenu()), framePanel(std::make_unique<FramePanel>(*this)),
+      themePanel(std::make_unique<ThemePanel>(*this)),
       history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
       catalogues(EditorCatalogues::make()) {
     history->onChanged([this] { updateHistoryButtons(); });
@@ -43,7 +44,6 @@ void VideoViewController::viewDidLoad() {
         stickerCollection->reloadData();
     }
     buildTransitionStrip();
-    buildThemeStrip();
     buildStickerCategoryStrip();
     buildTextStrips();
     buildFilterStrip();

@@ -5,6 +5,7 @@
 #include "EditorCatalogues.h"
 #include "FramePanel.h"
 #include "MyDataSendingDelegateProtocol.h"
+#include "ThemePanel.h"
 #include "greeting/Greeting.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
@@ -69,7 +70,6 @@ class VideoViewController : public ViewController,
     Greeting greeting;
     qint64 currentSlideIndex = 0; // the transition of the slideshow playing; 8 once the view has loaded
     Url videoURL;                 // the slideshow movie playing
-    QString selectedGif;          // the theme animation shown over the preview
     std::shared_ptr<MoviePictureCache> moviePictures; // the photos as movie pictures, for re-renders
     std::unique_ptr<PlayerViewController> vcPlayer;   // shows the movie; built with the screen
     std::shared_ptr<Player> player;                   // created by the first render
@@ -91,9 +91,6 @@ class VideoViewController : public ViewController,
     LayoutConstraint transitionViewBottomConstraint{transitionPanelHidden};
     QPointer<ScrollStrip> transScrollView;
     qint64 transScrollViewCount = 0;
-    QPointer<QWidget> themeView;
-    LayoutConstraint themeViewBottomConstraint{framePanelHidden};
-    qint64 themeScrollViewCount = 0;
     QPointer<QWidget> stickerCatView;
     LayoutConstraint stickerViewBottomConstraint{toolPanelHidden};
     QPointer<CollectionView> stickerCollection;
@@ -145,6 +142,7 @@ class VideoViewController : public ViewController,
 
     // The panels, built when first opened.
     const std::unique_ptr<FramePanel> framePanel;
+    const std::unique_ptr<ThemePanel> themePanel;
 
     // What the panels use of the editor.
     // Takes a panel's card (built on its first opening) into the screen's layout, placed by `bottom`.
@@ -156,10 +154,8 @@ class VideoViewController : public ViewController,
     // Sends the overlay behind the player when nothing shows on it.
     void sendOverlayBackUnlessDecorated();
 
-    // Decorations: themes, stickers and the final composition.
-    QPointer<ScrollStrip> themeScrollView;
+    // Decorations: stickers and the final composition.
     QPointer<ScrollStrip> stickerScrollView;
-    void themebuttonTapped(QAbstractButton* sender);
     void stickCatTapped(QAbstractButton* sender);
     void stickerCellSelected(qint64 item);
     // A picture sticker showing `image`; `name` (its catalogue name) goes with the view for the greeting.
@@ -203,9 +199,7 @@ class VideoViewController : public ViewController,
     void adoptStickerView(StickerView* sticker, bool caption);
     // A caption's extras: its label's tag, its spoken name, the double tap that edits it.
     void adoptCaption(StickerView* sticker);
-    void buildThemeStrip();
     void buildStickerCategoryStrip();
-    void showTheme(const QString& animation);
     QPointer<StickerView> selectedSticker_;
     std::unique_ptr<GreetingRender> finalRender; // the movie of the final Done
     // The last final movie and the greeting it shows, shared again while the greeting stays.
@@ -322,8 +316,6 @@ class VideoViewController : public ViewController,
     void transButtonTapped(QAbstractButton* sender);
     void transitionCancel();
     void transitionDone();
-    void themeDone();
-    void themeCancel();
     void stickCancelBtn();
     void stickerCross();
     void filterDoneBtn();

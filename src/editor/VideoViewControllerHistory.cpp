@@ -68,9 +68,7 @@ void VideoViewController::showGreeting(const Greeting& shown) {
     const Greeting before = greeting;
     greeting = shown;
     framePanel->show(shown);
-    showTheme(shown.theme);
-    PanelStrip::markSelected(themeScrollView,
-                             shown.theme.isEmpty() ? -1 : catalogues.themeArray.indexOf(shown.theme));
+    themePanel->show(shown);
     showLook(shown.look);
     PanelStrip::markSelected(filterScrollView, lookIndex(shown.look));
     showGlitter(shown.glitter);

@@ -59,7 +59,7 @@ std::vector<VideoViewController::MenuItem> VideoViewController::makeMenu() {
     return {
         {"SLIDESHOW", "slideshowBtn", [this] { openBuiltPanel(transitionViewBottomConstraint, true); }},
         {"FRAMES", "frames", [this] { framePanel->open(); }},
-        {"THEMES", "theme", [this] { openBuiltPanel(themeViewBottomConstraint, true); }},
+        {"THEMES", "theme", [this] { themePanel->open(); }},
         {"MUSIC", "music", [this] { showMusicScreen(); }},
         {"FILTERS", "filter", [this] { openBuiltPanel(filterViewBottomConstraint, false); }},
         {"STICKER", "sticker", [this] { openBuiltPanel(stickerViewBottomConstraint, false); }},

@@ -32,7 +32,7 @@ QImage rgb(const QImage& image) {
 }
 
 // An editor on screen with its overlay set up and its strips filled (no movie: the decorations are under
-// test). The frame panel builds its strip when it first opens: it has opened and closed again.
+// test). The frame and theme panels build their strips when they first open: they have opened and closed.
 class Decorations : public EditorOnScreen {
   protected:
     void SetUp() override {
@@ -41,10 +41,12 @@ class Decorations : public EditorOnScreen {
         const auto& c = editor->catalogues;
         openMenu(1);
         button("frameCancelBtn")->click();
+        openMenu(2);
+        button("themeCancel")->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return editor->overlayView && items(frameStrip()).size() == c.frameThumbs.size() &&
-                       items(editor->themeScrollView).size() == c.themeThumbs.size() &&
+                       items(themeStrip()).size() == c.themeThumbs.size() &&
                        items(editor->stickerScrollView).size() == c.stickCatArr.size();
             },
             5000));
@@ -60,6 +62,7 @@ class Decorations : public EditorOnScreen {
     }
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
     ScrollStrip* frameStrip() const { return strip("frameScrollView"); }
+    ScrollStrip* themeStrip() const { return strip("themeScrollView"); }
     bool overlayInFront() const {
         return editor->containerView->children().last() == editor->overlayView.data();
     }
@@ -86,7 +89,7 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
         QString firstImage;
     } cases[] = {
         {"frames", frameStrip(), 33, {5, 1, 98, 98}, 113, editor->catalogues.frameThumbs[0]},
-        {"themes", editor->themeScrollView, 7, {5, 1, 98, 98}, 113, "None"},
+        {"themes", themeStrip(), 7, {5, 1, 98, 98}, 113, "None"},
         {"sticker categories",
          editor->stickerScrollView,
          6,
@@ -107,10 +110,10 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
     }
     // Theme items carry their label underneath, and animate in place.
     QStringList labels;
-    for (QWidget* w : editor->themeScrollView->subviews())
+    for (QWidget* w : themeStrip()->subviews())
         if (auto* l = qobject_cast<QLabel*>(w)) labels << l->text();
     EXPECT_EQ(labels, editor->catalogues.themeText);
-    ThumbnailButton* rain = items(editor->themeScrollView)[1];
+    ThumbnailButton* rain = items(themeStrip())[1];
     openMenu(2);
     const QImage shown = rain->image();
     ASSERT_FALSE(shown.isNull());
@@ -162,11 +165,10 @@ TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
 }
 
 TEST_F(Decorations, ThemeTapPreviewsLiveAndCancelClearsThePreview) {
-    const QList<ThumbnailButton*> themes = items(editor->themeScrollView);
+    const QList<ThumbnailButton*> themes = items(themeStrip());
     editor->frameImgView->setImage(Bundle::imageNamed("frame1"));
     openMenu(2);
     themes[1]->click();
-    EXPECT_EQ(editor->selectedGif, "Rain");
     EXPECT_EQ(editor->gifImgView->gifName(), "Rain");
     EXPECT_FALSE(editor->gifImgView->image().isNull());
     EXPECT_TRUE(overlayInFront());
@@ -175,14 +177,13 @@ TEST_F(Decorations, ThemeTapPreviewsLiveAndCancelClearsThePreview) {
     button("themeCancel")->click();
     EXPECT_TRUE(editor->gifImgView->gifName().isEmpty());
     EXPECT_TRUE(editor->gifImgView->image().isNull());
-    EXPECT_TRUE(editor->selectedGif.isEmpty()) << "back to the greeting's: nothing";
     EXPECT_TRUE(editor->greeting.theme.isEmpty());
 
     // "None" shows nothing.
     openMenu(2);
     themes[3]->click();
     themes[0]->click();
-    EXPECT_TRUE(editor->selectedGif.isEmpty());
+    EXPECT_TRUE(editor->gifImgView->gifName().isEmpty());
     EXPECT_TRUE(editor->gifImgView->image().isNull());
     button("themeCancel")->click();
 }
@@ -402,7 +403,7 @@ TEST_F(DecoratedMovie, APanelDoneChangesOnlyTheGreeting) {
     } cases[] = {
         {"frame", [&] { openMenu(1), items(frameStrip())[3]->click(); }, "frameCloseBtn",
          [](Greeting& g) { g.frame = "frame4"; }},
-        {"theme", [&] { openMenu(2), items(editor->themeScrollView)[6]->click(); }, "themeDone",
+        {"theme", [&] { openMenu(2), items(themeStrip())[6]->click(); }, "themeDone",
          [](Greeting& g) { g.theme = "Snowfall"; }},
         {"look", [&] { openMenu(4), items(editor->filterScrollView)[2]->click(); }, "filterDoneBtn",
          [&](Greeting& g) { g.look = look; }},
@@ -444,7 +445,7 @@ TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
     shoot("frames");
     button("frameCloseBtn")->click();
     openMenu(2);
-    items(editor->themeScrollView)[2]->click();
+    items(themeStrip())[2]->click();
     shoot("themes");
     button("themeCancel")->click();
     openMenu(5);
@@ -453,7 +454,7 @@ TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
     button("stickerCross")->click();
 
     openMenu(2);
-    items(editor->themeScrollView)[6]->click();
+    items(themeStrip())[6]->click();
     const QString stickers[] = {"Bday3", "Love2", "summer5"};
     for (const QString& name : stickers)
         editor->addSticker(Bundle::imageNamed(name));

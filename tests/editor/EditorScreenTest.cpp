@@ -120,7 +120,7 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         {0, e.transitionViewBottomConstraint, "transitionPanel", "transitionDone", 300, 0, true},
         {1, e.framePanel->bottom(), "framePanel", "frameCloseBtn", 400, 0, true},
         {1, e.framePanel->bottom(), "framePanel", "frameCancelBtn", 400, 0, true},
-        {2, e.themeViewBottomConstraint, "themePanel", "themeDone", 400, 0, true},
+        {2, e.themePanel->bottom(), "themePanel", "themeDone", 400, 0, true},
         {4, e.filterViewBottomConstraint, "filterPanel", "filterDoneBtn", 300, 0, false},
         {4, e.filterViewBottomConstraint, "filterPanel", "filterCancel", 300, 0, false},
         {5, e.stickerViewBottomConstraint, "stickerPanel", "stickCancelBtn", 300, -35, false},
@@ -194,10 +194,18 @@ TEST_F(EditorScreen, PanelDoneKeepsWhatItShowsAndCancelPutsBackTheGreetings) {
     EXPECT_TRUE(editor->greeting.look.isEmpty());
     EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "the movie is left alone";
 
-    editor->greeting.theme = "Rain";
-    editor->selectedGif = "Comic";
+    // A kept theme comes back over one shown and cancelled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
+    menuCell(2)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button("theme3") != nullptr; }, 5000));
+    button("theme1")->click();
+    button("themeDone")->click();
+    EXPECT_EQ(editor->greeting.theme, "Rain");
+    menuCell(2)->click();
+    button("theme3")->click();
+    EXPECT_EQ(editor->gifImgView->gifName(), "Comic");
     button("themeCancel")->click();
-    EXPECT_EQ(editor->selectedGif, "Rain");
+    EXPECT_EQ(editor->gifImgView->gifName(), "Rain");
     EXPECT_EQ(editor->greeting.theme, "Rain");
 }
 
@@ -281,13 +289,14 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
 }
 
 TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
-    // Every strip filled (the frame panel's once opened), and a sticker with its handles on screen.
+    // Every strip filled (the frame and theme panels' once opened), and a sticker with its handles on screen.
     menuCell(1)->click();
+    menuCell(2)->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return editor->transScrollView->subviews().size() == 82 &&
                    strip("frameScrollView")->subviews().size() == 33 &&
-                   editor->themeScrollView->subviews().size() == 14 &&
+                   strip("themeScrollView")->subviews().size() == 14 &&
                    editor->stickerScrollView->subviews().size() == 6;
         },
         5000));

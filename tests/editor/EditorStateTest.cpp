@@ -8,7 +8,6 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     EXPECT_FALSE(editor.isViewLoaded()) << "creation builds no view";
     EXPECT_EQ(editor.btnTag, 0);
     EXPECT_EQ(editor.greeting, Greeting()) << "nothing chosen yet";
-    EXPECT_TRUE(editor.selectedGif.isEmpty());
     EXPECT_EQ(editor.bgcolorOpacity, 1.0);
     EXPECT_EQ(editor.strokeColor, QColor(Qt::white));
     EXPECT_EQ(editor.txtColor, QColor(Qt::white));

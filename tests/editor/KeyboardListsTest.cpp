@@ -188,12 +188,12 @@ const ListCase cases[] = {
     {"Themes",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             2, [&] { return stripItems(t.editor->themeScrollView); }, 7);
+             2, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("themeScrollView")); }, 7);
      },
      7, 1, "Theme Rain", Qt::Key_Enter,
      [](KeyboardLists& t, QAbstractButton* item) {
          EXPECT_TRUE(marked(item));
-         EXPECT_EQ(t.editor->selectedGif, "Rain");
+         EXPECT_EQ(t.editor->gifImgView->gifName(), "Rain");
      }},
     {"Filters",
      [](KeyboardLists& t) {

@@ -92,8 +92,7 @@ class EditorResources : public ::testing::TestWithParam<Row> {
         // The strips fill one item per queued task.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return stripItem(editor->themeScrollView, 1) && stripItem(editor->filterScrollView, 2) &&
-                       stripItem(editor->glitterScrollView, 1) &&
+                return stripItem(editor->filterScrollView, 2) && stripItem(editor->glitterScrollView, 1) &&
                        editor->fontScrollViewCount == editor->catalogues.fontArr.size() - 1;
             },
             10000));
@@ -157,11 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{"theme",
                           [](EditorResources& t) {
                               t.openMenu(2);
-                              stripItem(t.editor->themeScrollView, 1)->click();
+                              t.tapItem("themeScrollView", 1);
                           },
                           "The theme animation Rain is missing.",
                           [](EditorResources& t) {
-                              return t.editor->selectedGif.isEmpty() && t.editor->greeting.theme.isEmpty();
+                              return t.editor->gifImgView->gifName().isEmpty() &&
+                                     t.editor->greeting.theme.isEmpty();
                           }},
                       Row{"sticker",
                           [](EditorResources& t) {
