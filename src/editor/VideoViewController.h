@@ -3,7 +3,9 @@
 // handed the greeting. Creating the controller only fills memory (views are built when the
 // screen loads, a panel's when it first opens).
 #include "EditorCatalogues.h"
+#include "FilterPanel.h"
 #include "FramePanel.h"
+#include "GlitterPanel.h"
 #include "MyDataSendingDelegateProtocol.h"
 #include "ThemePanel.h"
 #include "greeting/Greeting.h"
@@ -96,11 +98,6 @@ class VideoViewController : public ViewController,
     QPointer<CollectionView> stickerCollection;
     qint64 stickerScrollViewCount = 0;
     QStringList stickerArray; // the sticker grid's images; first category once loaded
-    QPointer<QWidget> filterView;
-    LayoutConstraint filterViewBottomConstraint{toolPanelHidden};
-    qint64 filterScrollViewCount = 0;
-    QPointer<QWidget> glitterView;
-    LayoutConstraint glitterViewBottomConstraint{toolPanelHidden};
 
     // Where panels rest when hidden, and the preview's offsets.
     static constexpr double transitionPanelHidden = 300;
@@ -143,6 +140,8 @@ class VideoViewController : public ViewController,
     // The panels, built when first opened.
     const std::unique_ptr<FramePanel> framePanel;
     const std::unique_ptr<ThemePanel> themePanel;
+    const std::unique_ptr<FilterPanel> filterPanel;
+    const std::unique_ptr<GlitterPanel> glitterPanel; // opened from the filter panel
 
     // What the panels use of the editor.
     // Takes a panel's card (built on its first opening) into the screen's layout, placed by `bottom`.
@@ -255,32 +254,6 @@ class VideoViewController : public ViewController,
     void syncMainSliderToCaption();
     void slideTextAdjustPanel(bool open);
 
-    // Colour filters and glitter (VideoViewControllerFilters.cpp, VideoViewControllerGlitter.cpp).
-  public:
-    QPointer<ScrollStrip> filterScrollView;
-    QPointer<ScrollStrip> glitterScrollView;
-    qint64 glitterScrollViewCount = 0;
-    void FilterButtonTapped(QAbstractButton* sender);
-    void glitterButtonTapped(QWidget* sender);
-    void applyGlitter(QWidget* item);
-    // Opens the glitter panel from the filter panel, the look chosen there still shown.
-    void openGlitterPanel();
-    // The look the preview is drawn through and the glitter over it; empty: none.
-    QString shownLook, shownGlitter;
-
-  private:
-    void buildFilterStrip();
-    void buildGlitterStrip();
-    // Draws the preview through `look` (empty: none) as it plays; a missing look is
-    // reported and what was shown stays (false).
-    bool showLook(const QString& look);
-    // Lays `glitter` (empty: none) over the preview; a missing picture is reported (false).
-    bool showGlitter(const QString& glitter);
-    // The filter strip's item of `look` (0: "None").
-    static qint64 lookIndex(const QString& look);
-    std::unique_ptr<MediaJob> filterThumbnailJob;
-    std::vector<QImage> filterThumbnails; // the sample picture in each look, once made
-
   public:
     // Constant catalogues.
     const EditorCatalogues catalogues;
@@ -318,10 +291,6 @@ class VideoViewController : public ViewController,
     void transitionDone();
     void stickCancelBtn();
     void stickerCross();
-    void filterDoneBtn();
-    void filterCancel();
-    void glitterDone();
-    void glitterCancel();
 
     // Text captions.
     void setupTextBox();

@@ -2,7 +2,6 @@
 // autosave at once; undo and redo show the greeting of the step at once.
 #include "EditorHistory.h"
 #include "OverlayItems.h"
-#include "SharedCatalogues.h"
 #include "VideoViewController.h"
 #include "greeting/GreetingAutosave.h"
 #include "platform/foundation/Log.h"
@@ -69,10 +68,8 @@ void VideoViewController::showGreeting(const Greeting& shown) {
     greeting = shown;
     framePanel->show(shown);
     themePanel->show(shown);
-    showLook(shown.look);
-    PanelStrip::markSelected(filterScrollView, lookIndex(shown.look));
-    showGlitter(shown.glitter);
-    PanelStrip::markSelected(glitterScrollView, SharedCatalogues::glitterArray().indexOf(shown.glitter));
+    filterPanel->show(shown);
+    glitterPanel->show(shown);
     if (overlayView) {
         const OverlayItems::Items items = OverlayItems::read(*overlayView);
         if (items.stickers != shown.stickers || items.captions != shown.captions) rebuildOverlayItems(shown);

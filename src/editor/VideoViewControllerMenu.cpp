@@ -61,7 +61,7 @@ std::vector<VideoViewController::MenuItem> VideoViewController::makeMenu() {
         {"FRAMES", "frames", [this] { framePanel->open(); }},
         {"THEMES", "theme", [this] { themePanel->open(); }},
         {"MUSIC", "music", [this] { showMusicScreen(); }},
-        {"FILTERS", "filter", [this] { openBuiltPanel(filterViewBottomConstraint, false); }},
+        {"FILTERS", "filter", [this] { filterPanel->open(); }},
         {"STICKER", "sticker", [this] { openBuiltPanel(stickerViewBottomConstraint, false); }},
         {"TEXT", "text", [this] { openTextEntry(); }},
     };

@@ -32,7 +32,8 @@ QImage rgb(const QImage& image) {
 }
 
 // An editor on screen with its overlay set up and its strips filled (no movie: the decorations are under
-// test). The frame and theme panels build their strips when they first open: they have opened and closed.
+// test). The frame, theme and filter panels build their strips when they first open: they have opened and
+// closed.
 class Decorations : public EditorOnScreen {
   protected:
     void SetUp() override {
@@ -43,6 +44,8 @@ class Decorations : public EditorOnScreen {
         button("frameCancelBtn")->click();
         openMenu(2);
         button("themeCancel")->click();
+        openMenu(4);
+        button("filterCancel")->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return editor->overlayView && items(frameStrip()).size() == c.frameThumbs.size() &&
@@ -63,6 +66,7 @@ class Decorations : public EditorOnScreen {
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
     ScrollStrip* frameStrip() const { return strip("frameScrollView"); }
     ScrollStrip* themeStrip() const { return strip("themeScrollView"); }
+    ScrollStrip* filterStrip() const { return strip("filterScrollView"); }
     bool overlayInFront() const {
         return editor->containerView->children().last() == editor->overlayView.data();
     }
@@ -297,9 +301,7 @@ class DecoratedMovie : public Decorations {
         editor->imgArray = {greyPhoto(), greyPhoto()};
         editor->greeting.photos.resize(2);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return items(editor->filterScrollView).size() == SharedCatalogues::filterLookupArray().size();
-            },
+            [&] { return items(filterStrip()).size() == SharedCatalogues::filterLookupArray().size(); },
             5000));
     }
     ShareViewController* shareOnTop() const {
@@ -327,7 +329,7 @@ TEST_F(DecoratedMovie, DoneRendersTheGreetingsFrameAndLookOnce) {
     items(frameStrip())[0]->click();
     button("frameCloseBtn")->click();
     openMenu(4);
-    items(editor->filterScrollView)[3]->click();
+    items(filterStrip())[3]->click();
     button("filterDoneBtn")->click();
     EXPECT_EQ(editor->greeting.frame, "frame1");
     EXPECT_EQ(editor->greeting.look, lookName);
@@ -405,14 +407,14 @@ TEST_F(DecoratedMovie, APanelDoneChangesOnlyTheGreeting) {
          [](Greeting& g) { g.frame = "frame4"; }},
         {"theme", [&] { openMenu(2), items(themeStrip())[6]->click(); }, "themeDone",
          [](Greeting& g) { g.theme = "Snowfall"; }},
-        {"look", [&] { openMenu(4), items(editor->filterScrollView)[2]->click(); }, "filterDoneBtn",
+        {"look", [&] { openMenu(4), items(filterStrip())[2]->click(); }, "filterDoneBtn",
          [&](Greeting& g) { g.look = look; }},
         {"glitter",
          [&] {
              openMenu(4);
-             editor->openGlitterPanel();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return items(editor->glitterScrollView).size() > 1; }, 5000));
-             items(editor->glitterScrollView)[1]->click();
+             button("glitterOpenBtn")->click();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return items(strip("glitterScrollView")).size() > 1; }, 5000));
+             items(strip("glitterScrollView"))[1]->click();
          },
          "glitterDone", [&](Greeting& g) { g.glitter = glitter; }},
     };

@@ -121,8 +121,8 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         {1, e.framePanel->bottom(), "framePanel", "frameCloseBtn", 400, 0, true},
         {1, e.framePanel->bottom(), "framePanel", "frameCancelBtn", 400, 0, true},
         {2, e.themePanel->bottom(), "themePanel", "themeDone", 400, 0, true},
-        {4, e.filterViewBottomConstraint, "filterPanel", "filterDoneBtn", 300, 0, false},
-        {4, e.filterViewBottomConstraint, "filterPanel", "filterCancel", 300, 0, false},
+        {4, e.filterPanel->bottom(), "filterPanel", "filterDoneBtn", 300, 0, false},
+        {4, e.filterPanel->bottom(), "filterPanel", "filterCancel", 300, 0, false},
         {5, e.stickerViewBottomConstraint, "stickerPanel", "stickCancelBtn", 300, -35, false},
         {5, e.stickerViewBottomConstraint, "stickerPanel", "stickerCross", 300, -35, false},
     };
@@ -174,22 +174,29 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
     EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
 
     // The glitter panel and the text adjust panel rest below the screen until their features open them.
-    for (QWidget* body : {editor->glitterView.data(), editor->textAdjustView.data()})
-        EXPECT_GE(panelOf(body)->y(), screenHeight);
+    EXPECT_EQ(editor->glitterPanel->card(), nullptr) << "built when the filter panel first opens it";
+    EXPECT_GE(panelOf(editor->textAdjustView)->y(), screenHeight);
 }
 
 // A panel's Done keeps what the panel shows in the greeting; its Cancel shows the greeting's again.
 TEST_F(EditorScreen, PanelDoneKeepsWhatItShowsAndCancelPutsBackTheGreetings) {
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
-    editor->shownLook = "BD5";
-    editor->shownGlitter = "glitter3";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
+    menuCell(4)->click();
+    ASSERT_NE(waitForButton("filter4"), nullptr);
+    button("filter4")->click(); // BD5
+    button("glitterOpenBtn")->click();
+    ASSERT_NE(waitForButton("glitter2"), nullptr);
+    button("glitter2")->click();
     button("glitterDone")->click();
     EXPECT_EQ(editor->greeting.look, "BD5");
     EXPECT_EQ(editor->greeting.glitter, "glitter3");
 
+    menuCell(4)->click();
     button("filterDoneBtn")->click();
     EXPECT_EQ(editor->greeting.look, "BD5") << "nothing changed, nothing taken";
-    editor->shownLook.clear();
+    menuCell(4)->click();
+    button("filter0")->click(); // None
     button("filterDoneBtn")->click();
     EXPECT_TRUE(editor->greeting.look.isEmpty());
     EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "the movie is left alone";
@@ -292,6 +299,8 @@ TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
     // Every strip filled (the frame and theme panels' once opened), and a sticker with its handles on screen.
     menuCell(1)->click();
     menuCell(2)->click();
+    menuCell(4)->click();
+    button("glitterOpenBtn")->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return editor->transScrollView->subviews().size() == 82 &&

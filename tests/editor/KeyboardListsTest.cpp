@@ -198,16 +198,19 @@ const ListCase cases[] = {
     {"Filters",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             4, [&] { return stripItems(t.editor->filterScrollView); }, 32);
+             4, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("filterScrollView")); },
+             32);
      },
      32, 1, "Look 1", Qt::Key_Return,
      [](KeyboardLists&, QAbstractButton* item) { EXPECT_TRUE(marked(item)); }},
     {"Glitter",
      [](KeyboardLists& t) {
          t.openedFromMenu(
-             4, [&] { return stripItems(t.editor->filterScrollView); }, 32);
+             4, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("filterScrollView")); },
+             32);
          t.pressWithKeyboard(t.button("glitterOpenBtn"));
-         return t.waitForItems([&] { return stripItems(t.editor->glitterScrollView); }, 16);
+         return t.waitForItems(
+             [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("glitterScrollView")); }, 16);
      },
      16, 2, "Glitter 3", Qt::Key_Space,
      [](KeyboardLists&, QAbstractButton* item) { EXPECT_TRUE(marked(item)); }},
