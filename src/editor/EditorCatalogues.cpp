@@ -5,11 +5,6 @@
 
 EditorCatalogues EditorCatalogues::make() {
     EditorCatalogues c;
-    c.commonTextArr = {"SLIDESHOW", "FRAMES", "THEMES", "MUSIC", "FILTERS", "STICKER", "TEXT"};
-    c.commonImgArr = {"slideshowBtn", "frames", "theme", "music", "filter", "sticker", "text"};
-    for (const QString& icon : c.commonImgArr)
-        c.commonImg1Arr << icon + "1";
-
     c.frameArray = numberedNames("frame", 33);
     c.frameThumbs = numberedNames("frameThumb", 33);
 

@@ -6,8 +6,6 @@
 #include <vector>
 
 struct EditorCatalogues {
-    // Main menu.
-    QStringList commonTextArr, commonImgArr, commonImg1Arr;
     // Frames: pictures and their thumbnails.
     QStringList frameArray, frameThumbs;
     // Themes: animation resources, thumbnails, labels.

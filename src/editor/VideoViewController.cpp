@@ -3,14 +3,19 @@
 #include "EditorHistory.h"
 #include "greeting/GreetingRender.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/MediaJob.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/NavigationController.h"
 
 VideoViewController::VideoViewController()
-    : history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
+    : menu(makeMenu()), framePanel(std::make_unique<FramePanel>(*this)),
+      themePanel(std::make_unique<ThemePanel>(*this)), filterPanel(std::make_unique<FilterPanel>(*this)),
+      glitterPanel(std::make_unique<GlitterPanel>(*this, *filterPanel)),
+      history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
       catalogues(EditorCatalogues::make()) {
     history->onChanged([this] { updateHistoryButtons(); });
 }
@@ -42,12 +47,8 @@ void VideoViewController::viewDidLoad() {
         stickerCollection->reloadData();
     }
     buildTransitionStrip();
-    buildFrameStrip();
-    buildThemeStrip();
     buildStickerCategoryStrip();
     buildTextStrips();
-    buildFilterStrip();
-    buildGlitterStrip();
     catBtnTag = 0;
     colorPickerView = new ColorPickerView(colorView);
     colorPickerView->setGeometry(colorView->rect());
@@ -59,6 +60,13 @@ void VideoViewController::viewDidLoad() {
 
 void VideoViewController::viewWillAppear(bool) {
     if (auto* nav = navigationController()) nav->setNavigationBarHidden(true);
+}
+
+void VideoViewController::reportPreviewFailure(const QString& what, const QString& reason) {
+    Log::line(what + " failed: " + reason);
+    auto alert = Alert::alertWithTitle(what + " could not be applied", reason);
+    alert->addAction({"OK", Alert::Style::Default, {}});
+    Alert::present(*this, alert);
 }
 
 void VideoViewController::backBtn() {

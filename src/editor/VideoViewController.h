@@ -1,8 +1,13 @@
 #pragma once
-// The slideshow editor. All editor state lives here; creating the controller
-// only fills memory (views are built when the screen loads).
+// The slideshow editor: the preview, the header, the menu and the tool panels, each panel
+// handed the greeting. Creating the controller only fills memory (views are built when the
+// screen loads, a panel's when it first opens).
 #include "EditorCatalogues.h"
+#include "FilterPanel.h"
+#include "FramePanel.h"
+#include "GlitterPanel.h"
 #include "MyDataSendingDelegateProtocol.h"
+#include "ThemePanel.h"
 #include "greeting/Greeting.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
@@ -22,6 +27,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,7 +72,6 @@ class VideoViewController : public ViewController,
     Greeting greeting;
     qint64 currentSlideIndex = 0; // the transition of the slideshow playing; 8 once the view has loaded
     Url videoURL;                 // the slideshow movie playing
-    QString selectedGif;          // the theme animation shown over the preview
     std::shared_ptr<MoviePictureCache> moviePictures; // the photos as movie pictures, for re-renders
     std::unique_ptr<PlayerViewController> vcPlayer;   // shows the movie; built with the screen
     std::shared_ptr<Player> player;                   // created by the first render
@@ -75,8 +80,15 @@ class VideoViewController : public ViewController,
     // Menu and panels. A panel's bottom constraint is 0 when it shows; a
     // positive constant pushes it below the screen.
     QPointer<CollectionView> mainCollection;
-    qint64 mainCollectBtnIndex = 0;
-    std::optional<bool> isFirst; // YES until the first menu tap; must be set before the menu draws
+    // The main menu, left to right: each item's title, its icon (highlighted: the name with "1"
+    // added) and what it opens.
+    struct MenuItem {
+        QString title, icon;
+        std::function<void()> open;
+    };
+    const std::vector<MenuItem> menu;
+    qint64 mainCollectBtnIndex = 0; // the menu item tapped last
+    std::optional<bool> isFirst;    // YES until the first menu tap; must be set before the menu draws
     QPointer<QWidget> transitionView;
     LayoutConstraint transitionViewBottomConstraint{transitionPanelHidden};
     QPointer<ScrollStrip> transScrollView;
@@ -84,22 +96,11 @@ class VideoViewController : public ViewController,
     QPointer<QAbstractButton> keepFacesSwitch; // under the transition strip: the square keeps the faces
     QPointer<QAbstractButton> motionSwitch;    // beside it: the pictures move
     static constexpr int slideshowSwitchesHeight = 36;
-    QPointer<QWidget> frameView;
-    LayoutConstraint frameViewBottomConstraint{framePanelHidden};
-    qint64 frameScrollViewCount = 0;
-    QPointer<QWidget> themeView;
-    LayoutConstraint themeViewBottomConstraint{framePanelHidden};
-    qint64 themeScrollViewCount = 0;
     QPointer<QWidget> stickerCatView;
     LayoutConstraint stickerViewBottomConstraint{toolPanelHidden};
     QPointer<CollectionView> stickerCollection;
     qint64 stickerScrollViewCount = 0;
     QStringList stickerArray; // the sticker grid's images; first category once loaded
-    QPointer<QWidget> filterView;
-    LayoutConstraint filterViewBottomConstraint{toolPanelHidden};
-    qint64 filterScrollViewCount = 0;
-    QPointer<QWidget> glitterView;
-    LayoutConstraint glitterViewBottomConstraint{toolPanelHidden};
 
     // Where panels rest when hidden, and the preview's offsets.
     static constexpr double transitionPanelHidden = 300;
@@ -139,12 +140,24 @@ class VideoViewController : public ViewController,
     QList<QPointer<QWidget>> allStickerView;
     qint64 count = 1;
 
-    // Decorations: frames, themes, stickers and the final composition.
-    QPointer<ScrollStrip> frameScrollView;
-    QPointer<ScrollStrip> themeScrollView;
+    // The panels, built when first opened.
+    const std::unique_ptr<FramePanel> framePanel;
+    const std::unique_ptr<ThemePanel> themePanel;
+    const std::unique_ptr<FilterPanel> filterPanel;
+    const std::unique_ptr<GlitterPanel> glitterPanel; // opened from the filter panel
+
+    // What the panels use of the editor.
+    // Takes a panel's card (built on its first opening) into the screen's layout, placed by `bottom`.
+    void placePanelCard(QWidget* card, LayoutConstraint& bottom);
+    // Slides a panel out, returns the preview to the centre, optionally replays the movie, and shows Done.
+    void closePanel(LayoutConstraint& panel, double hiddenConstant, bool replay = false);
+    // Tells the user that a decoration (a frame, theme, sticker, font, look or glitter) could not be used.
+    void reportPreviewFailure(const QString& what, const QString& reason);
+    // Sends the overlay behind the player when nothing shows on it.
+    void sendOverlayBackUnlessDecorated();
+
+    // Decorations: stickers and the final composition.
     QPointer<ScrollStrip> stickerScrollView;
-    void framebuttonTapped(QAbstractButton* sender);
-    void themebuttonTapped(QAbstractButton* sender);
     void stickCatTapped(QAbstractButton* sender);
     void stickerCellSelected(qint64 item);
     // A picture sticker showing `image`; `name` (its catalogue name) goes with the view for the greeting.
@@ -188,15 +201,7 @@ class VideoViewController : public ViewController,
     void adoptStickerView(StickerView* sticker, bool caption);
     // A caption's extras: its label's tag, its spoken name, the double tap that edits it.
     void adoptCaption(StickerView* sticker);
-    void buildFrameStrip();
-    void buildThemeStrip();
     void buildStickerCategoryStrip();
-    void showFrame(qint64 index);
-    // The catalogue index of the greeting's frame; -1: none.
-    qint64 greetingFrameIndex() const;
-    void showTheme(const QString& animation);
-    void sendOverlayBackUnlessDecorated();
-    qint64 shownFrame = -1; // index of the frame in frameImgView; -1: none
     QPointer<StickerView> selectedSticker_;
     std::unique_ptr<GreetingRender> finalRender; // the movie of the final Done
     // The last final movie and the greeting it shows, shared again while the greeting stays.
@@ -210,14 +215,17 @@ class VideoViewController : public ViewController,
   private:
     // A sliding panel and the constraint that places it.
     using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;
-    std::vector<PanelCard> buildPanels(QWidget* root);
+    // The panels not yet in a class of their own, built with the screen.
+    void buildPanels(QWidget* root);
     std::vector<PanelCard> panelCards;
+    std::vector<MenuItem> makeMenu();
+    // Slides up a panel built with the screen; `hidesDone`: the editor's Done hides while it is open.
+    void openBuiltPanel(LayoutConstraint& panel, bool hidesDone);
+    void openTextEntry();
     // Hides the panels resting below the screen, so neither focus nor a screen reader reaches them.
     void hideRestingPanels();
     void setupOverlayViews();
     void buildTransitionStrip();
-    // Slides a panel out, returns the preview to the centre, optionally replays the movie, and shows Done.
-    void closePanel(LayoutConstraint& panel, double hiddenConstant, bool replay = false);
     void playFromStart(const Url& movie);
     void replayVideo();
     // Plays the slideshow of `candidate` (its decorations aside): the movie made for it before,
@@ -249,34 +257,6 @@ class VideoViewController : public ViewController,
     void applyColorChoice(const QColor& color);
     void syncMainSliderToCaption();
     void slideTextAdjustPanel(bool open);
-
-    // Colour filters and glitter (VideoViewControllerFilters.cpp, VideoViewControllerGlitter.cpp).
-  public:
-    QPointer<ScrollStrip> filterScrollView;
-    QPointer<ScrollStrip> glitterScrollView;
-    qint64 glitterScrollViewCount = 0;
-    void FilterButtonTapped(QAbstractButton* sender);
-    void glitterButtonTapped(QWidget* sender);
-    void applyGlitter(QWidget* item);
-    // Opens the glitter panel from the filter panel, the look chosen there still shown.
-    void openGlitterPanel();
-    // The look the preview is drawn through and the glitter over it; empty: none.
-    QString shownLook, shownGlitter;
-
-  private:
-    void buildFilterStrip();
-    void buildGlitterStrip();
-    // Draws the preview through `look` (empty: none) as it plays; a missing look is
-    // reported and what was shown stays (false).
-    bool showLook(const QString& look);
-    // Lays `glitter` (empty: none) over the preview; a missing picture is reported (false).
-    bool showGlitter(const QString& glitter);
-    // The filter strip's item of `look` (0: "None").
-    static qint64 lookIndex(const QString& look);
-    // Tells the user that a decoration (a frame, theme, sticker, font, look or glitter) could not be used.
-    void reportPreviewFailure(const QString& what, const QString& reason);
-    std::unique_ptr<MediaJob> filterThumbnailJob;
-    std::vector<QImage> filterThumbnails; // the sample picture in each look, once made
 
   public:
     // Constant catalogues.
@@ -319,16 +299,8 @@ class VideoViewController : public ViewController,
     void buildSlideshowSwitches(QWidget* card, int top);
     void slideshowSwitchToggled();
     void showSlideshowSwitches();
-    void frameCloseBtn();
-    void frameCancelBtn();
-    void themeDone();
-    void themeCancel();
     void stickCancelBtn();
     void stickerCross();
-    void filterDoneBtn();
-    void filterCancel();
-    void glitterDone();
-    void glitterCancel();
 
     // Text captions.
     void setupTextBox();

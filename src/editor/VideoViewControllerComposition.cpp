@@ -75,7 +75,8 @@ void VideoViewController::alertUser(const QString& title, const QString& message
 
 void VideoViewController::sendOverlayBackUnlessDecorated() {
     if (!overlayView) return; // not set up yet
-    bool decorated = shownFrame >= 0 || !gifImgView->gifName().isEmpty() || !shownGlitter.isEmpty();
+    bool decorated = framePanel->shownFrame() >= 0 || !gifImgView->gifName().isEmpty() ||
+                     !glitterPanel->shownGlitter().isEmpty();
     for (const QPointer<QWidget>& sticker : allStickerView)
         decorated = decorated || (sticker && !sticker->isHidden());
     if (!decorated) ViewTags::sendSubviewToBack(overlayView);

@@ -2,7 +2,6 @@
 // autosave at once; undo and redo show the greeting of the step at once.
 #include "EditorHistory.h"
 #include "OverlayItems.h"
-#include "SharedCatalogues.h"
 #include "VideoViewController.h"
 #include "greeting/GreetingAutosave.h"
 #include "platform/foundation/Log.h"
@@ -67,15 +66,10 @@ void VideoViewController::updateHistoryButtons() {
 void VideoViewController::showGreeting(const Greeting& shown) {
     const Greeting before = greeting;
     greeting = shown;
-    showFrame(greetingFrameIndex());
-    PanelStrip::markSelected(frameScrollView, shownFrame);
-    showTheme(shown.theme);
-    PanelStrip::markSelected(themeScrollView,
-                             shown.theme.isEmpty() ? -1 : catalogues.themeArray.indexOf(shown.theme));
-    showLook(shown.look);
-    PanelStrip::markSelected(filterScrollView, lookIndex(shown.look));
-    showGlitter(shown.glitter);
-    PanelStrip::markSelected(glitterScrollView, SharedCatalogues::glitterArray().indexOf(shown.glitter));
+    framePanel->show(shown);
+    themePanel->show(shown);
+    filterPanel->show(shown);
+    glitterPanel->show(shown);
     if (overlayView) {
         const OverlayItems::Items items = OverlayItems::read(*overlayView);
         if (items.stickers != shown.stickers || items.captions != shown.captions) rebuildOverlayItems(shown);

@@ -9,11 +9,9 @@
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenChrome.h"
-#include "platform/ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
-#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextEdit>
@@ -22,19 +20,7 @@
 namespace {
 constexpr int headerHeight = 56;
 constexpr int menuCardHeight = 100;
-constexpr int panelHeaderHeight = 48;
-constexpr int panelFooter = 14;
 constexpr int playButtonSide = 48;
-
-QPushButton* textButton(QWidget* parent, const QString& name, const QString& title, QColor colour,
-                        std::function<void()> action) {
-    auto* button = AppButton::make(title, AppButton::Look::Plain,
-                                   {.pointSize = 11, .padding = "6px 14px", .titleColour = colour});
-    button->setParent(parent);
-    button->setObjectName(name);
-    QObject::connect(button, &QPushButton::clicked, parent, std::move(action));
-    return button;
-}
 
 // Undo or Redo in the header, with its keys (Ctrl+Z, Ctrl+Shift+Z) anywhere on the screen.
 QPushButton* historyButton(QWidget* parent, const QString& name, const QString& glyph, const QString& action,
@@ -67,7 +53,7 @@ CollectionView* horizontalCollection(QWidget* parent, const QString& name, const
     return list;
 }
 
-// A white card with rounded top corners.
+// The menu's white card with rounded top corners.
 QWidget* card(QWidget* parent, const QString& name) {
     auto* w = new QWidget(parent);
     w->setObjectName(name);
@@ -77,13 +63,6 @@ QWidget* card(QWidget* parent, const QString& name) {
             .arg(name));
     return w;
 }
-
-struct PanelDesign {
-    QString name, title;
-    int bodyHeight;
-    QString cancelName, doneName; // empty: no button
-    std::function<void()> cancel, done;
-};
 
 } // namespace
 
@@ -139,7 +118,7 @@ void VideoViewController::loadView() {
     mainCollection = horizontalCollection<MainBtnsCell>(menuCard, "mainCollection", "Editing tools",
                                                         QRect(0, 12, width, 72));
 
-    panelCards = buildPanels(root);
+    buildPanels(root);
     buildTextAdjustViews();
 
     // The text entry screen covers the editor while a caption is typed.
@@ -152,19 +131,15 @@ void VideoViewController::loadView() {
     textBox->setObjectName("textBox");
     textBox->setAccessibleName("Caption text");
     textBox->setPlaceholderText("Type your wish");
-    textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] {
+    EditorPanel::textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] {
         textviewcrossBtn();
     })->setGeometry(8, 10, 90, 36);
-    textButton(textView, "textviewdoneBtn", "Done", Qt::white, [this] {
+    EditorPanel::textButton(textView, "textviewdoneBtn", "Done", Qt::white, [this] {
         textviewdoneBtn();
     })->setGeometry(width - 98, 10, 90, 36);
 
-    // Frames follow the constraints; each change lays the screen out again.
-    for (LayoutConstraint* c :
-         {&containerViewCenterConstraint, &transitionViewBottomConstraint, &frameViewBottomConstraint,
-          &themeViewBottomConstraint, &stickerViewBottomConstraint, &filterViewBottomConstraint,
-          &glitterViewBottomConstraint, &textAdjustViewBottomConstraint})
-        c->setApply([root](double) { root->layoutIfNeeded(); });
+    // Frames follow the constraints (the panels' as they are placed); each change lays the screen out again.
+    containerViewCenterConstraint.setApply([root](double) { root->layoutIfNeeded(); });
     root->setLayoutFunction([this, root, headerBar, menuCard] {
         const int w = root->width(), h = root->height();
         headerBar->setGeometry(0, 0, w, headerHeight);
@@ -182,61 +157,41 @@ void VideoViewController::loadView() {
     });
 }
 
-std::vector<VideoViewController::PanelCard> VideoViewController::buildPanels(QWidget* root) {
-    const QColor muted(120, 114, 140);
-    const std::vector<PanelDesign> designs = {
-        {"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone",
-         [this] { transitionCancel(); }, [this] { transitionDone(); }},
-        {"framePanel", "Frames", 140, "frameCancelBtn", "frameCloseBtn", [this] { frameCancelBtn(); },
-         [this] { frameCloseBtn(); }},
-        {"themePanel", "Themes", 140, "themeCancel", "themeDone", [this] { themeCancel(); },
-         [this] { themeDone(); }},
-        {"stickerPanel", "Stickers", 150, "stickCancelBtn", "stickerCross", [this] { stickCancelBtn(); },
-         [this] { stickerCross(); }},
-        {"filterPanel", "Filters", 140, "filterCancel", "filterDoneBtn", [this] { filterCancel(); },
-         [this] { filterDoneBtn(); }},
-        {"glitterPanel", "Glitter", 140, "glitterCancel", "glitterDone", [this] { glitterCancel(); },
-         [this] { glitterDone(); }},
-        {"textAdjustPanel", "Text style", 200, "txtAdjustCross", "txtAdjustDone",
-         [this] { txtAdjustCross(); }, [this] { txtAdjustDone(); }},
+void VideoViewController::buildPanels(QWidget* root) {
+    struct BuiltPanel {
+        EditorPanel::Design design;
+        std::function<void()> cancel, done;
+        QPointer<QWidget>* body;
+        LayoutConstraint* bottom;
     };
-    const std::vector<std::pair<QPointer<QWidget>*, LayoutConstraint*>> outlets = {
-        {&transitionView, &transitionViewBottomConstraint}, {&frameView, &frameViewBottomConstraint},
-        {&themeView, &themeViewBottomConstraint},           {&stickerCatView, &stickerViewBottomConstraint},
-        {&filterView, &filterViewBottomConstraint},         {&glitterView, &glitterViewBottomConstraint},
-        {&textAdjustView, &textAdjustViewBottomConstraint}};
+    const std::vector<BuiltPanel> panels = {
+        {{"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone"},
+         [this] { transitionCancel(); },
+         [this] { transitionDone(); },
+         &transitionView,
+         &transitionViewBottomConstraint},
+        {{"stickerPanel", "Stickers", 150, "stickCancelBtn", "stickerCross"},
+         [this] { stickCancelBtn(); },
+         [this] { stickerCross(); },
+         &stickerCatView,
+         &stickerViewBottomConstraint},
+        {{"textAdjustPanel", "Text style", 200, "txtAdjustCross", "txtAdjustDone"},
+         [this] { txtAdjustCross(); },
+         [this] { txtAdjustDone(); },
+         &textAdjustView,
+         &textAdjustViewBottomConstraint},
+    };
 
-    const int width = root->width();
-    std::vector<PanelCard> placed;
-    for (size_t i = 0; i < designs.size(); ++i) {
-        const PanelDesign& design = designs[i];
-        QWidget* panel = card(root, design.name);
-        panel->resize(width, panelHeaderHeight + design.bodyHeight + panelFooter);
-        auto* title = new QLabel(design.title, panel);
-        title->setFont(Theme::uiFont(12, true));
-        title->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
-        title->setAlignment(Qt::AlignCenter);
-        title->setGeometry(0, 8, width, panelHeaderHeight - 8);
-        if (design.cancel)
-            textButton(panel, design.cancelName, "Cancel", muted, design.cancel)->setGeometry(6, 10, 90, 36);
-        if (design.done)
-            textButton(panel, design.doneName, "Done", Theme::highlight(), design.done)
-                ->setGeometry(width - 96, 10, 90, 36);
-        auto* body = new QWidget(panel);
-        body->setObjectName(design.name + "Body");
-        body->setGeometry(0, panelHeaderHeight, width, design.bodyHeight);
-        *outlets[i].first = body;
-        placed.push_back({panel, outlets[i].second});
-        panel->hide(); // every panel starts below the screen
+    for (const BuiltPanel& panel : panels) {
+        *panel.body = EditorPanel::makeCard(root, panel.design, panel.cancel, panel.done);
+        placePanelCard((*panel.body)->parentWidget(), *panel.bottom);
     }
 
     // The slideshow's switches under the transition strip.
-    QWidget* transitions = placed.front().first;
-    transitions->resize(width, transitions->height() + slideshowSwitchesHeight);
-    buildSlideshowSwitches(transitions, panelHeaderHeight + designs.front().bodyHeight);
+    QWidget* transitions = transitionView->parentWidget();
+    transitions->resize(transitions->width(), transitions->height() + slideshowSwitchesHeight);
+    buildSlideshowSwitches(transitions, transitionView->geometry().bottom() + 1);
 
     stickerCollection = horizontalCollection<StickerCell>(stickerCatView, "stickerCollection", "Stickers",
-                                                          QRect(0, 60, width, 88));
-
-    return placed;
+                                                          QRect(0, 60, root->width(), 88));
 }

@@ -55,8 +55,20 @@ void VideoViewController::setupOverlayViews() {
     ViewTags::sendSubviewToBack(overlayView);
 }
 
+std::vector<VideoViewController::MenuItem> VideoViewController::makeMenu() {
+    return {
+        {"SLIDESHOW", "slideshowBtn", [this] { openBuiltPanel(transitionViewBottomConstraint, true); }},
+        {"FRAMES", "frames", [this] { framePanel->open(); }},
+        {"THEMES", "theme", [this] { themePanel->open(); }},
+        {"MUSIC", "music", [this] { showMusicScreen(); }},
+        {"FILTERS", "filter", [this] { filterPanel->open(); }},
+        {"STICKER", "sticker", [this] { openBuiltPanel(stickerViewBottomConstraint, false); }},
+        {"TEXT", "text", [this] { openTextEntry(); }},
+    };
+}
+
 qint64 VideoViewController::numberOfItemsInSection(CollectionView* collectionView, qint64) {
-    if (collectionView == mainCollection) return catalogues.commonTextArr.size();
+    if (collectionView == mainCollection) return qint64(menu.size());
     return stickerArray.size();
 }
 
@@ -65,15 +77,14 @@ CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* 
         if (!isFirst.has_value()) qFatal("VideoViewController: the menu is drawn before isFirst was set");
         auto* cell = static_cast<MainBtnsCell*>(
             collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
-        const QString& title = catalogues.commonTextArr.at(item);
+        const MenuItem& entry = menu.at(size_t(item));
         QLabel* label = cell->btnTextLbl;
         Fonts::withFont("Poppins-Medium", label->font().pointSizeF(), label,
                         [label](const QFont& font) { label->setFont(font); });
-        cell->btnTextLbl->setText(title);
-        cell->setAccessibleName(title);
+        cell->btnTextLbl->setText(entry.title);
+        cell->setAccessibleName(entry.title);
         const bool highlighted = item == mainCollectBtnIndex && !*isFirst;
-        cell->btnImageView->setImageNamed(
-            (highlighted ? catalogues.commonImg1Arr : catalogues.commonImgArr).at(item));
+        cell->btnImageView->setImageNamed(highlighted ? entry.icon + "1" : entry.icon);
         const QColor titleColour = highlighted ? Theme::highlight() : QColor(Qt::black);
         cell->btnTextLbl->setStyleSheet(QString("color: %1;").arg(titleColour.name()));
         return cell;
@@ -110,31 +121,37 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
         stickerCellSelected(item);
         return;
     }
+    if (item < 0 || item >= qint64(menu.size())) return;
     isFirst = false;
     mainCollectBtnIndex = item;
-    // Menu items 0-2 and 4-5 slide their panel in; the first three also hide Done while open.
-    LayoutConstraint* const panels[] = {&transitionViewBottomConstraint, &frameViewBottomConstraint,
-                                        &themeViewBottomConstraint,      nullptr,
-                                        &filterViewBottomConstraint,     &stickerViewBottomConstraint};
-    if (item == 6) {
-        isTextNew = true;
-        textBox->setFocus();
-        ViewTags::bringSubviewToFront(textView);
-        ViewAnimation::animateLayout(view(), ViewAnimation::panelMs, [this] {
-            ViewTags::bringSubviewToFront(textView);
-            containerViewCenterConstraint.setConstant(panelOpenOffset);
-            textView->show();
-            static_cast<LayoutView*>(view())->layoutIfNeeded();
-        });
-        updateHistoryButtons();
-    } else if (item >= 0 && item < 6 && panels[item]) {
-        animateMovePanel(*panels[item], 0, panelOpenOffset);
-        if (item <= 2) doneBtn->hide();
-    }
-    // Item 3 (MUSIC) moves no panel: it presents the music screen.
-    if (item == 3) showMusicScreen();
+    menu[size_t(item)].open();
     ViewTags::sendSubviewToBack(containerView);
     mainCollection->reloadData();
+}
+
+void VideoViewController::openBuiltPanel(LayoutConstraint& panel, bool hidesDone) {
+    animateMovePanel(panel, 0, panelOpenOffset);
+    if (hidesDone) doneBtn->hide();
+}
+
+void VideoViewController::openTextEntry() {
+    isTextNew = true;
+    textBox->setFocus();
+    ViewTags::bringSubviewToFront(textView);
+    ViewAnimation::animateLayout(view(), ViewAnimation::panelMs, [this] {
+        ViewTags::bringSubviewToFront(textView);
+        containerViewCenterConstraint.setConstant(panelOpenOffset);
+        textView->show();
+        static_cast<LayoutView*>(view())->layoutIfNeeded();
+    });
+    updateHistoryButtons();
+}
+
+void VideoViewController::placePanelCard(QWidget* card, LayoutConstraint& bottom) {
+    if (textView) card->stackUnder(textView); // the caption entry screen covers the panels
+    panelCards.push_back({card, &bottom});
+    auto* root = static_cast<LayoutView*>(view());
+    bottom.setApply([root](double) { root->layoutIfNeeded(); });
 }
 
 void VideoViewController::movePanel(LayoutConstraint& panel, double constant, double previewOffset) {

@@ -64,10 +64,19 @@ struct App {
     QAbstractButton* button(const char* name) const {
         return editor()->view()->findChild<QAbstractButton*>(name);
     }
+    // The strip's item `index`, once the panel has built its strip and the strip has the item.
     ThumbnailButton* item(const char* strip, int index) const {
-        for (QWidget* w : editor()->view()->findChild<ScrollStrip*>(strip)->subviews())
-            if (auto* b = dynamic_cast<ThumbnailButton*>(w); b && ViewTags::tag(b) == index) return b;
-        return nullptr;
+        ThumbnailButton* found = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                if (auto* s = editor()->view()->findChild<ScrollStrip*>(strip))
+                    for (QWidget* w : s->subviews())
+                        if (auto* b = dynamic_cast<ThumbnailButton*>(w); b && ViewTags::tag(b) == index)
+                            found = b;
+                return found != nullptr;
+            },
+            5000);
+        return found;
     }
     void openMenu(int item) const {
         static_cast<MainBtnsCell*>(editor()->mainCollection->cellForItem(item))->click();
@@ -180,7 +189,7 @@ TEST_F(ContinueGreeting, KilledWhileDecoratingTheSameGreetingContinues) {
     EXPECT_EQ(editor->imgArray.size(), 3);
     EXPECT_FALSE(editor->frameImgView->image().isNull()) << "shown at once";
     EXPECT_EQ(editor->gifImgView->gifName(), expected->theme);
-    EXPECT_EQ(editor->shownLook, expected->look);
+    EXPECT_EQ(editor->filterPanel->shownLook(), expected->look);
     int items = 0;
     for (QObject* child : editor->overlayView->children())
         if (auto* s = dynamic_cast<StickerView*>(child); s && !s->isHidden()) ++items;

@@ -1,6 +1,7 @@
 // Every resource name the catalogues and screens use must resolve in the bundle.
 #include "editor/EditorCatalogues.h"
 #include "editor/SharedCatalogues.h"
+#include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Fonts.h"
 
@@ -17,11 +18,14 @@ QStringList missingImages(const QStringList& names) {
 
 TEST(CatalogueResources, EveryPictureResolves) {
     const EditorCatalogues c = EditorCatalogues::make();
-    QStringList names = c.commonImgArr + c.commonImg1Arr + c.frameArray + c.frameThumbs + c.themeThumbs +
-                        c.transImgs + c.stickCatArr + SharedCatalogues::glitterArray() +
-                        SharedCatalogues::glitterThumbArray() + SharedCatalogues::filterLookupArray();
+    QStringList names = c.frameArray + c.frameThumbs + c.themeThumbs + c.transImgs + c.stickCatArr +
+                        SharedCatalogues::glitterArray() + SharedCatalogues::glitterThumbArray() +
+                        SharedCatalogues::filterLookupArray();
     for (const QStringList& row : c.sticker2DArray)
         names += row;
+    // The menu's icons, plain and highlighted.
+    for (const VideoViewController::MenuItem& item : VideoViewController().menu)
+        names << item.icon << item.icon + "1";
     // Screen chrome: buttons, handles, backgrounds, the filter sample picture.
     names += QStringList{"playBtn", "pauseBtn", "thumbCircle", "Close",   "Rotate",
                          "Flip",    "playIcon", "homebg",      "homebgX", "trans2"};

@@ -32,17 +32,24 @@ QImage rgb(const QImage& image) {
 }
 
 // An editor on screen with its overlay set up and its strips filled (no movie: the decorations are under
-// test).
+// test). The frame, theme and filter panels build their strips when they first open: they have opened and
+// closed.
 class Decorations : public EditorOnScreen {
   protected:
     void SetUp() override {
         EditorOnScreen::SetUp();
         if (HasFatalFailure()) return;
         const auto& c = editor->catalogues;
+        openMenu(1);
+        button("frameCancelBtn")->click();
+        openMenu(2);
+        button("themeCancel")->click();
+        openMenu(4);
+        button("filterCancel")->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return editor->overlayView && items(editor->frameScrollView).size() == c.frameThumbs.size() &&
-                       items(editor->themeScrollView).size() == c.themeThumbs.size() &&
+                return editor->overlayView && items(frameStrip()).size() == c.frameThumbs.size() &&
+                       items(themeStrip()).size() == c.themeThumbs.size() &&
                        items(editor->stickerScrollView).size() == c.stickCatArr.size();
             },
             5000));
@@ -57,6 +64,9 @@ class Decorations : public EditorOnScreen {
         return found;
     }
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
+    ScrollStrip* frameStrip() const { return strip("frameScrollView"); }
+    ScrollStrip* themeStrip() const { return strip("themeScrollView"); }
+    ScrollStrip* filterStrip() const { return strip("filterScrollView"); }
     bool overlayInFront() const {
         return editor->containerView->children().last() == editor->overlayView.data();
     }
@@ -77,23 +87,16 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
     struct Case {
         const char* name;
         ScrollStrip* strip;
-        qint64 count, counter;
+        qint64 count;
         QRect first;
         double step;
         QString firstImage;
     } cases[] = {
-        {"frames",
-         editor->frameScrollView,
-         33,
-         editor->frameScrollViewCount,
-         {5, 1, 98, 98},
-         113,
-         editor->catalogues.frameThumbs[0]},
-        {"themes", editor->themeScrollView, 7, editor->themeScrollViewCount, {5, 1, 98, 98}, 113, "None"},
+        {"frames", frameStrip(), 33, {5, 1, 98, 98}, 113, editor->catalogues.frameThumbs[0]},
+        {"themes", themeStrip(), 7, {5, 1, 98, 98}, 113, "None"},
         {"sticker categories",
          editor->stickerScrollView,
          6,
-         editor->stickerScrollViewCount,
          {5, 2, 36, 36},
          51,
          editor->catalogues.stickCatArr[0]},
@@ -102,7 +105,6 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
         SCOPED_TRACE(c.name);
         const QList<ThumbnailButton*> list = items(c.strip);
         ASSERT_EQ(list.size(), c.count);
-        EXPECT_EQ(c.counter, c.count - 1);
         EXPECT_EQ(c.strip->contentSize(), QSizeF(c.step * c.count, c.first.y()));
         for (int i = 0; i < c.count; ++i) {
             EXPECT_EQ(list[i]->geometry(), c.first.translated(qRound(c.step * i), 0)) << i;
@@ -112,10 +114,10 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
     }
     // Theme items carry their label underneath, and animate in place.
     QStringList labels;
-    for (QWidget* w : editor->themeScrollView->subviews())
+    for (QWidget* w : themeStrip()->subviews())
         if (auto* l = qobject_cast<QLabel*>(w)) labels << l->text();
     EXPECT_EQ(labels, editor->catalogues.themeText);
-    ThumbnailButton* rain = items(editor->themeScrollView)[1];
+    ThumbnailButton* rain = items(themeStrip())[1];
     openMenu(2);
     const QImage shown = rain->image();
     ASSERT_FALSE(shown.isNull());
@@ -123,7 +125,7 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
 }
 
 TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
-    const QList<ThumbnailButton*> frames = items(editor->frameScrollView);
+    const QList<ThumbnailButton*> frames = items(frameStrip());
     StickerView* sticker = addSticker();
     ViewTags::sendSubviewToBack(editor->overlayView);
     ViewTags::bringSubviewToFront(editor->frameImgView); // a frame must not cover the stickers
@@ -133,7 +135,7 @@ TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
         frames[4]->click();
         EXPECT_TRUE(editor->greeting.frame.isEmpty()) << "the greeting's once Done is tapped";
         EXPECT_EQ(rgb(editor->frameImgView->image()), rgb(Bundle::imageNamed("frame5")));
-        EXPECT_EQ(borderedItems(editor->frameScrollView), 1);
+        EXPECT_EQ(borderedItems(frameStrip()), 1);
         EXPECT_EQ(frames[4]->borderColor(), QColor(Qt::black));
         EXPECT_TRUE(overlayInFront());
         EXPECT_EQ(editor->overlayView->children().last(), sticker) << "stickers stay above the frame";
@@ -141,7 +143,7 @@ TEST_F(Decorations, AFrameTapShowsTheFrameOverThePreviewAndTwiceIsOnce) {
 }
 
 TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
-    const QList<ThumbnailButton*> frames = items(editor->frameScrollView);
+    const QList<ThumbnailButton*> frames = items(frameStrip());
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
     // No frame in the greeting: cancel leaves none.
     openMenu(1);
@@ -150,7 +152,7 @@ TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
     EXPECT_TRUE(editor->frameImgView->image().isNull());
     EXPECT_TRUE(editor->greeting.frame.isEmpty());
     EXPECT_FALSE(overlayInFront()) << "nothing left to show over the movie";
-    EXPECT_EQ(borderedItems(editor->frameScrollView), 0);
+    EXPECT_EQ(borderedItems(frameStrip()), 0);
 
     // A confirmed frame comes back after a cancelled change.
     openMenu(1);
@@ -167,11 +169,10 @@ TEST_F(Decorations, FrameCancelPutsBackTheGreetingsFrame) {
 }
 
 TEST_F(Decorations, ThemeTapPreviewsLiveAndCancelClearsThePreview) {
-    const QList<ThumbnailButton*> themes = items(editor->themeScrollView);
+    const QList<ThumbnailButton*> themes = items(themeStrip());
     editor->frameImgView->setImage(Bundle::imageNamed("frame1"));
     openMenu(2);
     themes[1]->click();
-    EXPECT_EQ(editor->selectedGif, "Rain");
     EXPECT_EQ(editor->gifImgView->gifName(), "Rain");
     EXPECT_FALSE(editor->gifImgView->image().isNull());
     EXPECT_TRUE(overlayInFront());
@@ -180,14 +181,13 @@ TEST_F(Decorations, ThemeTapPreviewsLiveAndCancelClearsThePreview) {
     button("themeCancel")->click();
     EXPECT_TRUE(editor->gifImgView->gifName().isEmpty());
     EXPECT_TRUE(editor->gifImgView->image().isNull());
-    EXPECT_TRUE(editor->selectedGif.isEmpty()) << "back to the greeting's: nothing";
     EXPECT_TRUE(editor->greeting.theme.isEmpty());
 
     // "None" shows nothing.
     openMenu(2);
     themes[3]->click();
     themes[0]->click();
-    EXPECT_TRUE(editor->selectedGif.isEmpty());
+    EXPECT_TRUE(editor->gifImgView->gifName().isEmpty());
     EXPECT_TRUE(editor->gifImgView->image().isNull());
     button("themeCancel")->click();
 }
@@ -301,9 +301,7 @@ class DecoratedMovie : public Decorations {
         editor->imgArray = {greyPhoto(), greyPhoto()};
         editor->greeting.photos.resize(2);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return items(editor->filterScrollView).size() == SharedCatalogues::filterLookupArray().size();
-            },
+            [&] { return items(filterStrip()).size() == SharedCatalogues::filterLookupArray().size(); },
             5000));
     }
     ShareViewController* shareOnTop() const {
@@ -328,10 +326,10 @@ TEST_F(DecoratedMovie, DoneRendersTheGreetingsFrameAndLookOnce) {
     ASSERT_GT(distance(greyInLook, grey), 20) << "the look must show on grey to be checked";
 
     openMenu(1);
-    items(editor->frameScrollView)[0]->click();
+    items(frameStrip())[0]->click();
     button("frameCloseBtn")->click();
     openMenu(4);
-    items(editor->filterScrollView)[3]->click();
+    items(filterStrip())[3]->click();
     button("filterDoneBtn")->click();
     EXPECT_EQ(editor->greeting.frame, "frame1");
     EXPECT_EQ(editor->greeting.look, lookName);
@@ -405,18 +403,18 @@ TEST_F(DecoratedMovie, APanelDoneChangesOnlyTheGreeting) {
         const char* done;
         std::function<void(Greeting&)> expected;
     } cases[] = {
-        {"frame", [&] { openMenu(1), items(editor->frameScrollView)[3]->click(); }, "frameCloseBtn",
+        {"frame", [&] { openMenu(1), items(frameStrip())[3]->click(); }, "frameCloseBtn",
          [](Greeting& g) { g.frame = "frame4"; }},
-        {"theme", [&] { openMenu(2), items(editor->themeScrollView)[6]->click(); }, "themeDone",
+        {"theme", [&] { openMenu(2), items(themeStrip())[6]->click(); }, "themeDone",
          [](Greeting& g) { g.theme = "Snowfall"; }},
-        {"look", [&] { openMenu(4), items(editor->filterScrollView)[2]->click(); }, "filterDoneBtn",
+        {"look", [&] { openMenu(4), items(filterStrip())[2]->click(); }, "filterDoneBtn",
          [&](Greeting& g) { g.look = look; }},
         {"glitter",
          [&] {
              openMenu(4);
-             editor->openGlitterPanel();
-             ASSERT_TRUE(QTest::qWaitFor([&] { return items(editor->glitterScrollView).size() > 1; }, 5000));
-             items(editor->glitterScrollView)[1]->click();
+             button("glitterOpenBtn")->click();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return items(strip("glitterScrollView")).size() > 1; }, 5000));
+             items(strip("glitterScrollView"))[1]->click();
          },
          "glitterDone", [&](Greeting& g) { g.glitter = glitter; }},
     };
@@ -445,11 +443,11 @@ TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
         EXPECT_TRUE(window->grab().toImage().save("/tmp/wishreel-shots/decor-" + name + ".png"));
     };
     openMenu(1);
-    items(editor->frameScrollView)[1]->click();
+    items(frameStrip())[1]->click();
     shoot("frames");
     button("frameCloseBtn")->click();
     openMenu(2);
-    items(editor->themeScrollView)[2]->click();
+    items(themeStrip())[2]->click();
     shoot("themes");
     button("themeCancel")->click();
     openMenu(5);
@@ -458,7 +456,7 @@ TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
     button("stickerCross")->click();
 
     openMenu(2);
-    items(editor->themeScrollView)[6]->click();
+    items(themeStrip())[6]->click();
     const QString stickers[] = {"Bday3", "Love2", "summer5"};
     for (const QString& name : stickers)
         editor->addSticker(Bundle::imageNamed(name));

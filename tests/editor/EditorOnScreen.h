@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -31,6 +32,13 @@ class EditorOnScreen : public ::testing::Test {
     QAbstractButton* button(const char* name) const {
         return editor->view()->findChild<QAbstractButton*>(name);
     }
+    // A button a strip adds as it fills (one item per queued task); null when it does not come.
+    QAbstractButton* waitForButton(const char* name) const {
+        if (!QTest::qWaitFor([&] { return button(name) != nullptr; }, 10000)) return nullptr;
+        return button(name);
+    }
+    // A strip of the editor's screen by its object name; a panel's strip exists once the panel has opened.
+    ScrollStrip* strip(const char* name) const { return editor->view()->findChild<ScrollStrip*>(name); }
 
     QTemporaryDir tmp;
     std::shared_ptr<NavigationController> nav;

@@ -72,7 +72,7 @@ TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
         for (int i = 0; i < 7; ++i) {
             MainBtnsCell* cell = menuCell(i);
             const bool on = i == highlighted;
-            const QString icon = (on ? editor->catalogues.commonImg1Arr : editor->catalogues.commonImgArr)[i];
+            const QString icon = editor->menu[i].icon + (on ? "1" : "");
             // Icons not read before arrive from the loader's thread.
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] { return rgb(cell->btnImageView->image()) == rgb(Bundle::imageNamed(icon)); }, 5000))
@@ -81,8 +81,8 @@ TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
             EXPECT_EQ(cell->btnTextLbl->palette().color(QPalette::WindowText),
                       on ? Theme::highlight() : QColor(Qt::black))
                 << "item " << i;
-            EXPECT_EQ(cell->btnTextLbl->text(), editor->catalogues.commonTextArr[i]);
-            EXPECT_EQ(cell->accessibleName(), editor->catalogues.commonTextArr[i]);
+            EXPECT_EQ(cell->btnTextLbl->text(), editor->menu[i].title);
+            EXPECT_EQ(cell->accessibleName(), editor->menu[i].title);
             EXPECT_EQ(cell->size(), QSize(72, 65));
         }
     };
@@ -106,45 +106,41 @@ TEST_F(EditorScreen, MenuHighlightsTheLastTappedItemOnceTapped) {
 }
 
 TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
+    VideoViewController& e = *editor;
     struct Case {
         int menuItem;
-        LayoutConstraint VideoViewController::*constraint;
-        QPointer<QWidget> VideoViewController::*body;
+        LayoutConstraint& constraint;
+        const char* card;
         const char* closeButton;
         double hidden;
         double offsetAfter;
         bool hidesDone;
     } cases[] = {
-        {0, &VideoViewController::transitionViewBottomConstraint, &VideoViewController::transitionView,
-         "transitionCancel", 300, 0, true},
-        {0, &VideoViewController::transitionViewBottomConstraint, &VideoViewController::transitionView,
-         "transitionDone", 300, 0, true},
-        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView, "frameCloseBtn",
-         400, 0, true},
-        {1, &VideoViewController::frameViewBottomConstraint, &VideoViewController::frameView,
-         "frameCancelBtn", 400, 0, true},
-        {2, &VideoViewController::themeViewBottomConstraint, &VideoViewController::themeView, "themeDone",
-         400, 0, true},
-        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView,
-         "filterDoneBtn", 300, 0, false},
-        {4, &VideoViewController::filterViewBottomConstraint, &VideoViewController::filterView,
-         "filterCancel", 300, 0, false},
-        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView,
-         "stickCancelBtn", 300, -35, false},
-        {5, &VideoViewController::stickerViewBottomConstraint, &VideoViewController::stickerCatView,
-         "stickerCross", 300, -35, false},
+        {0, e.transitionViewBottomConstraint, "transitionPanel", "transitionCancel", 300, 0, true},
+        {0, e.transitionViewBottomConstraint, "transitionPanel", "transitionDone", 300, 0, true},
+        {1, e.framePanel->bottom(), "framePanel", "frameCloseBtn", 400, 0, true},
+        {1, e.framePanel->bottom(), "framePanel", "frameCancelBtn", 400, 0, true},
+        {2, e.themePanel->bottom(), "themePanel", "themeDone", 400, 0, true},
+        {4, e.filterPanel->bottom(), "filterPanel", "filterDoneBtn", 300, 0, false},
+        {4, e.filterPanel->bottom(), "filterPanel", "filterCancel", 300, 0, false},
+        {5, e.stickerViewBottomConstraint, "stickerPanel", "stickCancelBtn", 300, -35, false},
+        {5, e.stickerViewBottomConstraint, "stickerPanel", "stickerCross", 300, -35, false},
     };
+    EXPECT_EQ(editor->framePanel->card(), nullptr) << "a panel is built when it first opens";
     const int screenHeight = editor->view()->height();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.closeButton);
-        LayoutConstraint& constraint = (*editor).*c.constraint;
-        QWidget* panel = panelOf(((*editor).*c.body).data());
+        LayoutConstraint& constraint = c.constraint;
         EXPECT_EQ(constraint.constant(), c.hidden);
-        EXPECT_GE(panel->y(), screenHeight) << "starts below the screen";
-        EXPECT_TRUE(panel->isHidden()) << "out of reach of focus and screen readers";
+        if (QWidget* resting = editor->view()->findChild<QWidget*>(c.card)) {
+            EXPECT_GE(resting->y(), screenHeight) << "starts below the screen";
+            EXPECT_TRUE(resting->isHidden()) << "out of reach of focus and screen readers";
+        }
 
-        const int restingY = panel->y();
         menuCell(c.menuItem)->click();
+        QWidget* panel = editor->view()->findChild<QWidget*>(c.card);
+        ASSERT_NE(panel, nullptr);
+        const int restingY = screenHeight - panel->height() + qRound(c.hidden);
         EXPECT_FALSE(panel->isHidden());
         EXPECT_EQ(constraint.constant(), 0);
         EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
@@ -178,30 +174,45 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
     EXPECT_EQ(editor->containerViewCenterConstraint.constant(), 0);
 
     // The glitter panel and the text adjust panel rest below the screen until their features open them.
-    for (QWidget* body : {editor->glitterView.data(), editor->textAdjustView.data()})
-        EXPECT_GE(panelOf(body)->y(), screenHeight);
+    EXPECT_EQ(editor->glitterPanel->card(), nullptr) << "built when the filter panel first opens it";
+    EXPECT_GE(panelOf(editor->textAdjustView)->y(), screenHeight);
 }
 
 // A panel's Done keeps what the panel shows in the greeting; its Cancel shows the greeting's again.
 TEST_F(EditorScreen, PanelDoneKeepsWhatItShowsAndCancelPutsBackTheGreetings) {
     editor->videoURL = Url::fileURLWithPath("/movies/current.mp4");
-    editor->shownLook = "BD5";
-    editor->shownGlitter = "glitter3";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
+    menuCell(4)->click();
+    ASSERT_NE(waitForButton("filter4"), nullptr);
+    button("filter4")->click(); // BD5
+    button("glitterOpenBtn")->click();
+    ASSERT_NE(waitForButton("glitter2"), nullptr);
+    button("glitter2")->click();
     button("glitterDone")->click();
     EXPECT_EQ(editor->greeting.look, "BD5");
     EXPECT_EQ(editor->greeting.glitter, "glitter3");
 
+    menuCell(4)->click();
     button("filterDoneBtn")->click();
     EXPECT_EQ(editor->greeting.look, "BD5") << "nothing changed, nothing taken";
-    editor->shownLook.clear();
+    menuCell(4)->click();
+    button("filter0")->click(); // None
     button("filterDoneBtn")->click();
     EXPECT_TRUE(editor->greeting.look.isEmpty());
     EXPECT_EQ(editor->videoURL.path(), "/movies/current.mp4") << "the movie is left alone";
 
-    editor->greeting.theme = "Rain";
-    editor->selectedGif = "Comic";
+    // A kept theme comes back over one shown and cancelled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
+    menuCell(2)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button("theme3") != nullptr; }, 5000));
+    button("theme1")->click();
+    button("themeDone")->click();
+    EXPECT_EQ(editor->greeting.theme, "Rain");
+    menuCell(2)->click();
+    button("theme3")->click();
+    EXPECT_EQ(editor->gifImgView->gifName(), "Comic");
     button("themeCancel")->click();
-    EXPECT_EQ(editor->selectedGif, "Rain");
+    EXPECT_EQ(editor->gifImgView->gifName(), "Rain");
     EXPECT_EQ(editor->greeting.theme, "Rain");
 }
 
@@ -285,12 +296,16 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
 }
 
 TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
-    // Every strip filled, and a sticker with its handles on screen.
+    // Every strip filled (the frame and theme panels' once opened), and a sticker with its handles on screen.
+    menuCell(1)->click();
+    menuCell(2)->click();
+    menuCell(4)->click();
+    button("glitterOpenBtn")->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return editor->transScrollView->subviews().size() == 82 &&
-                   editor->frameScrollView->subviews().size() == 33 &&
-                   editor->themeScrollView->subviews().size() == 14 &&
+                   strip("frameScrollView")->subviews().size() == 33 &&
+                   strip("themeScrollView")->subviews().size() == 14 &&
                    editor->stickerScrollView->subviews().size() == 6;
         },
         5000));
@@ -324,7 +339,7 @@ TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
                                                   {5, "stickCancelBtn"}};
     for (const auto& [item, close] : panels) {
         menuCell(item)->click();
-        shoot(editor->catalogues.commonTextArr[item].toLower());
+        shoot(editor->menu[item].title.toLower());
         button(close)->click();
     }
     menuCell(2)->click();

@@ -8,7 +8,6 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     EXPECT_FALSE(editor.isViewLoaded()) << "creation builds no view";
     EXPECT_EQ(editor.btnTag, 0);
     EXPECT_EQ(editor.greeting, Greeting()) << "nothing chosen yet";
-    EXPECT_TRUE(editor.selectedGif.isEmpty());
     EXPECT_EQ(editor.bgcolorOpacity, 1.0);
     EXPECT_EQ(editor.strokeColor, QColor(Qt::white));
     EXPECT_EQ(editor.txtColor, QColor(Qt::white));
@@ -20,6 +19,11 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     EXPECT_TRUE(editor.videoURL.isEmpty());
     EXPECT_TRUE(editor.stickerArray.isEmpty());
     EXPECT_TRUE(editor.imgArray.isEmpty());
+    QStringList titles;
+    for (const VideoViewController::MenuItem& item : editor.menu)
+        titles << item.title;
+    EXPECT_EQ(titles, QStringList({"SLIDESHOW", "FRAMES", "THEMES", "MUSIC", "FILTERS", "STICKER", "TEXT"}));
+    EXPECT_EQ(editor.menu.back().icon, "text");
 
     editor.isFirst = true;
     editor.view();
@@ -29,9 +33,6 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
 
 TEST(EditorCatalogues, ParallelListsLineUp) {
     const EditorCatalogues c = EditorCatalogues::make();
-    EXPECT_EQ(c.commonTextArr.size(), 7);
-    EXPECT_EQ(c.commonImgArr.size(), 7);
-    EXPECT_EQ(c.commonImg1Arr[6], "text1");
     EXPECT_EQ(c.frameArray.size(), 33);
     EXPECT_EQ(c.frameThumbs.last(), "frameThumb33");
     EXPECT_EQ(c.themeArray[5], "Pixel polly");

@@ -54,20 +54,31 @@ class FilterAndGlitter : public EditorOnScreen {
         movie = fixtures::makeMovie(tmp.filePath("movie.mp4"), spec);
         editor->videoURL = movie;
         editor->setupPlayer(movie);
-        // The strips fill one item per queued task.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return item(editor->filterScrollView, 31) && item(editor->glitterScrollView, 15); }));
+        // The filter panel is open; its strip fills one item per queued task.
+        editor->didSelectItemAtIndexPath(editor->mainCollection, 4);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return filterItem(31); }));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !previewPicture().isNull(); }, 10000));
         editor->player->pause(); // a paused preview must show a look too
         QTest::qWait(200);
         plain = previewCentre();
     }
     void TearDown() override { ProgressHud::dismiss(); }
-    ThumbnailButton* item(ScrollStrip* strip, int tag) const {
-        for (QWidget* view : strip->subviews())
+    ThumbnailButton* item(const char* strip, int tag) const {
+        auto* found = editor->view()->findChild<ScrollStrip*>(strip);
+        for (QWidget* view : found ? found->subviews() : QList<QWidget*>())
             if (ViewTags::tag(view) == tag) return dynamic_cast<ThumbnailButton*>(view);
         return nullptr;
     }
+    ThumbnailButton* filterItem(int tag) const { return item("filterScrollView", tag); }
+    // Item `tag` of the glitter strip, which fills once the glitter panel has opened.
+    ThumbnailButton* glitterItem(int tag) const {
+        ThumbnailButton* found = nullptr;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (found = item("glitterScrollView", tag)) != nullptr; }, 10000));
+        return found;
+    }
+    FilterPanel& filters() const { return *editor->filterPanel; }
+    GlitterPanel& glitters() const { return *editor->glitterPanel; }
     QImage previewPicture() const { return editor->vcPlayer->playerView()->latestImage(); }
     QColor previewCentre() const {
         const QImage picture = previewPicture();
@@ -87,16 +98,15 @@ TEST_F(FilterAndGlitter, FilterStripHoldsNoneAndEveryLookWithThumbnailsMadeOffTh
     const int looks = int(SharedCatalogues::filterLookupArray().size());
     ASSERT_EQ(looks, 32);
     for (int i = 0; i < looks; ++i) {
-        ThumbnailButton* button = item(editor->filterScrollView, i);
+        ThumbnailButton* button = filterItem(i);
         ASSERT_NE(button, nullptr) << i;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << i;
     }
-    EXPECT_FALSE(item(editor->filterScrollView, 0)->image().isNull()) << "\"None\" shows its picture at once";
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !item(editor->filterScrollView, looks - 1)->image().isNull(); }, 30000));
+    EXPECT_FALSE(filterItem(0)->image().isNull()) << "\"None\" shows its picture at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !filterItem(looks - 1)->image().isNull(); }, 30000));
     // Item i shows the sample picture through "BD(i+1)".
     const QImage sample = Bundle::imageNamed("trans2");
-    const QImage thumb = item(editor->filterScrollView, 5)->image();
+    const QImage thumb = filterItem(5)->image();
     const QColor expected = through("BD6", sample.pixelColor(sample.width() / 2, sample.height() / 2));
     EXPECT_TRUE(fixtures::near(thumb.pixelColor(thumb.width() / 2, thumb.height() / 2), expected, 20));
 }
@@ -110,13 +120,13 @@ TEST_F(FilterAndGlitter, ALookShowsInThePreviewAtOnceAndDoneKeepsItInTheGreeting
         ASSERT_FALSE(fixtures::near(expected, plain)) << "the look must show on this colour";
         QElapsedTimer clock;
         clock.start();
-        item(editor->filterScrollView, tag)->click();
+        filterItem(tag)->click();
         EXPECT_TRUE(previewShows(expected, timeBound(200) - clock.elapsed()))
             << previewCentre().name().toStdString() << " instead of " << expected.name().toStdString();
         EXPECT_FALSE(ProgressHud::isVisible()) << "no job";
-        EXPECT_EQ(editor->shownLook, lookup);
+        EXPECT_EQ(filters().shownLook(), lookup);
         EXPECT_NE(editor->greeting.look, lookup) << "only Done keeps it";
-        editor->filterDoneBtn();
+        filters().filterDoneBtn();
         EXPECT_EQ(editor->greeting.look, lookup);
         EXPECT_EQ(editor->videoURL, movie);
         EXPECT_EQ(playing(), movie);
@@ -125,23 +135,23 @@ TEST_F(FilterAndGlitter, ALookShowsInThePreviewAtOnceAndDoneKeepsItInTheGreeting
 
 // Cancel and "None" take the look off the preview; Cancel goes back to the greeting's look.
 TEST_F(FilterAndGlitter, CancelAndNoneTakeTheLookOffThePreview) {
-    item(editor->filterScrollView, 3)->click();
+    filterItem(3)->click();
     ASSERT_TRUE(previewShows(through("BD4", plain), 2000));
-    item(editor->filterScrollView, 0)->click();
+    filterItem(0)->click();
     EXPECT_TRUE(previewShows(plain, 2000));
-    EXPECT_TRUE(editor->shownLook.isEmpty());
-    editor->filterDoneBtn();
+    EXPECT_TRUE(filters().shownLook().isEmpty());
+    filters().filterDoneBtn();
     EXPECT_TRUE(editor->greeting.look.isEmpty());
 
     // With a look in the greeting, Cancel shows it again.
-    item(editor->filterScrollView, 3)->click();
-    editor->filterDoneBtn();
-    item(editor->filterScrollView, 7)->click();
+    filterItem(3)->click();
+    filters().filterDoneBtn();
+    filterItem(7)->click();
     ASSERT_TRUE(previewShows(through("BD8", plain), 2000));
-    editor->filterCancel();
+    filters().filterCancel();
     EXPECT_TRUE(previewShows(through("BD4", plain), 2000));
     EXPECT_EQ(editor->greeting.look, "BD4");
-    EXPECT_EQ(editor->shownLook, "BD4");
+    EXPECT_EQ(filters().shownLook(), "BD4");
     EXPECT_EQ(playing(), movie);
 }
 
@@ -163,15 +173,15 @@ TEST_F(FilterAndGlitter, GlitterScalesByHeightForWidePicturesElseByWidth) {
 // The glitter panel opens from the filter panel; a glitter lays its picture over the preview (from the top
 // left, scaled as over the movie), Cancel takes it away, Done keeps it in the greeting.
 TEST_F(FilterAndGlitter, GlitterOpensFromTheFilterPanelPreviewsAndIsKeptOnlyByDone) {
-    auto* open = editor->filterView->findChild<QPushButton*>("glitterOpenBtn");
+    auto* open = editor->view()->findChild<QPushButton*>("glitterOpenBtn");
     ASSERT_NE(open, nullptr);
     EXPECT_EQ(open->accessibleName(), "Glitter");
     open->click();
-    EXPECT_EQ(editor->glitterViewBottomConstraint.constant(), 0);
-    EXPECT_EQ(editor->filterViewBottomConstraint.constant(), VideoViewController::toolPanelHidden);
-    ASSERT_EQ(editor->glitterScrollViewCount + 1, SharedCatalogues::glitterThumbArray().size());
+    EXPECT_EQ(glitters().bottom().constant(), 0);
+    EXPECT_EQ(filters().bottom().constant(), VideoViewController::toolPanelHidden);
+    ASSERT_NE(glitterItem(int(SharedCatalogues::glitterThumbArray().size()) - 1), nullptr);
 
-    item(editor->glitterScrollView, 0)->click();
+    glitterItem(0)->click();
     const QString name = SharedCatalogues::glitterArray()[0];
     const QImage glitter = Bundle::imageNamed(name);
     ASSERT_FALSE(editor->glitterImgView->isHidden());
@@ -183,12 +193,12 @@ TEST_F(FilterAndGlitter, GlitterOpensFromTheFilterPanelPreviewsAndIsKeptOnlyByDo
     EXPECT_EQ(editor->containerView->children().last(), editor->overlayView.data()) << "over the movie";
     EXPECT_FALSE(ProgressHud::isVisible()) << "no job";
 
-    editor->glitterCancel();
+    glitters().glitterCancel();
     EXPECT_TRUE(editor->glitterImgView->isHidden());
     EXPECT_TRUE(editor->greeting.glitter.isEmpty());
 
-    item(editor->glitterScrollView, 15)->click();
-    editor->glitterDone();
+    glitterItem(15)->click();
+    glitters().glitterDone();
     EXPECT_EQ(editor->greeting.glitter, SharedCatalogues::glitterArray()[15]);
     EXPECT_FALSE(editor->glitterImgView->isHidden());
     EXPECT_EQ(editor->videoURL, movie);
@@ -197,21 +207,21 @@ TEST_F(FilterAndGlitter, GlitterOpensFromTheFilterPanelPreviewsAndIsKeptOnlyByDo
 // Glitter opened from the filter panel keeps the look shown pending: the glitter panel's Cancel leaves the
 // greeting without it, its Done keeps both.
 TEST_F(FilterAndGlitter, TheGlitterPanelDecidesTheLookShownInTheFilterPanel) {
-    item(editor->filterScrollView, 3)->click();
-    editor->openGlitterPanel();
+    filterItem(3)->click();
+    filters().openGlitterPanel();
     EXPECT_TRUE(editor->greeting.look.isEmpty()) << "opening the glitter panel keeps nothing";
-    item(editor->glitterScrollView, 2)->click();
-    editor->glitterCancel();
+    glitterItem(2)->click();
+    glitters().glitterCancel();
     EXPECT_TRUE(editor->greeting.look.isEmpty());
     EXPECT_TRUE(editor->greeting.glitter.isEmpty());
-    EXPECT_TRUE(editor->shownLook.isEmpty());
+    EXPECT_TRUE(filters().shownLook().isEmpty());
     EXPECT_TRUE(previewShows(plain, 2000)) << "the look is off the preview";
-    EXPECT_EQ(item(editor->filterScrollView, 3)->borderColor().alpha(), 0) << "and off the strip";
+    EXPECT_EQ(filterItem(3)->borderColor().alpha(), 0) << "and off the strip";
 
-    item(editor->filterScrollView, 3)->click();
-    editor->openGlitterPanel();
-    item(editor->glitterScrollView, 2)->click();
-    editor->glitterDone();
+    filterItem(3)->click();
+    filters().openGlitterPanel();
+    glitterItem(2)->click();
+    glitters().glitterDone();
     EXPECT_EQ(editor->greeting.look, "BD4");
     EXPECT_EQ(editor->greeting.glitter, SharedCatalogues::glitterArray()[2]);
     EXPECT_TRUE(previewShows(through("BD4", plain), 2000));

@@ -79,7 +79,7 @@ class EditorHistoryTest : public EditorOnScreen {
         EXPECT_EQ(editor->greeting, g);
         EXPECT_EQ(editor->frameImgView->image().isNull(), g.frame.isEmpty());
         EXPECT_EQ(editor->gifImgView->gifName(), g.theme);
-        EXPECT_EQ(editor->shownLook, g.look);
+        EXPECT_EQ(editor->filterPanel->shownLook(), g.look);
         EXPECT_EQ(shownItems().size(), qsizetype(g.stickers.size() + g.captions.size()));
         EXPECT_EQ(editor->currentSlideIndex, g.transition);
         const Result<Greeting> saved = GreetingFile::load(GreetingAutosave::path());

@@ -177,7 +177,7 @@ const ListCase cases[] = {
     {"Frames",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             1, [&] { return stripItems(t.editor->frameScrollView); }, 33);
+             1, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("frameScrollView")); }, 33);
      },
      33, 2, "Frame 3", Qt::Key_Space,
      [](KeyboardLists& t, QAbstractButton* item) {
@@ -188,26 +188,29 @@ const ListCase cases[] = {
     {"Themes",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             2, [&] { return stripItems(t.editor->themeScrollView); }, 7);
+             2, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("themeScrollView")); }, 7);
      },
      7, 1, "Theme Rain", Qt::Key_Enter,
      [](KeyboardLists& t, QAbstractButton* item) {
          EXPECT_TRUE(marked(item));
-         EXPECT_EQ(t.editor->selectedGif, "Rain");
+         EXPECT_EQ(t.editor->gifImgView->gifName(), "Rain");
      }},
     {"Filters",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             4, [&] { return stripItems(t.editor->filterScrollView); }, 32);
+             4, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("filterScrollView")); },
+             32);
      },
      32, 1, "Look 1", Qt::Key_Return,
      [](KeyboardLists&, QAbstractButton* item) { EXPECT_TRUE(marked(item)); }},
     {"Glitter",
      [](KeyboardLists& t) {
          t.openedFromMenu(
-             4, [&] { return stripItems(t.editor->filterScrollView); }, 32);
+             4, [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("filterScrollView")); },
+             32);
          t.pressWithKeyboard(t.button("glitterOpenBtn"));
-         return t.waitForItems([&] { return stripItems(t.editor->glitterScrollView); }, 16);
+         return t.waitForItems(
+             [&] { return stripItems(t.editor->view()->findChild<ScrollStrip*>("glitterScrollView")); }, 16);
      },
      16, 2, "Glitter 3", Qt::Key_Space,
      [](KeyboardLists&, QAbstractButton* item) { EXPECT_TRUE(marked(item)); }},

@@ -118,9 +118,12 @@ TEST_F(PreviewMatchesMovie, ThePausedPreviewWithALookAndAFrameIsTheMoviesPicture
     if (sanitizedBuild()) GTEST_SKIP() << "the paused player does not redraw in time under the sanitizers";
     constexpr double seconds = 1.0; // the first photo, held
     const QString lookName = SharedCatalogues::filterLookupArray()[3];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button("frame0") && button("filter3"); }, 10000));
+    editor->didSelectItemAtIndexPath(editor->mainCollection, 1); // FRAMES
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button("frame0"); }, 10000));
     button("frame0")->click();
     button("frameCloseBtn")->click();
+    editor->didSelectItemAtIndexPath(editor->mainCollection, 4); // FILTERS
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button("filter3"); }, 10000));
     button("filter3")->click();
     button("filterDoneBtn")->click();
     ASSERT_EQ(editor->greeting.frame, "frame1");

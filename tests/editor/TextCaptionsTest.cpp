@@ -421,6 +421,7 @@ TEST_F(TextCaptions, TheStyledCaptionShowsOverThePreviewAtItsPlace) {
     EXPECT_EQ(editor->frameImgView->parentWidget(), editor->overlayView.data());
     EXPECT_TRUE(editor->frameImgView->image().isNull());
     QAbstractButton* frameItem = nullptr;
+    editor->didSelectItemAtIndexPath(editor->mainCollection, 1); // FRAMES
     ASSERT_TRUE(QTest::qWaitFor([&] { return (frameItem = button("frame0")) != nullptr; }, 5000));
     frameItem->click();
     EXPECT_FALSE(editor->frameImgView->image().isNull());

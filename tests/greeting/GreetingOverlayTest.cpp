@@ -587,17 +587,16 @@ class EditorPreview : public EditorOnScreen {};
 
 TEST_F(EditorPreview, TheEditorsSnapshotIsTheGreetingsDrawing) {
     face("Helvetica Neue", 30); // registered, so the caption has its face at once
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 10000));
+    editor->framePanel->open();
+    ThumbnailButton* frameButton = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return editor->overlayView && editor->frameScrollView &&
-                   editor->frameScrollViewCount == editor->catalogues.frameArray.size() - 1;
+            frameButton = editor->view()->findChild<ThumbnailButton*>("frame6");
+            return frameButton != nullptr;
         },
         10000));
-    ThumbnailButton* frameButton = nullptr;
-    for (QWidget* item : editor->frameScrollView->subviews())
-        if (auto* b = dynamic_cast<ThumbnailButton*>(item); b && ViewTags::tag(b) == 6) frameButton = b;
-    ASSERT_TRUE(frameButton);
-    editor->framebuttonTapped(frameButton);
+    frameButton->click();
 
     editor->stickerArray = editor->catalogues.sticker2DArray[1];
     editor->stickerCellSelected(3);

@@ -91,16 +91,24 @@ class EditorResources : public ::testing::TestWithParam<Row> {
         editor->videoURL = movie;
         // The strips fill one item per queued task.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return stripItem(editor->frameScrollView, 4) && stripItem(editor->themeScrollView, 1) &&
-                       stripItem(editor->filterScrollView, 2) && stripItem(editor->glitterScrollView, 1) &&
-                       editor->fontScrollViewCount == editor->catalogues.fontArr.size() - 1;
-            },
-            10000));
+            [&] { return editor->fontScrollViewCount == editor->catalogues.fontArr.size() - 1; }, 10000));
     }
     void TearDown() override { ProgressHud::dismiss(); }
 
     void openMenu(int item) { editor->didSelectItemAtIndexPath(editor->mainCollection, item); }
+    // Taps item `tag` of the strip named `strip` once it is there (a panel builds its strip when it first
+    // opens).
+    void tapItem(const char* strip, qint64 tag) {
+        QAbstractButton* item = nullptr;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                item = stripItem(editor->view()->findChild<ScrollStrip*>(strip), tag);
+                return item != nullptr;
+            },
+            10000);
+        ASSERT_TRUE(found) << "item " << tag << " of " << strip;
+        item->click();
+    }
     // The alert the editor shows: its message, answered and gone; empty when none shows.
     QString answerAlert() {
         if (!QTest::qWaitFor([&] { return dynamic_cast<Alert*>(editor->presentedViewController()); }, 5000))
@@ -131,70 +139,70 @@ TEST_P(EditorResources, AMissingFileIsNamedAndNothingChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, EditorResources,
-    ::testing::Values(Row{"frame",
-                          [](EditorResources& t) {
-                              t.openMenu(1);
-                              stripItem(t.editor->frameScrollView, 0)->click();
-                              stripItem(t.editor->frameScrollView, 4)->click();
-                          },
-                          "The frame picture frame5 is missing.",
-                          [](EditorResources& t) {
-                              return t.editor->frameImgView->image() == Bundle::imageNamed("frame1");
-                          }},
-                      Row{"theme",
-                          [](EditorResources& t) {
-                              t.openMenu(2);
-                              stripItem(t.editor->themeScrollView, 1)->click();
-                          },
-                          "The theme animation Rain is missing.",
-                          [](EditorResources& t) {
-                              return t.editor->selectedGif.isEmpty() && t.editor->greeting.theme.isEmpty();
-                          }},
-                      Row{"sticker",
-                          [](EditorResources& t) {
-                              t.openMenu(5);
-                              stripItem(t.editor->stickerScrollView, 0)->click();
-                              t.editor->didSelectItemAtIndexPath(t.editor->stickerCollection, 3);
-                          },
-                          "The sticker picture Bday4 is missing.",
-                          [](EditorResources& t) {
-                              return t.editor->allStickerView.isEmpty() &&
-                                     t.editor->greeting.stickers.empty();
-                          }},
-                      Row{"look",
-                          [](EditorResources& t) {
-                              t.openMenu(4);
-                              stripItem(t.editor->filterScrollView, 2)->click();
-                          },
-                          "The look BD3 is missing.",
-                          [](EditorResources& t) {
-                              return t.editor->shownLook.isEmpty() && t.editor->greeting.look.isEmpty();
-                          }},
-                      Row{"glitter",
-                          [](EditorResources& t) {
-                              t.openMenu(4);
-                              t.editor->openGlitterPanel();
-                              stripItem(t.editor->glitterScrollView, 1)->click();
-                          },
-                          "The picture glitter2 is missing.",
-                          [](EditorResources& t) {
-                              return t.editor->shownGlitter.isEmpty() && t.editor->glitterImgView->isHidden();
-                          }},
-                      Row{"font",
-                          [](EditorResources& t) {
-                              t.openMenu(6);
-                              t.editor->textBox->setPlainText("Happy birthday");
-                              t.editor->textviewdoneBtn();
-                              stripItem(t.editor->fontScrollView,
-                                        t.editor->catalogues.fontArr.indexOf(missingFont))
-                                  ->click();
-                          },
-                          "The font BillionDreams is missing.",
-                          [](EditorResources& t) {
-                              const CaptionLabel* caption = t.editor->selectedCaptionLabel();
-                              return caption && caption->style().font.family() ==
-                                                    Fonts::fontWithName("Helvetica Neue", 30)->family();
-                          }}),
+    ::testing::Values(
+        Row{"frame",
+            [](EditorResources& t) {
+                t.openMenu(1);
+                t.tapItem("frameScrollView", 0);
+                t.tapItem("frameScrollView", 4);
+            },
+            "The frame picture frame5 is missing.",
+            [](EditorResources& t) {
+                return t.editor->frameImgView->image() == Bundle::imageNamed("frame1");
+            }},
+        Row{"theme",
+            [](EditorResources& t) {
+                t.openMenu(2);
+                t.tapItem("themeScrollView", 1);
+            },
+            "The theme animation Rain is missing.",
+            [](EditorResources& t) {
+                return t.editor->gifImgView->gifName().isEmpty() && t.editor->greeting.theme.isEmpty();
+            }},
+        Row{"sticker",
+            [](EditorResources& t) {
+                t.openMenu(5);
+                stripItem(t.editor->stickerScrollView, 0)->click();
+                t.editor->didSelectItemAtIndexPath(t.editor->stickerCollection, 3);
+            },
+            "The sticker picture Bday4 is missing.",
+            [](EditorResources& t) {
+                return t.editor->allStickerView.isEmpty() && t.editor->greeting.stickers.empty();
+            }},
+        Row{"look",
+            [](EditorResources& t) {
+                t.openMenu(4);
+                t.tapItem("filterScrollView", 2);
+            },
+            "The look BD3 is missing.",
+            [](EditorResources& t) {
+                return t.editor->filterPanel->shownLook().isEmpty() && t.editor->greeting.look.isEmpty();
+            }},
+        Row{"glitter",
+            [](EditorResources& t) {
+                t.openMenu(4);
+                t.editor->filterPanel->openGlitterPanel();
+                t.tapItem("glitterScrollView", 1);
+            },
+            "The picture glitter2 is missing.",
+            [](EditorResources& t) {
+                return t.editor->glitterPanel->shownGlitter().isEmpty() &&
+                       t.editor->glitterImgView->isHidden();
+            }},
+        Row{"font",
+            [](EditorResources& t) {
+                t.openMenu(6);
+                t.editor->textBox->setPlainText("Happy birthday");
+                t.editor->textviewdoneBtn();
+                stripItem(t.editor->fontScrollView, t.editor->catalogues.fontArr.indexOf(missingFont))
+                    ->click();
+            },
+            "The font BillionDreams is missing.",
+            [](EditorResources& t) {
+                const CaptionLabel* caption = t.editor->selectedCaptionLabel();
+                return caption &&
+                       caption->style().font.family() == Fonts::fontWithName("Helvetica Neue", 30)->family();
+            }}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.what); });
 
 } // namespace

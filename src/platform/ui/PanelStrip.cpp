@@ -106,9 +106,11 @@ ThumbnailButton* thumbnail(const QImage& image, double cornerRadius, const QStri
 
 void markSelected(ScrollStrip* strip, qint64 tag) {
     for (QWidget* item : strip->subviews())
-        if (auto* thumb = dynamic_cast<ThumbnailButton*>(item))
-            thumb->setBorder(ViewTags::tag(thumb) == tag ? QColor(Qt::black) : QColor(Qt::transparent),
-                             ViewTags::tag(thumb) == tag ? 1 : 0);
+        if (auto* thumb = dynamic_cast<ThumbnailButton*>(item)) markItem(thumb, ViewTags::tag(thumb) == tag);
+}
+
+void markItem(ThumbnailButton* item, bool selected) {
+    item->setBorder(selected ? QColor(Qt::black) : QColor(Qt::transparent), selected ? 1 : 0);
 }
 
 QLabel* addCaption(ScrollStrip* strip, const QString& text, const QRectF& frame, qint64 tag) {

@@ -37,6 +37,8 @@ ThumbnailButton* thumbnail(const QImage& image, double cornerRadius, const QStri
 // The selection mark: every item's border cleared, then the item tagged `tag`
 // (if any; −1 marks none) black and one point wide.
 void markSelected(ScrollStrip* strip, qint64 tag);
+// One item's selection mark, for an item built after the strip's choice was marked.
+void markItem(ThumbnailButton* item, bool selected);
 
 // A name under an item: centred black text on white with rounded corners, tagged like the item.
 QLabel* addCaption(ScrollStrip* strip, const QString& text, const QRectF& frame, qint64 tag);

@@ -1,5 +1,5 @@
-// The theme panel: a strip of animated themes previewed live over the movie;
-// Done makes the animation shown the greeting's, Cancel shows the greeting's again.
+#include "ThemePanel.h"
+
 #include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
@@ -7,13 +7,18 @@
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 
-void VideoViewController::buildThemeStrip() {
-    themeScrollView = new ScrollStrip(themeView);
+ThemePanel::ThemePanel(VideoViewController& editor)
+    : EditorPanel(editor, {"themePanel", "Themes", 140, "themeCancel", "themeDone"},
+                  VideoViewController::framePanelHidden, true) {}
+
+void ThemePanel::buildBody(QWidget* body) {
+    themeScrollView = new ScrollStrip(body);
     themeScrollView->setObjectName("themeScrollView");
     themeScrollView->setAccessibleName("Themes");
+    const EditorCatalogues& catalogues = editor.catalogues;
     PanelStrip::fill(
-        themeScrollView, themeView, PanelStrips::themes, catalogues.themeThumbs.size(),
-        [this](qint64 index, const QRectF& frame) {
+        themeScrollView, body, PanelStrips::themes, catalogues.themeThumbs.size(),
+        [this, &catalogues](qint64 index, const QRectF& frame) {
             const QString& label = catalogues.themeText.at(index);
             // The first item ("None") is a still picture; the others animate in place.
             ThumbnailButton* button = PanelStrip::thumbnail(
@@ -26,6 +31,7 @@ void VideoViewController::buildThemeStrip() {
                 }); // owned by the button
                 animation->play(catalogues.themeThumbs.at(index));
             }
+            if (index == themeIndex(selectedGif)) PanelStrip::markItem(button, true);
             QObject::connect(button, &QAbstractButton::clicked, themeScrollView,
                              [this, button] { themebuttonTapped(button); });
             PanelStrip::addCaption(themeScrollView, label, PanelStrips::captionFrame(frame.x()), index);
@@ -34,34 +40,41 @@ void VideoViewController::buildThemeStrip() {
         &themeScrollViewCount);
 }
 
-void VideoViewController::themebuttonTapped(QAbstractButton* sender) {
+void ThemePanel::themebuttonTapped(QAbstractButton* sender) {
     const qint64 index = ViewTags::tag(sender);
-    const QString& animation = catalogues.themeArray.at(index);
+    const QString& animation = editor.catalogues.themeArray.at(index);
     if (index > 0 && Bundle::urlForResource(animation, "gif").isEmpty())
-        return reportPreviewFailure("The theme", "The theme animation " + animation + " is missing.");
+        return editor.reportPreviewFailure("The theme", "The theme animation " + animation + " is missing.");
     PanelStrip::markSelected(themeScrollView, index);
-    ViewTags::bringSubviewToFront(overlayView);
+    ViewTags::bringSubviewToFront(editor.overlayView);
     // "None" has no animation: the preview clears.
     showTheme(index == 0 ? QString() : animation);
-    bringStickersToFront();
+    editor.bringStickersToFront();
 }
 
-void VideoViewController::themeDone() {
-    Greeting changed = greeting;
+void ThemePanel::themeDone() {
+    Greeting changed = editor.greeting;
     changed.theme = selectedGif;
-    commit(changed);
-    closePanel(themeViewBottomConstraint, framePanelHidden);
+    editor.commit(changed);
+    close();
 }
 
-void VideoViewController::themeCancel() {
+void ThemePanel::themeCancel() {
+    show(editor.greeting);
+    editor.sendOverlayBackUnlessDecorated();
+    close();
+}
+
+void ThemePanel::show(const Greeting& greeting) {
     showTheme(greeting.theme);
-    PanelStrip::markSelected(themeScrollView,
-                             greeting.theme.isEmpty() ? -1 : catalogues.themeArray.indexOf(greeting.theme));
-    sendOverlayBackUnlessDecorated();
-    closePanel(themeViewBottomConstraint, framePanelHidden);
+    if (themeScrollView) PanelStrip::markSelected(themeScrollView, themeIndex(greeting.theme));
 }
 
-void VideoViewController::showTheme(const QString& animation) {
+void ThemePanel::showTheme(const QString& animation) {
     selectedGif = animation;
-    if (gifImgView) gifImgView->setGifNamed(animation);
+    if (editor.gifImgView) editor.gifImgView->setGifNamed(animation);
+}
+
+qint64 ThemePanel::themeIndex(const QString& animation) const {
+    return animation.isEmpty() ? -1 : editor.catalogues.themeArray.indexOf(animation);
 }

@@ -1,7 +1,6 @@
-// The filter panel: a strip of colour looks shown on one sample picture; a tap
-// draws the preview through the look as it plays, Done makes the look the
-// greeting's, Cancel shows the greeting's again. The panel also opens the
-// glitter panel, where the look shown stays pending.
+#include "FilterPanel.h"
+
+#include "GlitterPanel.h"
 #include "PanelStrips.h"
 #include "SharedCatalogues.h"
 #include "VideoViewController.h"
@@ -10,14 +9,11 @@
 #include "platform/foundation/MediaJob.h"
 #include "platform/media/LookupFilter.h"
 #include "platform/media/player/PlayerViewController.h"
-#include "platform/ui/Alert.h"
 #include "platform/ui/AppButton.h"
-#include "platform/ui/PanelStrip.h"
 #include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewTags.h"
 
 #include <QPushButton>
-#include <vector>
 
 namespace {
 // The top of the Glitter button, under the strip's items.
@@ -54,16 +50,21 @@ void drawThroughLook(const LookupFilter& look, QImage& picture) {
     picture.convertTo(QImage::Format_RGBX8888);
     look.filterPicture(picture.bits(), int(picture.bytesPerLine()), picture.width(), picture.height());
 }
-
 } // namespace
 
-void VideoViewController::buildFilterStrip() {
-    filterScrollView = new ScrollStrip(filterView);
+FilterPanel::FilterPanel(VideoViewController& editor)
+    : EditorPanel(editor, {"filterPanel", "Filters", 140, "filterCancel", "filterDoneBtn"},
+                  VideoViewController::toolPanelHidden, false) {}
+
+FilterPanel::~FilterPanel() = default;
+
+void FilterPanel::buildBody(QWidget* body) {
+    filterScrollView = new ScrollStrip(body);
     filterScrollView->setObjectName("filterScrollView");
     filterScrollView->setAccessibleName("Filters");
     const QStringList& looks = SharedCatalogues::filterLookupArray();
     PanelStrip::fill(
-        filterScrollView, filterView, PanelStrips::filters, looks.size(),
+        filterScrollView, body, PanelStrips::filters, looks.size(),
         [this](qint64 index, const QRectF&) {
             const QImage picture = index == 0                                ? Bundle::imageNamed("None")
                                    : size_t(index) < filterThumbnails.size() ? filterThumbnails[size_t(index)]
@@ -72,6 +73,7 @@ void VideoViewController::buildFilterStrip() {
                 PanelStrip::thumbnail(picture, PanelStrips::thumbnailCornerRadius,
                                       index == 0 ? QString("No filter") : QString("Look %1").arg(index));
             button->setObjectName("filter" + QString::number(index));
+            if (index == lookIndex(shownLook_)) PanelStrip::markItem(button, true);
             QObject::connect(button, &QAbstractButton::clicked, filterScrollView,
                              [this, button] { FilterButtonTapped(button); });
             return button;
@@ -81,15 +83,18 @@ void VideoViewController::buildFilterStrip() {
     // Under the strip, the way to the glitter panel.
     QPushButton* glitter = AppButton::make("Glitter", AppButton::Look::Filled,
                                            {.pointSize = 11, .cornerRadius = 15, .padding = "4px 18px"});
-    glitter->setParent(filterView);
+    glitter->setParent(body);
     glitter->setObjectName("glitterOpenBtn");
     glitter->setAccessibleName("Glitter");
     glitter->adjustSize();
-    glitter->move((filterView->width() - glitter->width()) / 2, glitterButtonY);
+    glitter->move((body->width() - glitter->width()) / 2, glitterButtonY);
     glitter->raise();
-    QObject::connect(glitter, &QPushButton::clicked, filterView, [this] { openGlitterPanel(); });
+    QObject::connect(glitter, &QPushButton::clicked, body, [this] { openGlitterPanel(); });
+    startThumbnails();
+}
 
-    // The looks' thumbnails are made on the pool and shown together when ready.
+// The looks' thumbnails are made on the pool and shown together when ready.
+void FilterPanel::startThumbnails() {
     auto thumbnails = std::make_shared<std::vector<QImage>>();
     filterThumbnailJob = std::make_unique<MediaJob>("Making the filter thumbnails",
                                                     [thumbnails](MediaJob::Context& context) -> Done {
@@ -108,65 +113,63 @@ void VideoViewController::buildFilterStrip() {
     filterThumbnailJob->start();
 }
 
-void VideoViewController::FilterButtonTapped(QAbstractButton* sender) {
+void FilterPanel::FilterButtonTapped(QAbstractButton* sender) {
     const qint64 index = ViewTags::tag(sender);
     const QStringList& looks = SharedCatalogues::filterLookupArray();
     if (index < 0 || index >= looks.size()) return;
     // Item 0 is "None".
     if (showLook(index == 0 ? QString() : looks[int(index)]))
         PanelStrip::markSelected(filterScrollView, index);
-    bringStickersToFront();
+    editor.bringStickersToFront();
 }
 
-bool VideoViewController::showLook(const QString& look) {
+void FilterPanel::show(const Greeting& greeting) {
+    showLook(greeting.look);
+    if (filterScrollView) PanelStrip::markSelected(filterScrollView, lookIndex(greeting.look));
+}
+
+bool FilterPanel::showLook(const QString& look) {
+    PlayerViewController* player = editor.vcPlayer.get();
     if (look.isEmpty()) {
-        shownLook.clear();
-        if (vcPlayer) vcPlayer->setFrameFilter({});
+        shownLook_.clear();
+        if (player) player->setFrameFilter({});
         return true;
     }
     const Url lookup = Bundle::urlForResource(look, "png");
     if (lookup.isEmpty()) {
-        reportPreviewFailure("The filter", "The look " + look + " is missing.");
+        editor.reportPreviewFailure("The filter", "The look " + look + " is missing.");
         return false;
     }
     Result<LookupFilter> filter = LookupFilter::fromFile(lookup.path());
     if (!filter) {
-        reportPreviewFailure("The filter", filter.error());
+        editor.reportPreviewFailure("The filter", filter.error());
         return false;
     }
-    shownLook = look;
-    if (vcPlayer)
-        vcPlayer->setFrameFilter(
+    shownLook_ = look;
+    if (player)
+        player->setFrameFilter(
             [filter = std::move(filter).value()](QImage& picture) { drawThroughLook(filter, picture); });
     return true;
 }
 
-qint64 VideoViewController::lookIndex(const QString& look) {
+qint64 FilterPanel::lookIndex(const QString& look) {
     return look.isEmpty() ? 0 : SharedCatalogues::filterLookupArray().indexOf(look);
 }
 
-void VideoViewController::reportPreviewFailure(const QString& what, const QString& reason) {
-    Log::line(what + " failed: " + reason);
-    auto alert = Alert::alertWithTitle(what + " could not be applied", reason);
-    alert->addAction({"OK", Alert::Style::Default, {}});
-    Alert::present(*this, alert);
+void FilterPanel::filterDoneBtn() {
+    Greeting changed = editor.greeting;
+    changed.look = shownLook_;
+    editor.commit(changed);
+    close();
 }
 
-void VideoViewController::filterDoneBtn() {
-    Greeting changed = greeting;
-    changed.look = shownLook;
-    commit(changed);
-    closePanel(filterViewBottomConstraint, toolPanelHidden);
+void FilterPanel::filterCancel() {
+    show(editor.greeting);
+    close(true);
 }
 
-void VideoViewController::filterCancel() {
-    showLook(greeting.look);
-    PanelStrip::markSelected(filterScrollView, lookIndex(greeting.look));
-    closePanel(filterViewBottomConstraint, toolPanelHidden, true);
-}
-
-void VideoViewController::openGlitterPanel() {
+void FilterPanel::openGlitterPanel() {
     // The look chosen here stays shown, still pending: the glitter panel's Done or Cancel decides it.
-    movePanel(filterViewBottomConstraint, toolPanelHidden, panelOpenOffset);
-    animateMovePanel(glitterViewBottomConstraint, 0, panelOpenOffset);
+    editor.movePanel(bottom(), VideoViewController::toolPanelHidden, VideoViewController::panelOpenOffset);
+    editor.glitterPanel->open();
 }
