@@ -9,6 +9,7 @@
 // Prints the wall and CPU seconds (every thread of the process) of both and the CPU ratio, and exits
 // 1 when the ratio is above the target (1.3).
 #include "FacePhotos.h"
+#include "StageTiming.h"
 #include "platform/faces/FaceSquare.h"
 #include "platform/media/FFmpegOwners.h"
 #include "platform/media/MovieFileWriter.h"
@@ -22,19 +23,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr double target = 1.3;
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 struct Timing {
     double wall = 0, cpu = 0;
@@ -47,16 +40,6 @@ template <typename Stage> Result<Timing> timed(Stage&& stage) {
     const Done done = stage();
     if (!done) return failure(done.error());
     return Timing{double(wall.nsecsElapsed()) / 1e9, processCpuSeconds() - cpu};
-}
-
-ffmpeg::FramePtr copyOf(const AVFrame& picture) {
-    ffmpeg::FramePtr copy = ffmpeg::makeFrame();
-    if (!copy) return copy;
-    copy->format = picture.format;
-    copy->width = picture.width;
-    copy->height = picture.height;
-    if (av_frame_get_buffer(copy.get(), 0) < 0 || av_frame_copy(copy.get(), &picture) < 0) copy.reset();
-    return copy;
 }
 
 QSizeF uprightSize(const Image& photo) {

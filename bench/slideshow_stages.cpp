@@ -4,6 +4,7 @@
 //                                    between the photos) is made first and held in memory, then
 //                                    only the H.264 encode of the 1080 × 1080 movie is timed
 // Prints one line: "<seconds wall> <seconds CPU>" of the timed stage (CPU: every thread of the process).
+#include "StageTiming.h"
 #include "platform/media/FFmpegOwners.h"
 #include "platform/media/MovieFileWriter.h"
 #include "platform/media/slideshow/MovieMaker.h"
@@ -16,18 +17,10 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
 namespace {
-
-double processCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // Times `stage` and prints its wall and CPU seconds; the exit code is whether it succeeded.
 template <typename Stage> int timed(Stage&& stage) {
@@ -50,17 +43,6 @@ int decode(const QStringList& paths) {
         if (!squares) return failure(squares.error());
         return {};
     });
-}
-
-// A deep copy of a picture, as the encoder would be handed it from memory.
-ffmpeg::FramePtr copyOf(const AVFrame& picture) {
-    ffmpeg::FramePtr copy = ffmpeg::makeFrame();
-    if (!copy) return copy;
-    copy->format = picture.format;
-    copy->width = picture.width;
-    copy->height = picture.height;
-    if (av_frame_get_buffer(copy.get(), 0) < 0 || av_frame_copy(copy.get(), &picture) < 0) copy.reset();
-    return copy;
 }
 
 int encode(const QStringList& paths) {

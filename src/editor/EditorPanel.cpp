@@ -10,9 +10,9 @@
 namespace {
 constexpr int panelHeaderHeight = 48;
 constexpr int panelFooter = 14;
+} // namespace
 
-// A white card with rounded top corners.
-QWidget* whiteCard(QWidget* parent, const QString& name) {
+QWidget* EditorPanel::whiteCard(QWidget* parent, const QString& name) {
     auto* w = new QWidget(parent);
     w->setObjectName(name);
     w->setAttribute(Qt::WA_StyledBackground);
@@ -21,7 +21,6 @@ QWidget* whiteCard(QWidget* parent, const QString& name) {
             .arg(name));
     return w;
 }
-} // namespace
 
 EditorPanel::EditorPanel(VideoViewController& editor, Design design, double restingConstant, bool hidesDone)
     : editor(editor), design_(std::move(design)), restingConstant_(restingConstant), hidesDone_(hidesDone),

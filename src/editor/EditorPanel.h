@@ -44,6 +44,8 @@ class EditorPanel {
     // below `root`'s bottom edge and hidden; returns the body.
     static QWidget* makeCard(QWidget* root, const Design& design, std::function<void()> cancel,
                              std::function<void()> done);
+    // A white card with rounded top corners (the panels' and the menu's).
+    static QWidget* whiteCard(QWidget* parent, const QString& name);
     // A plain text button of the editor's panels and entry screen.
     static QPushButton* textButton(QWidget* parent, const QString& name, const QString& title, QColor colour,
                                    std::function<void()> action);

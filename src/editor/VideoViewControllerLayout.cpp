@@ -2,6 +2,7 @@
 // preview (with its player host), the play/pause button, the main menu card
 // at the bottom, the tool panels (cards pinned to the bottom by their bottom
 // constraints, resting below the screen until opened) and the text entry screen.
+#include "EditorPanel.h"
 #include "ItemCells.h"
 #include "VideoViewController.h"
 #include "platform/media/player/PlayerViewController.h"
@@ -51,17 +52,6 @@ CollectionView* horizontalCollection(QWidget* parent, const QString& name, const
     list->setGeometry(frame);
     list->registerCell(Cell::cellIdentifier, [](const QString&) { return new Cell; });
     return list;
-}
-
-// The menu's white card with rounded top corners.
-QWidget* card(QWidget* parent, const QString& name) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(name);
-    w->setAttribute(Qt::WA_StyledBackground);
-    w->setStyleSheet(
-        QString("#%1 { background: white; border-top-left-radius: 22px; border-top-right-radius: 22px; }")
-            .arg(name));
-    return w;
 }
 
 } // namespace
@@ -114,7 +104,7 @@ void VideoViewController::loadView() {
         headerBar, "Your slideshow", [this] { backBtn(); }, actions, 13));
     updateHistoryButtons();
 
-    QWidget* menuCard = card(root, "menuCard");
+    QWidget* menuCard = EditorPanel::whiteCard(root, "menuCard");
     mainCollection = horizontalCollection<MainBtnsCell>(menuCard, "mainCollection", "Editing tools",
                                                         QRect(0, 12, width, 72));
 
