@@ -15,6 +15,18 @@ MediaTime streamTime(int64_t value, AVRational timeBase) {
     return MediaTime(value * timeBase.num, timeBase.den);
 }
 
+// A movie's picture is only ever turned by quarter turns, perhaps mirrored. A display matrix that
+// scales, shears or turns by another angle (a damaged or hostile file) is snapped to the nearest
+// of those, or to none, so that no reader of the movie is asked for a picture of another size.
+AffineTransform quarterTurnNearest(const AffineTransform& read) {
+    auto unit = [](double v) { return v > 0.5 ? 1.0 : v < -0.5 ? -1.0 : 0.0; };
+    const AffineTransform t{unit(read.a), unit(read.b), unit(read.c), unit(read.d), read.tx, read.ty};
+    const bool quarterTurn =
+        t.a * t.a + t.b * t.b == 1 && t.c * t.c + t.d * t.d == 1 && t.a * t.c + t.b * t.d == 0;
+    if (!quarterTurn) return AffineTransform::identity();
+    return t;
+}
+
 // The display matrix (or an old-style rotate tag) as the preferred transform.
 AffineTransform preferredTransformOf(const AVStream* stream) {
     size_t size = 0;
@@ -22,7 +34,8 @@ AffineTransform preferredTransformOf(const AVStream* stream) {
         reinterpret_cast<const int32_t*>(av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size));
     if (m && size >= 9 * sizeof(int32_t)) {
         auto fixed = [](int32_t v) { return v / 65536.0; };
-        return {fixed(m[0]), fixed(m[1]), fixed(m[3]), fixed(m[4]), fixed(m[6]), fixed(m[7])};
+        return quarterTurnNearest(
+            {fixed(m[0]), fixed(m[1]), fixed(m[3]), fixed(m[4]), fixed(m[6]), fixed(m[7])});
     }
     const double w = stream->codecpar->width, h = stream->codecpar->height;
     const AVDictionaryEntry* rotate = av_dict_get(stream->metadata, "rotate", nullptr, 0);

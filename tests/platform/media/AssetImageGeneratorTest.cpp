@@ -1,6 +1,7 @@
 #include "platform/media/AssetImageGenerator.h"
 #include "MediaFixtures.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +56,41 @@ TEST(AssetImageGenerator, AppliesThePreferredTransformWhenAsked) {
     EXPECT_TRUE(fixtures::near(fixtures::pixel(upright, 8, 8), Qt::green));
     EXPECT_TRUE(fixtures::near(fixtures::pixel(upright, 40, 8), Qt::red));
     EXPECT_TRUE(fixtures::near(fixtures::pixel(upright, 24, 56), Qt::blue));
+}
+
+// A display matrix that scales, shears or turns by an odd angle would ask for pictures of any size.
+TEST(AssetImageGenerator, DisplayMatricesOtherThanQuarterTurnsAreSnapped) {
+    struct Case {
+        const char* name;
+        AffineTransform written, read;
+        QSize picture;
+    };
+    const double turn45 = std::sqrt(0.5);
+    const AffineTransform turn = fixtures::quarterTurn();
+    for (const Case& c : {
+             Case{"huge scale", AffineTransform::scale(3000, 3000), AffineTransform::identity(), {64, 48}},
+             Case{"shear", {1, 0, 5, 1, 0, 0}, AffineTransform::identity(), {64, 48}},
+             Case{"45 degrees",
+                  {turn45, turn45, -turn45, turn45, 0, 0},
+                  AffineTransform::identity(),
+                  {64, 48}},
+             Case{"scaled quarter turn", {0, 1.3, -0.9, 0, turn.tx, turn.ty}, turn, {48, 64}},
+             Case{"mirror", {-1, 0, 0, 1, 64, 0}, {-1, 0, 0, 1, 64, 0}, {64, 48}},
+         }) {
+        QTemporaryDir dir;
+        fixtures::MovieSpec spec;
+        spec.displayTransform = c.written;
+        spec.frames = 3;
+        const auto asset = UrlAsset::assetWithURL(fixtures::makeMovie(dir.filePath("m.mp4"), spec));
+        ASSERT_FALSE(asset->tracksWithMediaType(MediaType::Video).empty()) << c.name;
+        EXPECT_EQ(asset->tracksWithMediaType(MediaType::Video).front()->preferredTransform(), c.read)
+            << c.name;
+        AssetImageGenerator generator(asset);
+        generator.appliesPreferredTrackTransform = true;
+        const Result<QImage> picture = generator.copyImageAtTime(MediaTime::zero());
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->size(), c.picture) << c.name;
+    }
 }
 
 } // namespace
