@@ -29,8 +29,12 @@ EditorPanel::EditorPanel(VideoViewController& editor, Design design, double rest
 EditorPanel::~EditorPanel() = default;
 
 void EditorPanel::open() {
+    open(VideoViewController::panelOpenOffset);
+}
+
+void EditorPanel::open(double previewOffset) {
     build();
-    editor.animateMovePanel(bottom_, 0, VideoViewController::panelOpenOffset);
+    editor.animateMovePanel(bottom_, 0, previewOffset);
     if (hidesDone_) editor.doneBtn->hide();
 }
 

@@ -30,8 +30,9 @@ class EditorPanel {
     EditorPanel(const EditorPanel&) = delete;
     EditorPanel& operator=(const EditorPanel&) = delete;
 
-    // Builds the card on first use and slides it in, the preview moving up.
+    // Builds the card on first use and slides it in, the preview moving up (or to `previewOffset`).
     void open();
+    void open(double previewOffset);
     // Shows the greeting's part in the preview and marks it in the panel's strip.
     virtual void show(const Greeting& greeting) = 0;
 

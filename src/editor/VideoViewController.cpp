@@ -8,13 +8,16 @@
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/ui/Alert.h"
-#include "platform/ui/ColorPickerView.h"
 #include "platform/ui/NavigationController.h"
 
 VideoViewController::VideoViewController()
     : menu(makeMenu()), framePanel(std::make_unique<FramePanel>(*this)),
       themePanel(std::make_unique<ThemePanel>(*this)), filterPanel(std::make_unique<FilterPanel>(*this)),
       glitterPanel(std::make_unique<GlitterPanel>(*this, *filterPanel)),
+      transitionPanel(std::make_unique<TransitionPanel>(*this)),
+      stickerPanel(std::make_unique<StickerPanel>(*this)), textPanel(std::make_unique<TextPanel>(*this)),
+      textStylePanel(std::make_unique<TextStylePanel>(*this)),
+      musicPanel(std::make_shared<MusicPanel>(*this)),
       history(std::make_unique<EditorHistory>([this](const Greeting& shown) { showGreeting(shown); })),
       catalogues(EditorCatalogues::make()) {
     history->onChanged([this] { updateHistoryButtons(); });
@@ -26,8 +29,6 @@ void VideoViewController::viewDidLoad() {
     // A new greeting starts with the first transition; a continued one with its own.
     currentSlideIndex = greeting.transition;
     if (btnTag == 1) createVideoFromImages(greeting.transition);
-    setupTextBox();
-    textView->hide();
     // The overlay layers are set up once the screen has finished loading.
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     dispatch::main([weakSelf] {
@@ -40,22 +41,6 @@ void VideoViewController::viewDidLoad() {
     mainCollection->setDataSource(this);
     mainCollection->setDelegate(this);
     mainCollection->reloadData();
-    if (!catalogues.sticker2DArray.empty()) {
-        stickerArray = catalogues.sticker2DArray.front();
-        stickerCollection->setDataSource(this);
-        stickerCollection->setDelegate(this);
-        stickerCollection->reloadData();
-    }
-    buildTransitionStrip();
-    buildStickerCategoryStrip();
-    buildTextStrips();
-    catBtnTag = 0;
-    colorPickerView = new ColorPickerView(colorView);
-    colorPickerView->setGeometry(colorView->rect());
-    colorPickerView->show();
-    colorPickerView->showsSelection = true;
-    colorPickerView->didSelectItemAt = [this](qint64 index) { colorPickerViewDidSelectItemAt(index); };
-    colorPickerView->moreTapped = [this] { colorPickerButton(); };
 }
 
 void VideoViewController::viewWillAppear(bool) {

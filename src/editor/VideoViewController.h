@@ -6,8 +6,13 @@
 #include "FilterPanel.h"
 #include "FramePanel.h"
 #include "GlitterPanel.h"
-#include "MyDataSendingDelegateProtocol.h"
+#include "MusicPanel.h"
+#include "RowList.h"
+#include "StickerPanel.h"
+#include "TextPanel.h"
+#include "TextStylePanel.h"
 #include "ThemePanel.h"
+#include "TransitionPanel.h"
 #include "greeting/Greeting.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Result.h"
@@ -41,16 +46,11 @@ class Player;
 class PlayerViewController;
 
 class CaptionLabel;
-class ColorPickerView;
-class QLabel;
-class QTextEdit;
-class ValueSlider;
 
 class VideoViewController : public ViewController,
                             public CollectionViewDataSource,
-                            public CollectionViewDelegate,
-                            public StickerViewDelegate,
-                            public MyDataSendingDelegateProtocol {
+                            public RowList::Delegate,
+                            public StickerViewDelegate {
   public:
     VideoViewController();
     ~VideoViewController() override;
@@ -89,19 +89,6 @@ class VideoViewController : public ViewController,
     const std::vector<MenuItem> menu;
     qint64 mainCollectBtnIndex = 0; // the menu item tapped last
     std::optional<bool> isFirst;    // YES until the first menu tap; must be set before the menu draws
-    QPointer<QWidget> transitionView;
-    LayoutConstraint transitionViewBottomConstraint{transitionPanelHidden};
-    QPointer<ScrollStrip> transScrollView;
-    qint64 transScrollViewCount = 0;
-    QPointer<QAbstractButton> keepFacesSwitch; // under the transition strip: the square keeps the faces
-    QPointer<QAbstractButton> motionSwitch;    // beside it: the pictures move
-    static constexpr int slideshowSwitchesHeight = 36;
-    QPointer<QWidget> stickerCatView;
-    LayoutConstraint stickerViewBottomConstraint{toolPanelHidden};
-    QPointer<CollectionView> stickerCollection;
-    qint64 stickerScrollViewCount = 0;
-    QStringList stickerArray; // the sticker grid's images; first category once loaded
-
     // Where panels rest when hidden, and the preview's offsets.
     static constexpr double transitionPanelHidden = 300;
     static constexpr double toolPanelHidden = 300;
@@ -109,30 +96,7 @@ class VideoViewController : public ViewController,
     static constexpr double panelOpenOffset = -80;
     static constexpr double stickerClosedOffset = -35;
 
-    // Text captions: the entry screen and the adjust panel.
-    QPointer<QWidget> textView;
-    QPointer<QTextEdit> textBox;
-    QPointer<QWidget> textAdjustView;
-    LayoutConstraint textAdjustViewBottomConstraint{framePanelHidden};
-    bool isTextNew = false;
-    qint64 catBtnTag = 0;
-    qint64 strokeWidth = 0;
-    QColor strokeColor = Qt::white;
-    QColor txtColor = Qt::white;
-    QColor lblBgColor = Qt::black;
-    double bgcolorOpacity = 1.0;
-    QFont selectedFont;
-    qint64 chosenFontTag = -1; // the font strip item tapped last
-    qint64 txtCatScrollViewCount = 0;
-    qint64 fontScrollViewCount = 0;
-    // Text captions: the adjust panel's views (built with the screen) and the
-    // caption sticker views, in the order they were added.
-    QPointer<QWidget> textCatView, colorOpacityView, colorView, alignView, spacingView, fontView;
-    QPointer<ScrollStrip> txtCatScrollView, fontScrollView;
-    QPointer<ColorPickerView> colorPickerView;
-    QPointer<ValueSlider> mainSlider, characterSpacingSlider, lineSpacingSlider;
-    QPointer<QLabel> sliderLbl;
-    QPointer<QAbstractButton> leftAlignBtn, centerAlignBtn, rightAlignBtn;
+    // The captions' sticker views, in the order they were added.
     QList<QPointer<QWidget>> allTxtStickerView;
 
     // Stickers and captions on the overlay, in the order they were added, and
@@ -145,6 +109,11 @@ class VideoViewController : public ViewController,
     const std::unique_ptr<ThemePanel> themePanel;
     const std::unique_ptr<FilterPanel> filterPanel;
     const std::unique_ptr<GlitterPanel> glitterPanel; // opened from the filter panel
+    const std::unique_ptr<TransitionPanel> transitionPanel;
+    const std::unique_ptr<StickerPanel> stickerPanel;
+    const std::unique_ptr<TextPanel> textPanel;
+    const std::unique_ptr<TextStylePanel> textStylePanel; // opened by a caption's tap
+    const std::shared_ptr<MusicPanel> musicPanel;         // the music screen's delegate
 
     // What the panels use of the editor.
     // Takes a panel's card (built on its first opening) into the screen's layout, placed by `bottom`.
@@ -155,11 +124,14 @@ class VideoViewController : public ViewController,
     void reportPreviewFailure(const QString& what, const QString& reason);
     // Sends the overlay behind the player when nothing shows on it.
     void sendOverlayBackUnlessDecorated();
+    // Plays the slideshow of `candidate` (its decorations aside): the movie made for it before,
+    // else a new render. Once it plays, its transition is the one shown and its song the
+    // greeting's; a failed or cancelled render changes nothing and tells the user under `failureTitle`.
+    void showSlideshow(const Greeting& candidate, bool first, const QString& failureTitle);
+    // Plays the movie playing from its start.
+    void replayVideo();
 
-    // Decorations: stickers and the final composition.
-    QPointer<ScrollStrip> stickerScrollView;
-    void stickCatTapped(QAbstractButton* sender);
-    void stickerCellSelected(qint64 item);
+    // Stickers and captions on the overlay.
     // A picture sticker showing `image`; `name` (its catalogue name) goes with the view for the greeting.
     void addSticker(const QImage& image, const QString& name = {});
     // Wraps `content` in a sticker view at the preview's centre, tags it with
@@ -175,6 +147,10 @@ class VideoViewController : public ViewController,
     void stickerViewDidEndRotating(StickerView* sticker) override;
     void stickerViewDidFlip(StickerView* sticker) override;
     void stickerViewDidClose(StickerView* sticker) override;
+    // A caption showing `text` at the top of the preview, selected.
+    void addTextSticker(const QString& text);
+    // The label of the selected caption; none when the selected sticker holds a picture.
+    CaptionLabel* selectedCaptionLabel() const;
 
     // Undo, redo and autosave (VideoViewControllerHistory.cpp). Every kept change goes through
     // commit: one undo step, and the greeting written to the autosave.
@@ -194,6 +170,8 @@ class VideoViewController : public ViewController,
     std::unique_ptr<EditorHistory> history;
     // A panel with a choice pending (transition, frame, theme, filter, glitter) or the caption entry is open.
     bool panelOpen() const;
+    // Panels that hold a choice until their Done or Cancel.
+    std::vector<EditorPanel*> choicePanels() const;
     void leaveCaptionStyling();
     // Replaces the sticker and caption views with the greeting's.
     void rebuildOverlayItems(const Greeting& shown);
@@ -201,7 +179,6 @@ class VideoViewController : public ViewController,
     void adoptStickerView(StickerView* sticker, bool caption);
     // A caption's extras: its label's tag, its spoken name, the double tap that edits it.
     void adoptCaption(StickerView* sticker);
-    void buildStickerCategoryStrip();
     QPointer<StickerView> selectedSticker_;
     std::unique_ptr<GreetingRender> finalRender; // the movie of the final Done
     // The last final movie and the greeting it shows, shared again while the greeting stays.
@@ -213,25 +190,13 @@ class VideoViewController : public ViewController,
     void alertUser(const QString& title, const QString& message);
 
   private:
-    // A sliding panel and the constraint that places it.
-    using PanelCard = std::pair<QWidget*, const LayoutConstraint*>;
-    // The panels not yet in a class of their own, built with the screen.
-    void buildPanels(QWidget* root);
-    std::vector<PanelCard> panelCards;
+    // The panels placed on the screen, to be laid out as their constraints say.
+    std::vector<std::pair<QWidget*, const LayoutConstraint*>> panelCards;
     std::vector<MenuItem> makeMenu();
-    // Slides up a panel built with the screen; `hidesDone`: the editor's Done hides while it is open.
-    void openBuiltPanel(LayoutConstraint& panel, bool hidesDone);
-    void openTextEntry();
     // Hides the panels resting below the screen, so neither focus nor a screen reader reaches them.
     void hideRestingPanels();
     void setupOverlayViews();
-    void buildTransitionStrip();
     void playFromStart(const Url& movie);
-    void replayVideo();
-    // Plays the slideshow of `candidate` (its decorations aside): the movie made for it before,
-    // else a new render. Once it plays, its transition is the one shown and its song the
-    // greeting's; a failed or cancelled render changes nothing and tells the user under `failureTitle`.
-    void showSlideshow(const Greeting& candidate, bool first, const QString& failureTitle);
     // A later slideshow (an undo, a redo): as showSlideshow, failures under the render's title.
     void replaceSlideshow(const Greeting& shown);
     void finishRender(const Greeting& candidate, const Url& movie, const MediaJob& job, bool first,
@@ -251,12 +216,6 @@ class VideoViewController : public ViewController,
     void playMovie(const Url& movie, bool first);
     void observeEndOfCurrentItem();
     void showPlayback(bool playing);
-    // Text captions: the adjust panel's views, its strips, and the styling steps shared by its controls.
-    void buildTextAdjustViews();
-    void buildTextStrips();
-    void applyColorChoice(const QColor& color);
-    void syncMainSliderToCaption();
-    void slideTextAdjustPanel(bool open);
 
   public:
     // Constant catalogues.
@@ -273,56 +232,17 @@ class VideoViewController : public ViewController,
     // decorates it, else the whole greeting rendered once.
     void doneBtnTapped();
 
-    // Main menu and sticker grid.
+    // The main menu.
     qint64 numberOfItemsInSection(CollectionView* collectionView, qint64 section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) override;
     void didSelectItemAtIndexPath(CollectionView* collectionView, qint64 item) override;
     QSizeF sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout* layout,
                                   qint64 item) override;
-    double minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
-    double minimumInteritemSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*,
-                                                    qint64) override;
-    QMarginsF insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) override;
 
     // Sets a panel's bottom constant and the preview offset, and lays the screen out at once.
     void movePanel(LayoutConstraint& panel, double constant, double previewOffset);
     // The same, animated as panels slide.
     void animateMovePanel(LayoutConstraint& panel, double constant, double previewOffset);
-
-    // Panel buttons.
-    void transButtonTapped(QAbstractButton* sender);
-    void transitionCancel();
-    void transitionDone();
-    // The slideshow's switches under the transition strip, from `top` of the transitions' card. A
-    // toggle writes its field into the greeting once its slideshow plays, rendered as a transition
-    // change is; a failed or cancelled render shows the greeting's own choice again.
-    void buildSlideshowSwitches(QWidget* card, int top);
-    void slideshowSwitchToggled();
-    void showSlideshowSwitches();
-    void stickCancelBtn();
-    void stickerCross();
-
-    // Text captions.
-    void setupTextBox();
-    void textviewdoneBtn();
-    void textviewcrossBtn();
-    void addTextSticker(const QString& text);
-    // The height `text` takes in `font`, wrapped at word boundaries to `width`.
-    static double measureTextHeight(const QString& text, const QFont& font, double width);
-    void doubleTapped(QWidget* caption);
-    void txtCatbuttonTapped(QAbstractButton* sender);
-    void fontbuttonTapped(QAbstractButton* sender);
-    void mainSliderChanged();
-    void characterSPSlider();
-    void lineSPSlider();
-    void alignButtonTapped(QAbstractButton* sender);
-    void colorPickerButton();
-    void colorPickerViewDidSelectItemAt(qint64 index);
-    void colorPickerViewControllerDidFinish(const QColor& color);
-    void txtAdjustDone();
-    void txtAdjustCross();
-    // The label of the selected caption; none when the selected sticker holds a picture.
-    CaptionLabel* selectedCaptionLabel() const;
 
     // Slideshow rendering.
     void createVideoFromImages(qint64 index);   // first render: builds the player
@@ -333,14 +253,4 @@ class VideoViewController : public ViewController,
     static Url slideshowMovieURL();
     // A new movie name in the temporary folder.
     static Url newMovieURL();
-
-    // Music: the music screen and the song it hands back (a catalogue song or one of the
-    // user's own), which becomes the greeting's once its slideshow plays.
-    void showMusicScreen();
-    void sendSelectedSong(const QString& song) override;
-    void sendLibrarySong(const Url& song) override;
-
-  private:
-    // Unless the user cancelled, tells them why the song could not be used; the song stays.
-    void musicFailed(const QString& reason);
 };

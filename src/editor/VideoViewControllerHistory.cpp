@@ -5,10 +5,10 @@
 #include "VideoViewController.h"
 #include "greeting/GreetingAutosave.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/PanelStrip.h"
 #include "platform/ui/ViewTags.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 
 void VideoViewController::commit(const Greeting& changed) {
     const Greeting before = greeting;
@@ -42,19 +42,21 @@ void VideoViewController::redo() {
 // The caption style panel changes the caption as it goes: what it changed becomes a step of its
 // own before an undo or redo, and the panel closes (its caption may be replaced).
 void VideoViewController::leaveCaptionStyling() {
-    if (textAdjustViewBottomConstraint.constant() >= framePanelHidden) return;
+    if (!textStylePanel->isOpen()) return;
     commitOverlayItems();
-    slideTextAdjustPanel(false);
+    closePanel(textStylePanel->bottom(), framePanelHidden);
+}
+
+// The sticker and caption style panels change the overlay at once: they hold nothing pending.
+std::vector<EditorPanel*> VideoViewController::choicePanels() const {
+    return {transitionPanel.get(), framePanel.get(), themePanel.get(), filterPanel.get(), glitterPanel.get()};
 }
 
 bool VideoViewController::panelOpen() const {
-    if (textView && !textView->isHidden()) return true;
-    // The sticker and caption style panels change the overlay at once: they hold nothing pending.
-    for (const auto& [panel, bottom] : panelCards)
-        if (bottom != &stickerViewBottomConstraint && bottom != &textAdjustViewBottomConstraint &&
-            bottom->constant() < panel->height())
-            return true;
-    return false;
+    if (textPanel->isOpen()) return true;
+    const auto panels = choicePanels();
+    return std::any_of(panels.begin(), panels.end(),
+                       [](const EditorPanel* panel) { return panel->isOpen(); });
 }
 
 void VideoViewController::updateHistoryButtons() {
@@ -66,20 +68,15 @@ void VideoViewController::updateHistoryButtons() {
 void VideoViewController::showGreeting(const Greeting& shown) {
     const Greeting before = greeting;
     greeting = shown;
-    framePanel->show(shown);
-    themePanel->show(shown);
-    filterPanel->show(shown);
-    glitterPanel->show(shown);
+    for (EditorPanel* panel : choicePanels())
+        panel->show(shown);
     if (overlayView) {
         const OverlayItems::Items items = OverlayItems::read(*overlayView);
         if (items.stickers != shown.stickers || items.captions != shown.captions) rebuildOverlayItems(shown);
         if (shown.hasDecorations()) ViewTags::bringSubviewToFront(overlayView);
         sendOverlayBackUnlessDecorated();
     }
-    if (!before.sameSlideshow(shown) || currentSlideIndex != shown.transition) {
-        PanelStrip::markSelected(transScrollView, shown.transition);
-        replaceSlideshow(shown);
-    }
+    if (!before.sameSlideshow(shown) || currentSlideIndex != shown.transition) replaceSlideshow(shown);
     if (const Done saved = GreetingAutosave::save(greeting); !saved)
         Log::line("The greeting could not be kept for later: " + saved.error());
 }

@@ -1,7 +1,7 @@
-// The editor screen's layout: the header with Back and Done, the square
-// preview (with its player host), the play/pause button, the main menu card
-// at the bottom, the tool panels (cards pinned to the bottom by their bottom
-// constraints, resting below the screen until opened) and the text entry screen.
+// The editor screen's layout: the header with Back, Undo, Redo and Done, the square preview
+// (with its player host), the play/pause button and the main menu card at the bottom. The panels'
+// cards, pinned to the bottom by their bottom constraints, join the layout when first opened;
+// the text entry screen covers it all.
 #include "EditorPanel.h"
 #include "ItemCells.h"
 #include "VideoViewController.h"
@@ -15,8 +15,6 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTextEdit>
-#include <vector>
 
 namespace {
 constexpr int headerHeight = 56;
@@ -38,20 +36,6 @@ QPushButton* historyButton(QWidget* parent, const QString& name, const QString& 
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, std::move(act));
     return button;
-}
-
-// A one-row list that scrolls sideways.
-template <typename Cell>
-CollectionView* horizontalCollection(QWidget* parent, const QString& name, const QString& accessibleName,
-                                     QRect frame) {
-    auto layout = std::make_unique<CollectionViewFlowLayout>();
-    layout->scrollDirection = CollectionViewFlowLayout::Horizontal;
-    auto* list = new CollectionView(std::move(layout), parent);
-    list->setObjectName(name);
-    list->setAccessibleName(accessibleName);
-    list->setGeometry(frame);
-    list->registerCell(Cell::cellIdentifier, [](const QString&) { return new Cell; });
-    return list;
 }
 
 } // namespace
@@ -105,28 +89,8 @@ void VideoViewController::loadView() {
     updateHistoryButtons();
 
     QWidget* menuCard = EditorPanel::whiteCard(root, "menuCard");
-    mainCollection = horizontalCollection<MainBtnsCell>(menuCard, "mainCollection", "Editing tools",
-                                                        QRect(0, 12, width, 72));
-
-    buildPanels(root);
-    buildTextAdjustViews();
-
-    // The text entry screen covers the editor while a caption is typed.
-    textView = new QWidget(root);
-    textView->setObjectName("textView");
-    textView->setAttribute(Qt::WA_StyledBackground);
-    textView->setStyleSheet("#textView { background: rgba(10, 6, 24, 240); }");
-    textView->setGeometry(root->rect());
-    textBox = new QTextEdit(textView);
-    textBox->setObjectName("textBox");
-    textBox->setAccessibleName("Caption text");
-    textBox->setPlaceholderText("Type your wish");
-    EditorPanel::textButton(textView, "textviewcrossBtn", "Close", Qt::white, [this] {
-        textviewcrossBtn();
-    })->setGeometry(8, 10, 90, 36);
-    EditorPanel::textButton(textView, "textviewdoneBtn", "Done", Qt::white, [this] {
-        textviewdoneBtn();
-    })->setGeometry(width - 98, 10, 90, 36);
+    mainCollection =
+        RowList::make<MainBtnsCell>(menuCard, "mainCollection", "Editing tools", QRect(0, 12, width, 72));
 
     // Frames follow the constraints (the panels' as they are placed); each change lays the screen out again.
     containerViewCenterConstraint.setApply([root](double) { root->layoutIfNeeded(); });
@@ -143,45 +107,6 @@ void VideoViewController::loadView() {
             // A panel on its way in shows at once; one going to rest below hides when its slide ends.
             if (bottom->constant() < panel->height()) panel->show();
         }
-        textView->setGeometry(root->rect());
+        if (QWidget* entry = textPanel->screen()) entry->setGeometry(root->rect());
     });
-}
-
-void VideoViewController::buildPanels(QWidget* root) {
-    struct BuiltPanel {
-        EditorPanel::Design design;
-        std::function<void()> cancel, done;
-        QPointer<QWidget>* body;
-        LayoutConstraint* bottom;
-    };
-    const std::vector<BuiltPanel> panels = {
-        {{"transitionPanel", "Transitions", 140, "transitionCancel", "transitionDone"},
-         [this] { transitionCancel(); },
-         [this] { transitionDone(); },
-         &transitionView,
-         &transitionViewBottomConstraint},
-        {{"stickerPanel", "Stickers", 150, "stickCancelBtn", "stickerCross"},
-         [this] { stickCancelBtn(); },
-         [this] { stickerCross(); },
-         &stickerCatView,
-         &stickerViewBottomConstraint},
-        {{"textAdjustPanel", "Text style", 200, "txtAdjustCross", "txtAdjustDone"},
-         [this] { txtAdjustCross(); },
-         [this] { txtAdjustDone(); },
-         &textAdjustView,
-         &textAdjustViewBottomConstraint},
-    };
-
-    for (const BuiltPanel& panel : panels) {
-        *panel.body = EditorPanel::makeCard(root, panel.design, panel.cancel, panel.done);
-        placePanelCard((*panel.body)->parentWidget(), *panel.bottom);
-    }
-
-    // The slideshow's switches under the transition strip.
-    QWidget* transitions = transitionView->parentWidget();
-    transitions->resize(transitions->width(), transitions->height() + slideshowSwitchesHeight);
-    buildSlideshowSwitches(transitions, transitionView->geometry().bottom() + 1);
-
-    stickerCollection = horizontalCollection<StickerCell>(stickerCatView, "stickerCollection", "Stickers",
-                                                          QRect(0, 60, root->width(), 88));
 }

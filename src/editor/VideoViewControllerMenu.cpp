@@ -1,5 +1,5 @@
-// The editor's main menu, sticker grid, overlay layers and the sliding panels'
-// common mechanics (show, hide, Done, Cancel).
+// The editor's main menu, overlay layers and the sliding panels' common mechanics (show, hide,
+// Done, Cancel).
 #include "ItemCells.h"
 #include "VideoViewController.h"
 #include "platform/media/player/Player.h"
@@ -10,23 +10,8 @@
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewTags.h"
 
-#include <QTextEdit>
-
 namespace {
 const QSizeF menuCellSize(72, 65);
-const QSizeF stickerCellSize(78, 78);
-constexpr double collectionSpacing = 15;
-const QMarginsF collectionInsets(5, 2, 5, 5); // left, top, right, bottom
-
-// A sticker's picture name as a screen reader says it: "Bday4" → "Bday 4", "crackers12" → "Crackers 12".
-QString spokenStickerName(const QString& picture) {
-    qsizetype digits = picture.size();
-    while (digits > 0 && picture[digits - 1].isDigit())
-        --digits;
-    QString words = picture.left(digits);
-    if (!words.isEmpty()) words[0] = words[0].toUpper();
-    return digits < picture.size() ? words + ' ' + picture.mid(digits) : words;
-}
 } // namespace
 
 void VideoViewController::setupOverlayViews() {
@@ -57,70 +42,42 @@ void VideoViewController::setupOverlayViews() {
 
 std::vector<VideoViewController::MenuItem> VideoViewController::makeMenu() {
     return {
-        {"SLIDESHOW", "slideshowBtn", [this] { openBuiltPanel(transitionViewBottomConstraint, true); }},
+        {"SLIDESHOW", "slideshowBtn", [this] { transitionPanel->open(); }},
         {"FRAMES", "frames", [this] { framePanel->open(); }},
         {"THEMES", "theme", [this] { themePanel->open(); }},
-        {"MUSIC", "music", [this] { showMusicScreen(); }},
+        {"MUSIC", "music", [this] { musicPanel->showMusicScreen(); }},
         {"FILTERS", "filter", [this] { filterPanel->open(); }},
-        {"STICKER", "sticker", [this] { openBuiltPanel(stickerViewBottomConstraint, false); }},
-        {"TEXT", "text", [this] { openTextEntry(); }},
+        {"STICKER", "sticker", [this] { stickerPanel->open(); }},
+        {"TEXT", "text", [this] { textPanel->openForNewCaption(); }},
     };
 }
 
-qint64 VideoViewController::numberOfItemsInSection(CollectionView* collectionView, qint64) {
-    if (collectionView == mainCollection) return qint64(menu.size());
-    return stickerArray.size();
+qint64 VideoViewController::numberOfItemsInSection(CollectionView*, qint64) {
+    return qint64(menu.size());
 }
 
 CollectionViewCell* VideoViewController::cellForItemAtIndexPath(CollectionView* collectionView, qint64 item) {
-    if (collectionView == mainCollection) {
-        if (!isFirst.has_value()) qFatal("VideoViewController: the menu is drawn before isFirst was set");
-        auto* cell = static_cast<MainBtnsCell*>(
-            collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
-        const MenuItem& entry = menu.at(size_t(item));
-        QLabel* label = cell->btnTextLbl;
-        Fonts::withFont("Poppins-Medium", label->font().pointSizeF(), label,
-                        [label](const QFont& font) { label->setFont(font); });
-        cell->btnTextLbl->setText(entry.title);
-        cell->setAccessibleName(entry.title);
-        const bool highlighted = item == mainCollectBtnIndex && !*isFirst;
-        cell->btnImageView->setImageNamed(highlighted ? entry.icon + "1" : entry.icon);
-        const QColor titleColour = highlighted ? Theme::highlight() : QColor(Qt::black);
-        cell->btnTextLbl->setStyleSheet(QString("color: %1;").arg(titleColour.name()));
-        return cell;
-    }
+    if (!isFirst.has_value()) qFatal("VideoViewController: the menu is drawn before isFirst was set");
     auto* cell =
-        static_cast<StickerCell*>(collectionView->dequeueReusableCell(StickerCell::cellIdentifier, item));
-    const QString& name = stickerArray.at(item);
-    cell->stickerImageView->setImageNamed(name);
-    cell->setAccessibleName("Sticker " + spokenStickerName(name));
+        static_cast<MainBtnsCell*>(collectionView->dequeueReusableCell(MainBtnsCell::cellIdentifier, item));
+    const MenuItem& entry = menu.at(size_t(item));
+    QLabel* label = cell->btnTextLbl;
+    Fonts::withFont("Poppins-Medium", label->font().pointSizeF(), label,
+                    [label](const QFont& font) { label->setFont(font); });
+    cell->btnTextLbl->setText(entry.title);
+    cell->setAccessibleName(entry.title);
+    const bool highlighted = item == mainCollectBtnIndex && !*isFirst;
+    cell->btnImageView->setImageNamed(highlighted ? entry.icon + "1" : entry.icon);
+    const QColor titleColour = highlighted ? Theme::highlight() : QColor(Qt::black);
+    cell->btnTextLbl->setStyleSheet(QString("color: %1;").arg(titleColour.name()));
     return cell;
 }
 
-QSizeF VideoViewController::sizeForItemAtIndexPath(CollectionView* collectionView, CollectionViewFlowLayout*,
-                                                   qint64) {
-    return collectionView == mainCollection ? menuCellSize : stickerCellSize;
+QSizeF VideoViewController::sizeForItemAtIndexPath(CollectionView*, CollectionViewFlowLayout*, qint64) {
+    return menuCellSize;
 }
 
-double VideoViewController::minimumLineSpacingForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*,
-                                                                qint64) {
-    return collectionSpacing;
-}
-
-double VideoViewController::minimumInteritemSpacingForSectionAtIndex(CollectionView*,
-                                                                     CollectionViewFlowLayout*, qint64) {
-    return collectionSpacing;
-}
-
-QMarginsF VideoViewController::insetForSectionAtIndex(CollectionView*, CollectionViewFlowLayout*, qint64) {
-    return collectionInsets;
-}
-
-void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionView, qint64 item) {
-    if (collectionView == stickerCollection) {
-        stickerCellSelected(item);
-        return;
-    }
+void VideoViewController::didSelectItemAtIndexPath(CollectionView*, qint64 item) {
     if (item < 0 || item >= qint64(menu.size())) return;
     isFirst = false;
     mainCollectBtnIndex = item;
@@ -129,26 +86,8 @@ void VideoViewController::didSelectItemAtIndexPath(CollectionView* collectionVie
     mainCollection->reloadData();
 }
 
-void VideoViewController::openBuiltPanel(LayoutConstraint& panel, bool hidesDone) {
-    animateMovePanel(panel, 0, panelOpenOffset);
-    if (hidesDone) doneBtn->hide();
-}
-
-void VideoViewController::openTextEntry() {
-    isTextNew = true;
-    textBox->setFocus();
-    ViewTags::bringSubviewToFront(textView);
-    ViewAnimation::animateLayout(view(), ViewAnimation::panelMs, [this] {
-        ViewTags::bringSubviewToFront(textView);
-        containerViewCenterConstraint.setConstant(panelOpenOffset);
-        textView->show();
-        static_cast<LayoutView*>(view())->layoutIfNeeded();
-    });
-    updateHistoryButtons();
-}
-
 void VideoViewController::placePanelCard(QWidget* card, LayoutConstraint& bottom) {
-    if (textView) card->stackUnder(textView); // the caption entry screen covers the panels
+    if (QWidget* entry = textPanel->screen()) card->stackUnder(entry); // the caption entry screen covers them
     panelCards.push_back({card, &bottom});
     auto* root = static_cast<LayoutView*>(view());
     bottom.setApply([root](double) { root->layoutIfNeeded(); });

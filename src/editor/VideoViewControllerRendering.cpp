@@ -106,7 +106,7 @@ void VideoViewController::finishRender(const Greeting& candidate, const Url& mov
         if (job.status() == MediaJob::Status::Failed) alertUser(failureTitle, job.error());
         // Back to watching the movie before.
         if (player) showPlayback(true);
-        showSlideshowSwitches();
+        transitionPanel->showSwitches(greeting);
         return;
     }
     slideshowMovies[slideshowKey(candidate)] = movie;
@@ -121,7 +121,7 @@ void VideoViewController::adoptSlideshow(const Greeting& candidate, const Url& m
     changed.keepFaces = candidate.keepFaces;
     changed.motion = candidate.motion;
     commit(changed);
-    showSlideshowSwitches();
+    transitionPanel->showSwitches(greeting);
     playMovie(movie, first);
 }
 

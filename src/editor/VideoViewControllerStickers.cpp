@@ -1,65 +1,42 @@
-// The sticker panel: a strip of six categories over a grid of their stickers;
-// a grid tap drops a sticker in the middle of the preview. Stickers (and
-// captions, which are sticker views too) share one selection and one tag count.
+// Stickers and captions on the preview's overlay: placed at its centre, one selected at a time
+// (showing its handles, in front of its siblings), each move, turn, flip or close one step of
+// the greeting. Captions are sticker views too; they share the selection and the tag count.
+#include "CaptionFace.h"
 #include "OverlayItems.h"
-#include "PanelStrips.h"
 #include "VideoViewController.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/media/player/Player.h"
+#include "platform/ui/CaptionLabel.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/LayoutView.h"
-#include "platform/ui/ThumbnailButton.h"
 #include "platform/ui/ViewAnimation.h"
 #include "platform/ui/ViewTags.h"
 
-#include <QLabel>
+#include <QEvent>
+#include <cmath>
 
 namespace {
-// What a screen reader calls each category, by catalogue index.
-const QStringList categoryNames = {"Birthday", "Cards", "Crackers", "Love", "Quotes", "Summer"};
-constexpr double categoryCornerRadius = 18;
-constexpr int categoryBarHeight = 50;
+constexpr double captionSideInset = 40;
+constexpr double captionTop = 30;
+
+// Double clicks on a caption's sticker view.
+class DoubleTapWatcher : public QObject {
+  public:
+    DoubleTapWatcher(QWidget* view, std::function<void()> action)
+        : QObject(view), action_(std::move(action)) {
+        view->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonDblClick) return false;
+        action_();
+        return true;
+    }
+
+  private:
+    std::function<void()> action_;
+};
 } // namespace
-
-void VideoViewController::buildStickerCategoryStrip() {
-    // The categories take the top of the panel, above the sticker grid.
-    auto* categoryBar = new QWidget(stickerCatView);
-    categoryBar->setGeometry(0, 0, stickerCatView->width(), categoryBarHeight);
-    stickerScrollView = new ScrollStrip(categoryBar);
-    stickerScrollView->setObjectName("stickerScrollView");
-    stickerScrollView->setAccessibleName("Sticker categories");
-    PanelStrip::fill(
-        stickerScrollView, categoryBar, PanelStrips::stickerCategories, catalogues.stickCatArr.size(),
-        [this](qint64 index, const QRectF&) {
-            const QString name = index < categoryNames.size() ? categoryNames.at(index)
-                                                              : QString("Category %1").arg(index + 1);
-            ThumbnailButton* button =
-                PanelStrip::thumbnail(Bundle::imageNamed(catalogues.stickCatArr.at(index)),
-                                      categoryCornerRadius, name + " stickers");
-            button->setObjectName("stickerCategory" + QString::number(index));
-            QObject::connect(button, &QAbstractButton::clicked, stickerScrollView,
-                             [this, button] { stickCatTapped(button); });
-            return button;
-        },
-        &stickerScrollViewCount);
-}
-
-void VideoViewController::stickCatTapped(QAbstractButton* sender) {
-    const qint64 index = ViewTags::tag(sender);
-    PanelStrip::markSelected(stickerScrollView, index);
-    stickerArray = catalogues.sticker2DArray.at(index);
-    stickerCollection->reloadData();
-}
-
-void VideoViewController::stickerCellSelected(qint64 item) {
-    if (player) player->pause();
-    ViewTags::bringSubviewToFront(overlayView);
-    const QImage image = Bundle::imageNamed(stickerArray.at(item));
-    if (image.isNull())
-        return reportPreviewFailure("The sticker",
-                                    "The sticker picture " + stickerArray.at(item) + " is missing.");
-    addSticker(image, stickerArray.at(item));
-    commitOverlayItems();
-}
 
 void VideoViewController::addSticker(const QImage& image, const QString& name) {
     auto* content = new ImageView;
@@ -109,18 +86,11 @@ void VideoViewController::bringStickersToFront() {
 // A tap selects; a caption's tap opens the text style panel, a picture's closes it.
 void VideoViewController::stickerViewDidTap(StickerView* sticker) {
     setSelectedStickerView(sticker);
-    QWidget* tagged = ViewTags::viewWithTag(sticker->contentView(), ViewTags::tag(sticker));
-    const bool caption = qobject_cast<QLabel*>(tagged) != nullptr;
-    ViewAnimation::animateLayout(
-        view(), ViewAnimation::panelMs,
-        [&] {
-            textAdjustViewBottomConstraint.setConstant(caption ? 0 : framePanelHidden);
-            static_cast<LayoutView*>(view())->layoutIfNeeded();
-        },
-        [weakSelf = weak_from_this()] {
-            if (auto self = std::static_pointer_cast<VideoViewController>(weakSelf.lock()))
-                self->hideRestingPanels();
-        });
+    if (selectedCaptionLabel())
+        textStylePanel->openOverPreview();
+    else if (textStylePanel->isOpen())
+        animateMovePanel(textStylePanel->bottom(), framePanelHidden,
+                         containerViewCenterConstraint.constant());
 }
 
 void VideoViewController::stickerViewDidBeginMoving(StickerView* sticker) {
@@ -144,10 +114,35 @@ void VideoViewController::stickerViewDidClose(StickerView*) {
     commitOverlayItems();
 }
 
-void VideoViewController::stickCancelBtn() {
-    animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
+void VideoViewController::addTextSticker(const QString& text) {
+    const double width = overlayView->width() - 2 * captionSideInset;
+    auto* label = new CaptionLabel;
+    // The caption face is asked for when the editor opens, so it is normally ready here.
+    auto setFont = [label, text, width](const QFont& font) {
+        const double height = CaptionDrawing::measureTextHeight(text, font, width);
+        label->setTextBoxGeometry(
+            QRect(int(captionSideInset), int(captionTop), int(width), int(std::ceil(height))));
+        CaptionStyle style = label->style();
+        style.font = font;
+        label->setStyle(style);
+    };
+    setFont(CaptionFace::standIn(CaptionFace::captionSize));
+    Fonts::withFont(CaptionFace::name, CaptionFace::captionSize, label, setFont);
+    label->setText(text);
+    placeSticker(label, true);
 }
 
-void VideoViewController::stickerCross() {
-    animateMovePanel(stickerViewBottomConstraint, toolPanelHidden, stickerClosedOffset);
+void VideoViewController::adoptCaption(StickerView* sticker) {
+    // The label carries its sticker's tag: the selected caption is found by it.
+    ViewTags::setTag(sticker->contentView(), ViewTags::tag(sticker));
+    sticker->setAccessibleName("Caption");
+    allTxtStickerView.append(sticker);
+    new DoubleTapWatcher(sticker, [this, sticker] { textPanel->edit(sticker); });
+}
+
+CaptionLabel* VideoViewController::selectedCaptionLabel() const {
+    StickerView* selected = selectedStickerView();
+    if (!selected) return nullptr;
+    QWidget* tagged = ViewTags::viewWithTag(selected->contentView(), ViewTags::tag(selected));
+    return dynamic_cast<CaptionLabel*>(tagged);
 }

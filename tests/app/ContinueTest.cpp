@@ -129,7 +129,7 @@ TEST(ContinueGreetingChild, DISABLED_DecorateUntilKilled) {
     app.openMenu(2), app.item("themeScrollView", 6)->click(), app.button("themeDone")->click();
     app.openMenu(4), app.item("filterScrollView", 2)->click(), app.button("filterDoneBtn")->click();
     app.openMenu(5);
-    editor->stickerCollection->cellForItem(4)->click();
+    editor->view()->findChild<CollectionView*>("stickerCollection")->cellForItem(4)->click();
     app.button("stickerCross")->click();
     QTest::keyClick(editor->selectedStickerView(), Qt::Key_Left, Qt::ShiftModifier);
     QTest::keyClick(editor->selectedStickerView(), Qt::Key_R);

@@ -99,10 +99,12 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     ASSERT_TRUE(tap(screen, "SLIDESHOW"));
     EXPECT_EQ(visibleButton(screen, "Done"), nullptr) << "only the panel's Done can be seen once it is in";
     QTest::qWait(700); // the strip slides in
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
+    auto* transitions = editor->view()->findChild<ScrollStrip*>("transScrollView");
+    ASSERT_NE(transitions, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transitions->subviews().size() == 82; }, 15000));
     // Wheel down the strip until "Fade" (the 28th) comes into view.
     for (int turn = 0; turn < 100 && !visibleButton(screen, "Fade"); ++turn) {
-        QWidget* viewport = editor->transScrollView->viewport();
+        QWidget* viewport = transitions->viewport();
         QWheelEvent wheel(QPointF(100, 50), viewport->mapToGlobal(QPointF(100, 50)), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);

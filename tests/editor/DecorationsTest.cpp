@@ -46,11 +46,13 @@ class Decorations : public EditorOnScreen {
         button("themeCancel")->click();
         openMenu(4);
         button("filterCancel")->click();
+        openMenu(5);
+        button("stickCancelBtn")->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return editor->overlayView && items(frameStrip()).size() == c.frameThumbs.size() &&
                        items(themeStrip()).size() == c.themeThumbs.size() &&
-                       items(editor->stickerScrollView).size() == c.stickCatArr.size();
+                       items(strip("stickerScrollView")).size() == c.stickCatArr.size();
             },
             5000));
     }
@@ -95,7 +97,7 @@ TEST_F(Decorations, StripsFollowTheirGeometryRows) {
         {"frames", frameStrip(), 33, {5, 1, 98, 98}, 113, editor->catalogues.frameThumbs[0]},
         {"themes", themeStrip(), 7, {5, 1, 98, 98}, 113, "None"},
         {"sticker categories",
-         editor->stickerScrollView,
+         strip("stickerScrollView"),
          6,
          {5, 2, 36, 36},
          51,
@@ -240,12 +242,13 @@ TEST_F(Decorations, OneStickerAtATimeShowsItsHandles) {
 
 TEST_F(Decorations, TheGridAddsStickersOfTheTappedCategory) {
     openMenu(5);
-    items(editor->stickerScrollView)[2]->click();
-    EXPECT_EQ(editor->stickerArray, editor->catalogues.sticker2DArray[2]);
-    EXPECT_EQ(editor->stickerCollection->numberOfItems(), 29);
-    EXPECT_EQ(borderedItems(editor->stickerScrollView), 1);
+    items(strip("stickerScrollView"))[2]->click();
+    EXPECT_EQ(editor->stickerPanel->shownStickers(), editor->catalogues.sticker2DArray[2]);
+    auto* grid = find<CollectionView>("stickerCollection");
+    EXPECT_EQ(grid->numberOfItems(), 29);
+    EXPECT_EQ(borderedItems(strip("stickerScrollView")), 1);
     ViewTags::sendSubviewToBack(editor->overlayView);
-    editor->didSelectItemAtIndexPath(editor->stickerCollection, 3);
+    grid->cellForItem(3)->click();
     ASSERT_EQ(editor->allStickerView.size(), 1);
     EXPECT_TRUE(overlayInFront());
     auto* picture = dynamic_cast<ImageView*>(editor->selectedStickerView()->contentView());
@@ -451,7 +454,7 @@ TEST_F(Decorations, ScreenshotsOfTheDecorationPanelsAndADecoratedPreview) {
     shoot("themes");
     button("themeCancel")->click();
     openMenu(5);
-    items(editor->stickerScrollView)[3]->click();
+    items(strip("stickerScrollView"))[3]->click();
     shoot("stickers");
     button("stickerCross")->click();
 

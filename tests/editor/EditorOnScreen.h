@@ -38,7 +38,11 @@ class EditorOnScreen : public ::testing::Test {
         return button(name);
     }
     // A strip of the editor's screen by its object name; a panel's strip exists once the panel has opened.
-    ScrollStrip* strip(const char* name) const { return editor->view()->findChild<ScrollStrip*>(name); }
+    ScrollStrip* strip(const char* name) const { return find<ScrollStrip>(name); }
+    // A widget of the editor's screen by its object name; a panel's exist once the panel has opened.
+    template <typename Widget> Widget* find(const char* name) const {
+        return editor->view()->findChild<Widget*>(name);
+    }
 
     QTemporaryDir tmp;
     std::shared_ptr<NavigationController> nav;

@@ -50,7 +50,6 @@ class EditorScreen : public EditorOnScreen {
         Storyboard::registerScreen("MusicCatViewController",
                                    [] { return std::make_shared<MusicCatViewController>(); });
     }
-    QWidget* panelOf(QWidget* body) const { return body->parentWidget(); }
     MainBtnsCell* menuCell(int i) const {
         return static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(i));
     }
@@ -116,15 +115,15 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
         double offsetAfter;
         bool hidesDone;
     } cases[] = {
-        {0, e.transitionViewBottomConstraint, "transitionPanel", "transitionCancel", 300, 0, true},
-        {0, e.transitionViewBottomConstraint, "transitionPanel", "transitionDone", 300, 0, true},
+        {0, e.transitionPanel->bottom(), "transitionPanel", "transitionCancel", 300, 0, true},
+        {0, e.transitionPanel->bottom(), "transitionPanel", "transitionDone", 300, 0, true},
         {1, e.framePanel->bottom(), "framePanel", "frameCloseBtn", 400, 0, true},
         {1, e.framePanel->bottom(), "framePanel", "frameCancelBtn", 400, 0, true},
         {2, e.themePanel->bottom(), "themePanel", "themeDone", 400, 0, true},
         {4, e.filterPanel->bottom(), "filterPanel", "filterDoneBtn", 300, 0, false},
         {4, e.filterPanel->bottom(), "filterPanel", "filterCancel", 300, 0, false},
-        {5, e.stickerViewBottomConstraint, "stickerPanel", "stickCancelBtn", 300, -35, false},
-        {5, e.stickerViewBottomConstraint, "stickerPanel", "stickerCross", 300, -35, false},
+        {5, e.stickerPanel->bottom(), "stickerPanel", "stickCancelBtn", 300, -35, false},
+        {5, e.stickerPanel->bottom(), "stickerPanel", "stickerCross", 300, -35, false},
     };
     EXPECT_EQ(editor->framePanel->card(), nullptr) << "a panel is built when it first opens";
     const int screenHeight = editor->view()->height();
@@ -175,7 +174,7 @@ TEST_F(EditorScreen, PanelsSlideInAndOutWithThePreview) {
 
     // The glitter panel and the text adjust panel rest below the screen until their features open them.
     EXPECT_EQ(editor->glitterPanel->card(), nullptr) << "built when the filter panel first opens it";
-    EXPECT_GE(panelOf(editor->textAdjustView)->y(), screenHeight);
+    EXPECT_EQ(editor->textStylePanel->card(), nullptr) << "built when a caption first opens it";
 }
 
 // A panel's Done keeps what the panel shows in the greeting; its Cancel shows the greeting's again.
@@ -217,16 +216,18 @@ TEST_F(EditorScreen, PanelDoneKeepsWhatItShowsAndCancelPutsBackTheGreetings) {
 }
 
 TEST_F(EditorScreen, TextItemOpensTheEntryScreenAndCloseHidesIt) {
-    EXPECT_TRUE(editor->textView->isHidden());
+    EXPECT_EQ(editor->textPanel->screen(), nullptr) << "built when first opened";
     menuCell(6)->click();
-    EXPECT_TRUE(editor->isTextNew);
-    EXPECT_FALSE(editor->textView->isHidden());
-    EXPECT_EQ(editor->view()->children().last(), editor->textView.data()) << "in front of everything";
+    QWidget* entry = editor->textPanel->screen();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isHidden());
+    EXPECT_EQ(editor->view()->children().last(), entry) << "in front of everything";
     EXPECT_EQ(editor->containerViewCenterConstraint.constant(), -80);
-    editor->textBox->setPlainText("Happy birthday");
+    find<QTextEdit>("textBox")->setPlainText("Happy birthday");
     button("textviewcrossBtn")->click();
-    EXPECT_TRUE(editor->textView->isHidden());
-    EXPECT_TRUE(editor->textBox->toPlainText().isEmpty());
+    EXPECT_TRUE(entry->isHidden());
+    EXPECT_TRUE(find<QTextEdit>("textBox")->toPlainText().isEmpty());
+    EXPECT_TRUE(editor->greeting.captions.empty()) << "closed without a caption";
     EXPECT_FALSE(editor->doneBtn->isHidden());
 }
 
@@ -249,12 +250,15 @@ TEST_F(EditorScreen, OverlayLayersSitBehindThePlayerInTheirOrder) {
 
 TEST_F(EditorScreen, StickerGridShowsTheFirstCategoryAndRaisesTheOverlayOnTap) {
     const QStringList first = editor->catalogues.sticker2DArray.front();
-    ASSERT_EQ(editor->stickerCollection->numberOfItems(), first.size());
-    auto* cell = static_cast<StickerCell*>(editor->stickerCollection->cellForItem(1));
+    menuCell(5)->click();
+    auto* grid = find<CollectionView>("stickerCollection");
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->numberOfItems(), first.size());
+    auto* cell = static_cast<StickerCell*>(grid->cellForItem(1));
     EXPECT_EQ(cell->geometry(), QRect(5 + 78 + 15, 2, 78, 78));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return rgb(cell->stickerImageView->image()) == rgb(Bundle::imageNamed(first[1])); }, 5000));
-    const QSizeF content = editor->stickerCollection->contentSize();
+    const QSizeF content = grid->contentSize();
     EXPECT_EQ(content.width(), 5 + first.size() * 78 + (first.size() - 1) * 15 + 5);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
@@ -263,15 +267,18 @@ TEST_F(EditorScreen, StickerGridShowsTheFirstCategoryAndRaisesTheOverlayOnTap) {
 }
 
 TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry) {
-    EXPECT_TRUE(editor->transScrollView->subviews().isEmpty()) << "items come from queued main-queue tasks";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
-    EXPECT_EQ(editor->transScrollViewCount, 40);
-    EXPECT_EQ(editor->transScrollView->contentSize(), QSizeF(4428, 1));
-    EXPECT_EQ(editor->transScrollView->geometry(), editor->transitionView->rect());
+    EXPECT_EQ(strip("transScrollView"), nullptr) << "built when the panel first opens";
+    menuCell(0)->click();
+    ScrollStrip* transitions = strip("transScrollView");
+    ASSERT_NE(transitions, nullptr);
+    EXPECT_TRUE(transitions->subviews().isEmpty()) << "items come from queued main-queue tasks";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transitions->subviews().size() == 82; }, 15000));
+    EXPECT_EQ(transitions->contentSize(), QSizeF(4428, 1));
+    EXPECT_EQ(transitions->geometry(), find<QWidget>("transitionView")->rect());
 
     QList<ThumbnailButton*> buttons;
     QList<QLabel*> labels;
-    for (QWidget* item : editor->transScrollView->subviews()) {
+    for (QWidget* item : transitions->subviews()) {
         if (auto* b = dynamic_cast<ThumbnailButton*>(item)) buttons << b;
         if (auto* l = qobject_cast<QLabel*>(item)) labels << l;
     }
@@ -286,7 +293,8 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
         EXPECT_EQ(labels[i]->text(), editor->catalogues.transitions[i]);
         // The catalogue names two transitions "Warp"; a screen reader tells the second by its number.
         EXPECT_EQ(buttons[i]->accessibleName(), i == 19 ? "Warp 2" : editor->catalogues.transitions[i]);
-        EXPECT_EQ(buttons[i]->borderColor().alpha(), 0) << "no selection at load";
+        EXPECT_EQ(buttons[i]->borderColor().alpha() > 0, i == editor->currentSlideIndex)
+            << "the transition playing is marked";
     }
     EXPECT_EQ(labels[0]->text(), "None");
     EXPECT_EQ(rgb(buttons[0]->image()), rgb(Bundle::imageNamed("None")));
@@ -296,17 +304,19 @@ TEST_F(EditorScreen, TransitionStripIsBuiltAfterLoadingWithTheCatalogueGeometry)
 }
 
 TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
-    // Every strip filled (the frame and theme panels' once opened), and a sticker with its handles on screen.
+    // Every strip filled (the panels' once opened), and a sticker with its handles on screen.
+    menuCell(0)->click();
+    menuCell(5)->click();
     menuCell(1)->click();
     menuCell(2)->click();
     menuCell(4)->click();
     button("glitterOpenBtn")->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return editor->transScrollView->subviews().size() == 82 &&
+            return strip("transScrollView")->subviews().size() == 82 &&
                    strip("frameScrollView")->subviews().size() == 33 &&
                    strip("themeScrollView")->subviews().size() == 14 &&
-                   editor->stickerScrollView->subviews().size() == 6;
+                   strip("stickerScrollView")->subviews().size() == 6;
         },
         5000));
     editor->addSticker(Bundle::imageNamed("Bday1"));
@@ -325,7 +335,6 @@ TEST_F(EditorScreen, EveryControlHasAnAccessibleName) {
 }
 
 TEST_F(EditorScreen, ScreenshotsOfEachPanel) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
     QDir().mkpath("/tmp/wishreel-shots");
     auto shoot = [&](const QString& name) {
         waitForAnimations();

@@ -8,16 +8,10 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     EXPECT_FALSE(editor.isViewLoaded()) << "creation builds no view";
     EXPECT_EQ(editor.btnTag, 0);
     EXPECT_EQ(editor.greeting, Greeting()) << "nothing chosen yet";
-    EXPECT_EQ(editor.bgcolorOpacity, 1.0);
-    EXPECT_EQ(editor.strokeColor, QColor(Qt::white));
-    EXPECT_EQ(editor.txtColor, QColor(Qt::white));
-    EXPECT_EQ(editor.lblBgColor, QColor(Qt::black));
-    EXPECT_EQ(editor.strokeWidth, 0);
     EXPECT_EQ(editor.count, 1);
     EXPECT_EQ(editor.currentSlideIndex, 0);
     EXPECT_FALSE(editor.isFirst.has_value());
     EXPECT_TRUE(editor.videoURL.isEmpty());
-    EXPECT_TRUE(editor.stickerArray.isEmpty());
     EXPECT_TRUE(editor.imgArray.isEmpty());
     QStringList titles;
     for (const VideoViewController::MenuItem& item : editor.menu)
@@ -28,7 +22,10 @@ TEST(EditorState, FreshEditorStartsFromTheDefaults) {
     editor.isFirst = true;
     editor.view();
     EXPECT_EQ(editor.currentSlideIndex, 8) << "set once the view has loaded";
-    EXPECT_EQ(editor.stickerArray, editor.catalogues.sticker2DArray.front());
+    EXPECT_EQ(editor.stickerPanel->card(), nullptr) << "built when first opened";
+    EXPECT_EQ(editor.textPanel->screen(), nullptr) << "built when first opened";
+    editor.stickerPanel->open();
+    EXPECT_EQ(editor.stickerPanel->shownStickers(), editor.catalogues.sticker2DArray.front());
 }
 
 TEST(EditorCatalogues, ParallelListsLineUp) {

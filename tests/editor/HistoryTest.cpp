@@ -109,7 +109,7 @@ TEST_F(EditorHistoryTest, UndoAndRedoWalkEveryKindOfStepBackAndForth) {
         {"sticker added",
          [&] {
              openMenu(5);
-             editor->stickerCollection->cellForItem(2)->click();
+             find<CollectionView>("stickerCollection")->cellForItem(2)->click();
              button("stickerCross")->click();
              sticker = shownItems().last();
          }},

@@ -27,6 +27,7 @@ using Items = QList<QAbstractButton*>;
 // The buttons of a strip in catalogue order.
 Items stripItems(ScrollStrip* strip) {
     Items items;
+    if (!strip) return items;
     for (QWidget* item : strip->subviews())
         if (auto* button = qobject_cast<QAbstractButton*>(item)) items << button;
     std::sort(items.begin(), items.end(),
@@ -36,6 +37,7 @@ Items stripItems(ScrollStrip* strip) {
 
 Items cells(const CollectionView* list) {
     Items items;
+    if (!list) return items;
     for (qint64 i = 0; i < list->numberOfItems(); ++i)
         items << list->cellForItem(i);
     return items;
@@ -79,6 +81,8 @@ class KeyboardLists : public EditorOnScreen, public ::testing::WithParamInterfac
   public:
     using EditorOnScreen::button;
     using EditorOnScreen::editor;
+    using EditorOnScreen::find;
+    using EditorOnScreen::strip;
     static QWidget* focused() { return QApplication::focusWidget(); }
     static void press(Qt::Key key) {
         ASSERT_NE(focused(), nullptr) << "nothing has the keyboard's focus";
@@ -104,8 +108,10 @@ class KeyboardLists : public EditorOnScreen, public ::testing::WithParamInterfac
     // The text menu item, a caption typed and Done: the text style panel slides in.
     void typeCaption() {
         pressWithKeyboard(editor->mainCollection->cellForItem(6));
-        ASSERT_TRUE(editor->textBox->hasFocus());
-        QTest::keyClicks(editor->textBox, "Happy birthday");
+        auto* box = find<QTextEdit>("textBox");
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, "Happy birthday");
         pressWithKeyboard(button("textviewdoneBtn"));
     }
     MusicCatViewController* music() const {
@@ -165,7 +171,7 @@ const ListCase cases[] = {
                                Image{photo, QImageIOHandler::TransformationNone, photo.size()}};
          t.editor->greeting.photos.resize(2);
          return t.openedFromMenu(
-             0, [&] { return stripItems(t.editor->transScrollView); }, 41);
+             0, [&] { return stripItems(t.strip("transScrollView")); }, 41);
      },
      41, 3, "BowTie H", Qt::Key_Return,
      [](KeyboardLists& t, QAbstractButton* item) {
@@ -217,31 +223,31 @@ const ListCase cases[] = {
     {"StickerCategories",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             5, [&] { return stripItems(t.editor->stickerScrollView); }, 6);
+             5, [&] { return stripItems(t.strip("stickerScrollView")); }, 6);
      },
      6, 2, "Crackers stickers", Qt::Key_Return,
      [](KeyboardLists& t, QAbstractButton* item) {
          EXPECT_TRUE(marked(item));
-         EXPECT_EQ(t.editor->stickerArray, t.editor->catalogues.sticker2DArray[2]);
+         EXPECT_EQ(t.editor->stickerPanel->shownStickers(), t.editor->catalogues.sticker2DArray[2]);
      }},
     {"Stickers",
      [](KeyboardLists& t) {
          return t.openedFromMenu(
-             5, [&] { return cells(t.editor->stickerCollection); }, 26);
+             5, [&] { return cells(t.find<CollectionView>("stickerCollection")); }, 26);
      },
      26, 3, "Sticker Bday 4", Qt::Key_Enter,
      [](KeyboardLists& t, QAbstractButton*) { EXPECT_EQ(t.editor->allStickerView.size(), 1); }},
     {"TextCategories",
      [](KeyboardLists& t) {
          t.typeCaption();
-         return t.waitForItems([&] { return stripItems(t.editor->txtCatScrollView); }, 6);
+         return t.waitForItems([&] { return stripItems(t.strip("txtCatScrollView")); }, 6);
      },
      6, 3, "Background", Qt::Key_Return,
-     [](KeyboardLists& t, QAbstractButton*) { EXPECT_EQ(t.editor->catBtnTag, 3); }},
+     [](KeyboardLists& t, QAbstractButton*) { EXPECT_EQ(t.editor->textStylePanel->category(), 3); }},
     {"Fonts",
      [](KeyboardLists& t) {
          t.typeCaption();
-         return t.waitForItems([&] { return stripItems(t.editor->fontScrollView); }, 64);
+         return t.waitForItems([&] { return stripItems(t.strip("fontScrollView")); }, 64);
      },
      64, 4, "Font BebasNeue-Regular", Qt::Key_Space,
      [](KeyboardLists& t, QAbstractButton*) {

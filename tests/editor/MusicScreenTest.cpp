@@ -273,11 +273,11 @@ TEST_F(MusicScreen, DoneRerendersWithTheTappedSongKeepingTheTransition) {
 // told in the song's alert, and the greeting keeps the song it had.
 TEST_F(MusicScreen, ASongThatCannotBeRenderedKeepsTheSongBefore) {
     auto editor = openEditor(false);
-    const auto tries = {std::function<void()>([&] { editor->sendSelectedSong("No such song"); }),
+    const auto tries = {std::function<void()>([&] { editor->musicPanel->sendSelectedSong("No such song"); }),
                         std::function<void()>([&] {
                             const Url gone = fixtures::makeTone(tmp.filePath("gone.m4a"), 2);
                             QFile::remove(gone.path());
-                            editor->sendLibrarySong(gone);
+                            editor->musicPanel->sendLibrarySong(gone);
                         })};
     for (const auto& attempt : tries) {
         attempt();
@@ -337,7 +337,7 @@ TEST_F(MusicScreen, ASongFromTheMusicFolderReplacesTheMovieSound) {
     EXPECT_TRUE(settled(*editor));
 
     // A file that is not sound (the picker does not list it) is refused before anything is exported.
-    editor->sendLibrarySong(Url::fileURLWithPath(bad.fileName()));
+    editor->musicPanel->sendLibrarySong(Url::fileURLWithPath(bad.fileName()));
     ASSERT_NE(presentedBy<Alert>(*editor), nullptr);
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_EQ(editor->videoURL, movie);

@@ -180,11 +180,13 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     const QColor first = QColor::fromHsv(0, 200, 220), second = QColor::fromHsv(24, 200, 220);
     auto editor = openEditor(photos(2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->transScrollView->subviews().size() == 82; }, 15000));
     static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    auto* transitions = editor->view()->findChild<ScrollStrip*>("transScrollView");
+    ASSERT_NE(transitions, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transitions->subviews().size() == 82; }, 15000));
 
     auto thumb = [&](int index) {
-        for (QWidget* item : editor->transScrollView->subviews())
+        for (QWidget* item : transitions->subviews())
             if (auto* b = dynamic_cast<ThumbnailButton*>(item); b && ViewTags::tag(b) == index) return b;
         return static_cast<ThumbnailButton*>(nullptr);
     };
@@ -207,8 +209,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     for (int i : {0, 8, 40})
         EXPECT_EQ(thumb(i)->borderColor().alpha(), 0);
     const int centred = 5 + 11 * 108 - (390 / 2 - 98 / 2);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return editor->transScrollView->contentOffset().x() == centred; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return transitions->contentOffset().x() == centred; }, 2000))
         << "the tapped thumbnail is centred in the strip";
     QTest::qWait(600); // the re-rendered movie plays a moment for the shot
     QDir().mkpath("/tmp/wishreel-shots");
@@ -238,7 +239,7 @@ TEST_F(EditorRendering, TransitionTapRerendersWithTheTappedEffect) {
     EXPECT_EQ(editor->greeting.transition, 11);
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_EQ(editor->player->currentItem()->url(), eleven);
-    EXPECT_EQ(editor->transitionViewBottomConstraint.constant(), 300);
+    EXPECT_EQ(editor->transitionPanel->bottom().constant(), 300);
     EXPECT_FALSE(editor->doneBtn->isHidden());
     EXPECT_EQ(QDir(Paths::temporaryDirectory()).entryList(QDir::Files, QDir::Name), files) << "no new movie";
 
@@ -301,7 +302,7 @@ TEST_F(EditorRendering, ACancelledTransitionKeepsTheGreetingsForTheNextSongRende
     editor->recreateVideoFromImages(0); // "None": a hard cut half way through the transition
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return editor->currentSlideIndex == 0 && !ProgressHud::isVisible(); }, 120000));
-    editor->transitionDone();
+    editor->transitionPanel->transitionDone();
     ASSERT_EQ(editor->greeting.transition, 0);
 
     editor->recreateVideoFromImages(12);
@@ -313,7 +314,7 @@ TEST_F(EditorRendering, ACancelledTransitionKeepsTheGreetingsForTheNextSongRende
     EXPECT_EQ(editor->currentSlideIndex, 0);
 
     const Url before = editor->videoURL;
-    editor->sendSelectedSong("Happy Birthday Song");
+    editor->musicPanel->sendSelectedSong("Happy Birthday Song");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return editor->videoURL != before && !ProgressHud::isVisible(); }, 120000));
     EXPECT_EQ(editor->greeting.song, "Happy Birthday Song");
@@ -395,16 +396,17 @@ TEST_F(EditorRendering, TheKeepFacesSwitchRendersTheCentredSquaresAndKeepsBothMo
     photo.faces = std::vector<QRectF>{QRectF(0.4, 0.01, 0.2, 0.1)};
     auto editor = openEditor({photo, photo});
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
-    ASSERT_NE(editor->keepFacesSwitch, nullptr);
-    EXPECT_EQ(editor->keepFacesSwitch->accessibleName(), "Keep faces in the picture");
-    EXPECT_TRUE(editor->keepFacesSwitch->isChecked());
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    auto* keepFaces = editor->view()->findChild<QAbstractButton*>("keepFacesSwitch");
+    ASSERT_NE(keepFaces, nullptr);
+    EXPECT_EQ(keepFaces->accessibleName(), "Keep faces in the picture");
+    EXPECT_TRUE(keepFaces->isChecked());
     const Url withFaces = editor->videoURL;
     // The square holds the face: the white band at its top.
     EXPECT_LT(distanceTo(frameAt(withFaces, 1.0).copy(0, 0, 1080, 100), Qt::white), 20);
 
-    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
     auto before = editor->player->currentItem();
-    editor->keepFacesSwitch->click();
+    keepFaces->click();
     EXPECT_TRUE(ProgressHud::isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
     EXPECT_FALSE(editor->greeting.keepFaces);
@@ -413,7 +415,7 @@ TEST_F(EditorRendering, TheKeepFacesSwitchRendersTheCentredSquaresAndKeepsBothMo
     EXPECT_LT(distanceTo(frameAt(editor->videoURL, 1.0).copy(0, 0, 1080, 100), Qt::black), 20);
 
     // On again: the kept movie plays, nothing renders.
-    editor->keepFacesSwitch->click();
+    keepFaces->click();
     EXPECT_FALSE(ProgressHud::isVisible());
     EXPECT_EQ(editor->videoURL, withFaces);
     EXPECT_TRUE(editor->greeting.keepFaces);
@@ -429,9 +431,11 @@ TEST_F(EditorRendering, TheMotionSwitchRendersMovingPictures) {
     const Image photo{striped, QImageIOHandler::TransformationNone, striped.size()};
     auto editor = openEditor({photo, photo});
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player != nullptr; }, 120000));
-    ASSERT_NE(editor->motionSwitch, nullptr);
-    EXPECT_EQ(editor->motionSwitch->accessibleName(), "Motion");
-    EXPECT_FALSE(editor->motionSwitch->isChecked());
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    auto* motion = editor->view()->findChild<QAbstractButton*>("motionSwitch");
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->accessibleName(), "Motion");
+    EXPECT_FALSE(motion->isChecked());
     const auto change = [](const Url& movie) {
         const QImage a = frameAt(movie, 0.2).scaled(64, 64), b = frameAt(movie, 1.8).scaled(64, 64);
         double sum = 0;
@@ -442,12 +446,11 @@ TEST_F(EditorRendering, TheMotionSwitchRendersMovingPictures) {
     };
     EXPECT_LT(change(editor->videoURL), 3) << "still pictures";
 
-    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
     QTest::qWait(600); // the panel slides in for the shot
     QDir().mkpath("/tmp/wishreel-shots");
     window->grab().toImage().save("/tmp/wishreel-shots/transitions-switches.png");
     auto before = editor->player->currentItem();
-    editor->motionSwitch->click();
+    motion->click();
     EXPECT_TRUE(ProgressHud::isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
     EXPECT_TRUE(editor->greeting.motion);

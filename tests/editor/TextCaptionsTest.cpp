@@ -7,6 +7,7 @@
 #include "platform/media/Asset.h"
 #include "platform/media/AssetImageGenerator.h"
 #include "platform/ui/Alert.h"
+#include "platform/ui/CaptionDrawing.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ColorPickerView.h"
 #include "platform/ui/Fonts.h"
@@ -35,17 +36,22 @@ class TextCaptions : public EditorOnScreen {
         EditorOnScreen::SetUp();
         if (HasFatalFailure()) return;
         ProgressHud::setHost(window.get());
-        const qint64 lastFont = editor->catalogues.fontArr.size() - 1;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return editor->overlayView && editor->fontScrollViewCount == lastFont; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 5000));
     }
 
     // Types `text` on the entry screen and confirms it.
     void write(const QString& text) {
         editor->didSelectItemAtIndexPath(editor->mainCollection, 6);
-        editor->textBox->setPlainText(text);
+        find<QTextEdit>("textBox")->setPlainText(text);
         button("textviewdoneBtn")->click();
+        // The style panel's strips fill one item per queued task once it first opens.
+        const QString lastFont = "font" + QString::number(editor->catalogues.fontArr.size() - 1);
+        if (editor->textStylePanel->card()) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return button(lastFont) != nullptr; }, 5000));
+        }
     }
+    ValueSlider* slider(const char* name) const { return find<ValueSlider>(name); }
+    bool shows(const char* row) const { return !find<QWidget>(row)->isHidden(); }
     CaptionLabel* caption(int i) const {
         auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView.at(i).data());
         return static_cast<CaptionLabel*>(sticker->contentView());
@@ -59,10 +65,12 @@ class TextCaptions : public EditorOnScreen {
     void pick(const QString& colourName) {
         const auto& palette = ColorPickerView::palette();
         for (size_t i = 0; i < palette.size(); ++i)
-            if (palette[i].name == colourName) return editor->colorPickerView->selectItem(qint64(i));
+            if (palette[i].name == colourName)
+                return static_cast<ColorPickerView*>(find<QWidget>("colorPickerView"))->selectItem(qint64(i));
         FAIL() << "no colour " << colourName.toStdString();
     }
-    bool adjustPanelOpen() const { return editor->textAdjustViewBottomConstraint.constant() == 0; }
+    bool adjustPanelOpen() const { return editor->textStylePanel->bottom().constant() == 0; }
+    bool entryOpen() const { return editor->textPanel->isOpen(); }
     void addPicture() { editor->addSticker(Bundle::imageNamed(editor->catalogues.sticker2DArray[0][0])); }
 };
 
@@ -79,13 +87,13 @@ QColor red() {
 TEST_F(TextCaptions, ConfirmedTextBecomesASelectedCaptionAndEmptyTextNone) {
     write("");
     EXPECT_TRUE(editor->allTxtStickerView.isEmpty()) << "no caption for empty text";
-    EXPECT_TRUE(editor->textView->isHidden());
+    EXPECT_FALSE(entryOpen());
     EXPECT_FALSE(adjustPanelOpen());
 
     write("Happy birthday Mia");
     ASSERT_EQ(editor->allTxtStickerView.size(), 1);
-    EXPECT_TRUE(editor->textView->isHidden());
-    EXPECT_TRUE(editor->textBox->toPlainText().isEmpty());
+    EXPECT_FALSE(entryOpen());
+    EXPECT_TRUE(find<QTextEdit>("textBox")->toPlainText().isEmpty());
     EXPECT_TRUE(adjustPanelOpen());
     auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
     EXPECT_TRUE(editor->allStickerView.contains(sticker));
@@ -102,8 +110,7 @@ TEST_F(TextCaptions, ConfirmedTextBecomesASelectedCaptionAndEmptyTextNone) {
     EXPECT_EQ(label->style().textColor, QColor(Qt::white));
     const QFont font = Fonts::fontWithName("Helvetica Neue", 30).value();
     EXPECT_EQ(label->textBox().width(), 390 - 80);
-    EXPECT_EQ(label->textBox().height(),
-              int(VideoViewController::measureTextHeight(label->text(), font, 310)));
+    EXPECT_EQ(label->textBox().height(), int(CaptionDrawing::measureTextHeight(label->text(), font, 310)));
     EXPECT_NEAR(QRectF(sticker->outline().boundingRect()).center().y(), 195, 1)
         << "in the middle of the preview";
 }
@@ -137,20 +144,21 @@ TEST_F(TextCaptions, CategoryTabsSetTheSliderAndTheRowShown) {
         {TextCategories::Shadow, "Opacity", 0.2, 1, true, false, false},
         {TextCategories::Text, "Opacity", 0.2, 1, true, false, false},
     };
-    EXPECT_EQ(editor->sliderLbl->text(), "Opacity") << "the panel opens on TEXT";
-    EXPECT_EQ(editor->mainSlider->minimumValue(), 0.2);
+    write("Mia");
+    EXPECT_EQ(find<QLabel>("sliderLbl")->text(), "Opacity") << "the panel opens on TEXT";
+    EXPECT_EQ(slider("mainSlider")->minimumValue(), 0.2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category);
         tab(c.category);
-        EXPECT_EQ(editor->catBtnTag, c.category);
+        EXPECT_EQ(editor->textStylePanel->category(), c.category);
         if (c.label) {
-            EXPECT_EQ(editor->sliderLbl->text(), c.label);
+            EXPECT_EQ(find<QLabel>("sliderLbl")->text(), c.label);
         }
-        EXPECT_DOUBLE_EQ(editor->mainSlider->minimumValue(), c.minimum);
-        EXPECT_DOUBLE_EQ(editor->mainSlider->maximumValue(), c.maximum);
-        EXPECT_EQ(!editor->colorOpacityView->isHidden(), c.colours);
-        EXPECT_EQ(!editor->spacingView->isHidden(), c.spacing);
-        EXPECT_EQ(!editor->alignView->isHidden(), c.align);
+        EXPECT_DOUBLE_EQ(slider("mainSlider")->minimumValue(), c.minimum);
+        EXPECT_DOUBLE_EQ(slider("mainSlider")->maximumValue(), c.maximum);
+        EXPECT_EQ(shows("colorOpacityView"), c.colours);
+        EXPECT_EQ(shows("spacingView"), c.spacing);
+        EXPECT_EQ(shows("alignView"), c.align);
         auto* tapped = button("textCategory" + QString::number(c.category));
         for (int i = 0; i < 6; ++i) {
             auto* item = button("textCategory" + QString::number(i));
@@ -163,35 +171,33 @@ TEST_F(TextCaptions, CategoryTabsSetTheSliderAndTheRowShown) {
 TEST_F(TextCaptions, MainSliderStylesTheSelectedCaptionPerCategory) {
     write("Mia");
     CaptionLabel* label = caption(0);
-    ValueSlider* slider = editor->mainSlider;
+    ValueSlider* main = slider("mainSlider");
 
     tab(TextCategories::Text);
-    slider->setRealValue(0.5);
+    main->setRealValue(0.5);
     EXPECT_DOUBLE_EQ(label->style().opacity, 0.5);
 
     tab(TextCategories::Stroke);
-    slider->setRealValue(-3.7);
+    main->setRealValue(-3.7);
     EXPECT_DOUBLE_EQ(label->style().strokeWidth, -3.7);
-    EXPECT_EQ(editor->strokeWidth, -3) << "truncated toward zero";
     EXPECT_EQ(label->style().font.pointSizeF(), 25) << "drawn in the selected font";
 
     tab(TextCategories::Shadow);
     EXPECT_EQ(label->style().shadowOffset, QPointF(5, 5));
     EXPECT_EQ(label->style().shadowColor, QColor(Qt::black));
     EXPECT_GT(label->style().shadowOpacity, 0) << "the shadow shows once its tab is open";
-    EXPECT_DOUBLE_EQ(slider->realValue(), label->style().shadowOpacity)
+    EXPECT_DOUBLE_EQ(main->realValue(), label->style().shadowOpacity)
         << "the slider shows the caption's value";
-    slider->setRealValue(0.9);
+    main->setRealValue(0.9);
     EXPECT_DOUBLE_EQ(label->style().shadowOpacity, 0.9);
 
     tab(TextCategories::Background);
-    slider->setRealValue(0.4);
+    main->setRealValue(0.4);
     EXPECT_EQ(label->style().backgroundColor.rgb(), QColor(Qt::black).rgb());
     EXPECT_NEAR(label->style().backgroundColor.alphaF(), 0.4, 0.01);
-    EXPECT_DOUBLE_EQ(editor->bgcolorOpacity, 0.4);
 
     tab(TextCategories::Text);
-    EXPECT_DOUBLE_EQ(slider->realValue(), 0.5) << "back on TEXT the slider shows the caption's opacity";
+    EXPECT_DOUBLE_EQ(main->realValue(), 0.5) << "back on TEXT the slider shows the caption's opacity";
     EXPECT_DOUBLE_EQ(label->style().strokeWidth, -3.7) << "each part keeps its value";
     EXPECT_DOUBLE_EQ(label->style().shadowOpacity, 0.9);
 }
@@ -200,11 +206,10 @@ TEST_F(TextCaptions, ColourChoicesFollowTheOpenCategory) {
     write("Mia");
     CaptionLabel* label = caption(0);
     tab(TextCategories::Stroke);
-    editor->mainSlider->setRealValue(-5.5);
+    slider("mainSlider")->setRealValue(-5.5);
 
     tab(TextCategories::Text);
     pick("Red");
-    EXPECT_EQ(editor->txtColor, red());
     EXPECT_EQ(label->style().textColor, red());
     EXPECT_EQ(label->style().strokeColor, QColor(Qt::white));
     EXPECT_DOUBLE_EQ(label->style().strokeWidth, -5) << "later colour changes use the truncated stroke width";
@@ -221,14 +226,14 @@ TEST_F(TextCaptions, ColourChoicesFollowTheOpenCategory) {
     EXPECT_EQ(label->style().shadowColor, ColorPickerView::palette()[15].color);
 
     tab(TextCategories::Background);
-    editor->mainSlider->setRealValue(0.6);
+    slider("mainSlider")->setRealValue(0.6);
     pick("Gold");
     EXPECT_EQ(label->style().backgroundColor.rgb(), ColorPickerView::palette()[5].color.rgb());
     EXPECT_NEAR(label->style().backgroundColor.alphaF(), 0.6, 0.01);
     EXPECT_EQ(label->style().textColor, red()) << "a background colour leaves the text alone";
 
     // The colour dialog's choice is applied the same way.
-    editor->colorPickerViewControllerDidFinish(QColor(10, 200, 30));
+    editor->textStylePanel->colorPickerViewControllerDidFinish(QColor(10, 200, 30));
     EXPECT_EQ(label->style().backgroundColor.rgb(), QColor(10, 200, 30).rgb());
 }
 
@@ -240,8 +245,8 @@ TEST_F(TextCaptions, StylingWaitsForASelectedCaption) {
     ASSERT_EQ(editor->selectedCaptionLabel(), nullptr);
     tab(TextCategories::Text);
     pick("Red");
-    editor->mainSlider->setRealValue(0.3);
-    editor->characterSpacingSlider->setRealValue(4);
+    slider("mainSlider")->setRealValue(0.3);
+    slider("characterSpacingSlider")->setRealValue(4);
     button("rightAlignBtn")->click();
     button("font4")->click();
     EXPECT_EQ(label->style().textColor, before.textColor);
@@ -255,10 +260,10 @@ TEST_F(TextCaptions, SpacingAndAlignmentKeepTheRestOfTheStyle) {
     write("Happy\nbirthday");
     CaptionLabel* label = caption(0);
     tab(TextCategories::Stroke);
-    editor->mainSlider->setRealValue(-4);
+    slider("mainSlider")->setRealValue(-4);
     tab(TextCategories::Spacing);
-    editor->characterSpacingSlider->setRealValue(3.5);
-    editor->lineSpacingSlider->setRealValue(12);
+    slider("characterSpacingSlider")->setRealValue(3.5);
+    slider("lineSpacingSlider")->setRealValue(12);
     tab(TextCategories::Align);
     struct Case {
         const char* button;
@@ -290,7 +295,6 @@ TEST_F(TextCaptions, EveryCatalogueFontResolvesToABundledFamily) {
         button("font" + QString::number(i))->click();
         EXPECT_EQ(label->style().font.family(), font->family());
         EXPECT_EQ(label->style().font.pointSizeF(), 30) << "at the caption's own size";
-        EXPECT_EQ(editor->selectedFont.family(), font->family());
         EXPECT_EQ(button("font" + QString::number(i))->palette().color(QPalette::ButtonText),
                   QColor(84, 37, 222));
     }
@@ -298,6 +302,7 @@ TEST_F(TextCaptions, EveryCatalogueFontResolvesToABundledFamily) {
 
 // The strip fills with stand-ins at once; each cell then takes its own face from the registration.
 TEST_F(TextCaptions, EveryFontCellShowsItsOwnFace) {
+    write("Mia");
     const QStringList& fonts = editor->catalogues.fontArr;
     QStringList families;
     for (const QString& name : fonts)
@@ -318,10 +323,9 @@ TEST_F(TextCaptions, DoubleTapEditsTheCaptionsText) {
     auto* sticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
     editor->setSelectedStickerView(sticker);
     QTest::mouseDClick(sticker, Qt::LeftButton, {}, sticker->rect().center());
-    EXPECT_FALSE(editor->isTextNew);
-    EXPECT_FALSE(editor->textView->isHidden());
-    EXPECT_EQ(editor->textBox->toPlainText(), "Happy birthday");
-    editor->textBox->setPlainText("Happy birthday, Mia");
+    EXPECT_TRUE(entryOpen());
+    EXPECT_EQ(find<QTextEdit>("textBox")->toPlainText(), "Happy birthday");
+    find<QTextEdit>("textBox")->setPlainText("Happy birthday, Mia");
     button("textviewdoneBtn")->click();
     EXPECT_EQ(caption(0)->text(), "Happy birthday, Mia");
     EXPECT_EQ(editor->allTxtStickerView.size(), 1) << "edited, not added";
@@ -330,7 +334,7 @@ TEST_F(TextCaptions, DoubleTapEditsTheCaptionsText) {
 TEST_F(TextCaptions, TappingACaptionOpensTheStylePanelAndAPictureClosesIt) {
     write("Mia");
     addPicture();
-    editor->txtAdjustCross();
+    editor->textStylePanel->txtAdjustCross();
     ASSERT_FALSE(adjustPanelOpen());
     auto* captionSticker = static_cast<StickerView*>(editor->allTxtStickerView[0].data());
     editor->stickerViewDidTap(captionSticker);
@@ -383,7 +387,7 @@ TEST_F(TextCaptions, TheStyledCaptionShowsOverThePreviewAtItsPlace) {
     tab(TextCategories::Text);
     pick("Red");
     tab(TextCategories::Stroke);
-    editor->mainSlider->setRealValue(-4);
+    slider("mainSlider")->setRealValue(-4);
     pick("Sunflower");
     button("font9")->click(); // a heavy face: thick strokes to measure
     ASSERT_EQ(label->style().textColor, red());

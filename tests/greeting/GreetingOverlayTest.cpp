@@ -598,8 +598,16 @@ TEST_F(EditorPreview, TheEditorsSnapshotIsTheGreetingsDrawing) {
         10000));
     frameButton->click();
 
-    editor->stickerArray = editor->catalogues.sticker2DArray[1];
-    editor->stickerCellSelected(3);
+    editor->stickerPanel->open();
+    QAbstractButton* cards = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            cards = editor->view()->findChild<QAbstractButton*>("stickerCategory1");
+            return cards != nullptr;
+        },
+        10000));
+    cards->click();
+    editor->stickerPanel->stickerCellSelected(3);
     StickerView* card = editor->selectedStickerView();
     ASSERT_TRUE(card);
     card->setCentre(card->centre() + QPointF(-70, 60));
@@ -609,7 +617,8 @@ TEST_F(EditorPreview, TheEditorsSnapshotIsTheGreetingsDrawing) {
     editor->addTextSticker("Many happy returns");
     StickerView* words = editor->selectedStickerView();
     ASSERT_NE(words, card);
-    editor->colorPickerView->selectItem(9); // the text panel's TEXT tab: a colour for the selected caption
+    editor->textStylePanel->openOverPreview();
+    editor->textStylePanel->colorPickerViewDidSelectItemAt(9); // TEXT tab: a colour for the selected caption
     words->setAngle(12);
     words->setCentre(words->centre() + QPointF(0, -110));
 

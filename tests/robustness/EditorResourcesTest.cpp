@@ -89,9 +89,8 @@ class EditorResources : public ::testing::TestWithParam<Row> {
         spec.frames = 15;
         movie = fixtures::makeMovie(tmp.filePath("movie.mp4"), spec);
         editor->videoURL = movie;
-        // The strips fill one item per queued task.
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return editor->fontScrollViewCount == editor->catalogues.fontArr.size() - 1; }, 10000));
+        // The overlay comes once the screen has loaded.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 10000));
     }
     void TearDown() override { ProgressHud::dismiss(); }
 
@@ -162,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"sticker",
             [](EditorResources& t) {
                 t.openMenu(5);
-                stripItem(t.editor->stickerScrollView, 0)->click();
-                t.editor->didSelectItemAtIndexPath(t.editor->stickerCollection, 3);
+                t.tapItem("stickerScrollView", 0);
+                t.editor->stickerPanel->stickerCellSelected(3);
             },
             "The sticker picture Bday4 is missing.",
             [](EditorResources& t) {
@@ -192,10 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"font",
             [](EditorResources& t) {
                 t.openMenu(6);
-                t.editor->textBox->setPlainText("Happy birthday");
-                t.editor->textviewdoneBtn();
-                stripItem(t.editor->fontScrollView, t.editor->catalogues.fontArr.indexOf(missingFont))
-                    ->click();
+                t.editor->view()->findChild<QTextEdit*>("textBox")->setPlainText("Happy birthday");
+                t.editor->textPanel->textviewdoneBtn();
+                t.tapItem("fontScrollView", t.editor->catalogues.fontArr.indexOf(missingFont));
             },
             "The font BillionDreams is missing.",
             [](EditorResources& t) {

@@ -3,6 +3,7 @@
 // palette with the main slider, the alignment buttons, or the two spacing sliders.
 #include "PanelStrips.h"
 #include "TextCategories.h"
+#include "TextStylePanel.h"
 #include "VideoViewController.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ColorPickerView.h"
@@ -116,14 +117,14 @@ QPushButton* stripButton(const QString& title, const QFont& font, double width, 
 }
 } // namespace
 
-void VideoViewController::buildTextAdjustViews() {
-    const int width = textAdjustView->width();
+void TextStylePanel::buildRows(QWidget* body) {
+    const int width = body->width();
 
-    textCatView = row(textAdjustView, "textCatView", QRect(0, 0, width, categoryRowHeight));
-    fontView = row(textAdjustView, "fontView", QRect(0, fontRowTop, width, fontRowHeight));
+    textCatView = row(body, "textCatView", QRect(0, 0, width, categoryRowHeight));
+    fontView = row(body, "fontView", QRect(0, fontRowTop, width, fontRowHeight));
 
     const QRect middle(0, middleRowTop, width, middleRowHeight);
-    colorOpacityView = row(textAdjustView, "colorOpacityView", middle);
+    colorOpacityView = row(body, "colorOpacityView", middle);
     colorView = row(colorOpacityView, "colorView", QRect(0, 0, width, paletteHeight));
     sliderLbl =
         rowLabel(colorOpacityView, "Opacity", QRect(sideMargin, sliderRowTop, labelWidth, sliderHeight));
@@ -133,9 +134,9 @@ void VideoViewController::buildTextAdjustViews() {
         QRect(sideMargin + labelWidth, sliderRowTop, width - 2 * sideMargin - labelWidth, sliderHeight));
     mainSlider->setRange(0.2, 1.0);
     mainSlider->setRealValue(1.0);
-    QObject::connect(mainSlider, &QSlider::valueChanged, textAdjustView, [this] { mainSliderChanged(); });
+    QObject::connect(mainSlider, &QSlider::valueChanged, body, [this] { mainSliderChanged(); });
 
-    alignView = row(textAdjustView, "alignView", middle);
+    alignView = row(body, "alignView", middle);
     const std::tuple<QPointer<QAbstractButton>*, Qt::Alignment, const char*, const char*> alignments[] = {
         {&leftAlignBtn, Qt::AlignLeft, "leftAlignBtn", "Align left"},
         {&centerAlignBtn, Qt::AlignHCenter, "centerAlignBtn", "Align centre"},
@@ -155,7 +156,7 @@ void VideoViewController::buildTextAdjustViews() {
         x += alignButtonSide + alignButtonGap;
     }
 
-    spacingView = row(textAdjustView, "spacingView", middle);
+    spacingView = row(body, "spacingView", middle);
     rowLabel(spacingView, "Letters", QRect(sideMargin, 6, labelWidth, sliderHeight));
     rowLabel(spacingView, "Lines", QRect(sideMargin, 50, labelWidth, sliderHeight));
     const int sliderWidth = width - 2 * sideMargin - labelWidth;
@@ -172,14 +173,14 @@ void VideoViewController::buildTextAdjustViews() {
     QObject::connect(lineSpacingSlider, &QSlider::valueChanged, spacingView, [this] { lineSPSlider(); });
 }
 
-void VideoViewController::buildTextStrips() {
+void TextStylePanel::buildStrips() {
     txtCatScrollView = new ScrollStrip(textCatView);
     txtCatScrollView->setObjectName("txtCatScrollView");
     txtCatScrollView->setAccessibleName("Text style categories");
     PanelStrip::fill(
-        txtCatScrollView, textCatView, PanelStrips::textCategories, catalogues.txtCatArr.size(),
+        txtCatScrollView, textCatView, PanelStrips::textCategories, editor.catalogues.txtCatArr.size(),
         [this](qint64 index, const QRectF& frame) {
-            const QString title = catalogues.txtCatArr.at(index);
+            const QString title = editor.catalogues.txtCatArr.at(index);
             QFont font = Theme::uiFont(categoryFontSize);
             font.setWeight(QFont::Medium);
             const bool first = index == 0;
@@ -200,9 +201,9 @@ void VideoViewController::buildTextStrips() {
     fontScrollView->setObjectName("fontScrollView");
     fontScrollView->setAccessibleName("Fonts");
     PanelStrip::fill(
-        fontScrollView, fontView, PanelStrips::fonts, catalogues.fontArr.size(),
+        fontScrollView, fontView, PanelStrips::fonts, editor.catalogues.fontArr.size(),
         [this](qint64 index, const QRectF& frame) {
-            const QString name = catalogues.fontArr.at(index);
+            const QString name = editor.catalogues.fontArr.at(index);
             const double width = frame.width();
             // The interface face stands in until the font's own is registered.
             QPushButton* button = stripButton(
@@ -219,7 +220,7 @@ void VideoViewController::buildTextStrips() {
         &fontScrollViewCount);
 }
 
-void VideoViewController::txtCatbuttonTapped(QAbstractButton* sender) {
+void TextStylePanel::txtCatbuttonTapped(QAbstractButton* sender) {
     for (QWidget* item : txtCatScrollView->subviews())
         styleStripButton(item, Qt::black, Qt::transparent, categoryCornerRadius);
     styleStripButton(sender, Qt::white, Qt::black, categoryCornerRadius);
@@ -236,7 +237,7 @@ void VideoViewController::txtCatbuttonTapped(QAbstractButton* sender) {
     spacingView->setVisible(tag == TextCategories::Spacing);
     alignView->setVisible(tag == TextCategories::Align);
     if (tag == TextCategories::Shadow)
-        if (CaptionLabel* label = selectedCaptionLabel()) {
+        if (CaptionLabel* label = caption()) {
             CaptionStyle style = label->style();
             style.shadowOffset = TextCategories::shadowOffset;
             style.shadowColor = Qt::black;
@@ -247,15 +248,15 @@ void VideoViewController::txtCatbuttonTapped(QAbstractButton* sender) {
     syncMainSliderToCaption();
 }
 
-void VideoViewController::fontbuttonTapped(QAbstractButton* sender) {
+void TextStylePanel::fontbuttonTapped(QAbstractButton* sender) {
     const qint64 tag = ViewTags::tag(sender);
-    if (tag < 0 || tag >= catalogues.fontArr.size()) return;
+    if (tag < 0 || tag >= editor.catalogues.fontArr.size()) return;
     for (QWidget* item : fontScrollView->subviews())
         styleStripButton(item, Qt::black, Qt::transparent, fontCornerRadius);
     styleStripButton(sender, Theme::highlight(), Qt::transparent, fontCornerRadius);
 
-    CaptionLabel* label = allStickerView.isEmpty() ? nullptr : selectedCaptionLabel();
-    const QString name = catalogues.fontArr.at(tag);
+    CaptionLabel* label = caption();
+    const QString name = editor.catalogues.fontArr.at(tag);
     // A font still being registered comes later, unless another was chosen meanwhile.
     chosenFontTag = tag;
     QObject* context = label ? static_cast<QObject*>(label) : sender;
@@ -268,5 +269,5 @@ void VideoViewController::fontbuttonTapped(QAbstractButton* sender) {
             label->setStyle(style);
             selectedFont = font;
         },
-        [this, name] { reportPreviewFailure("The font", "The font " + name + " is missing."); });
+        [this, name] { editor.reportPreviewFailure("The font", "The font " + name + " is missing."); });
 }

@@ -1,0 +1,123 @@
+#include "TransitionPanel.h"
+
+#include "PanelStrips.h"
+#include "VideoViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/ThumbnailButton.h"
+#include "platform/ui/ViewTags.h"
+
+#include <QCheckBox>
+
+namespace {
+constexpr int stripHeight = 140;
+constexpr int switchesHeight = 36;
+} // namespace
+
+TransitionPanel::TransitionPanel(VideoViewController& editor)
+    : EditorPanel(editor,
+                  {"transitionPanel", "Transitions", stripHeight + switchesHeight, "transitionCancel",
+                   "transitionDone"},
+                  VideoViewController::transitionPanelHidden, true) {}
+
+void TransitionPanel::buildBody(QWidget* body) {
+    auto* strip = new QWidget(body);
+    strip->setObjectName("transitionView");
+    strip->setGeometry(0, 0, body->width(), stripHeight);
+    buildStrip(strip);
+    auto* switches = new QWidget(body);
+    switches->setGeometry(0, stripHeight, body->width(), switchesHeight);
+    buildSwitches(switches);
+}
+
+void TransitionPanel::buildStrip(QWidget* area) {
+    transScrollView = new ScrollStrip(area);
+    transScrollView->setObjectName("transScrollView");
+    transScrollView->setAccessibleName("Transitions");
+    const QStringList& names = editor.catalogues.transitions;
+    PanelStrip::fill(
+        transScrollView, area, PanelStrips::transitions, names.size(),
+        [this, &names](qint64 index, const QRectF& frame) {
+            const QString& name = names.at(index);
+            ThumbnailButton* button =
+                PanelStrip::thumbnail(Bundle::imageNamed(editor.catalogues.transImgs.at(index)),
+                                      PanelStrips::thumbnailCornerRadius, name);
+            button->setObjectName("transition" + QString::number(index));
+            // A name the catalogue gives twice is told apart by its number for a screen reader.
+            const qsizetype earlier = names.mid(0, index).count(name);
+            if (earlier > 0) button->setAccessibleName(name + ' ' + QString::number(earlier + 1));
+            if (index == editor.currentSlideIndex) PanelStrip::markItem(button, true);
+            QObject::connect(button, &QAbstractButton::clicked, transScrollView,
+                             [this, button] { transButtonTapped(button); });
+            PanelStrip::addCaption(transScrollView, name, PanelStrips::captionFrame(frame.x()), index);
+            return button;
+        },
+        &transScrollViewCount);
+}
+
+void TransitionPanel::buildSwitches(QWidget* area) {
+    const auto make = [&](const QString& name, const char* objectName, int x, int width) {
+        auto* box = new QCheckBox(name, area);
+        box->setObjectName(objectName);
+        box->setAccessibleName(name);
+        box->setFont(Theme::uiFont(11, false));
+        box->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
+        box->setGeometry(x, 0, width, switchesHeight - 6);
+        QObject::connect(box, &QCheckBox::toggled, area, [this] { slideshowSwitchToggled(); });
+        return box;
+    };
+    const int half = area->width() / 2;
+    keepFacesSwitch = make("Keep faces in the picture", "keepFacesSwitch", 16, half + 24);
+    motionSwitch = make("Motion", "motionSwitch", half + 48, half - 64);
+    showSwitches(editor.greeting);
+}
+
+void TransitionPanel::show(const Greeting& greeting) {
+    if (transScrollView) PanelStrip::markSelected(transScrollView, greeting.transition);
+    showSwitches(greeting);
+}
+
+void TransitionPanel::showSwitches(const Greeting& greeting) {
+    for (const auto& [box, on] :
+         {std::pair{keepFacesSwitch, greeting.keepFaces}, {motionSwitch, greeting.motion}})
+        if (box) {
+            const QSignalBlocker quiet(box.data());
+            box->setChecked(on);
+        }
+}
+
+void TransitionPanel::transButtonTapped(QAbstractButton* sender) {
+    const QSize strip = transScrollView->size();
+    transScrollView->scrollRectToVisible(
+        QRectF(sender->x() - (strip.width() * 0.5 - sender->width() * 0.5), 0, strip.width(), strip.height()),
+        true);
+    const qint64 index = ViewTags::tag(sender);
+    PanelStrip::markSelected(transScrollView, index);
+    editor.recreateVideoFromImages(index);
+    editor.bringStickersToFront();
+}
+
+// Cancel plays the greeting's own transition again (its movie is kept, so nothing renders).
+void TransitionPanel::transitionCancel() {
+    if (editor.currentSlideIndex != editor.greeting.transition)
+        editor.recreateVideoFromImages(editor.greeting.transition);
+    else
+        editor.replayVideo();
+    if (transScrollView) PanelStrip::markSelected(transScrollView, editor.greeting.transition);
+    close();
+}
+
+void TransitionPanel::transitionDone() {
+    Greeting changed = editor.greeting;
+    changed.transition = int(editor.currentSlideIndex);
+    editor.commit(changed);
+    close();
+}
+
+void TransitionPanel::slideshowSwitchToggled() {
+    Greeting candidate = editor.greeting;
+    candidate.transition = int(editor.currentSlideIndex);
+    if (keepFacesSwitch) candidate.keepFaces = keepFacesSwitch->isChecked();
+    if (motionSwitch) candidate.motion = motionSwitch->isChecked();
+    editor.showSlideshow(candidate, false, "The movie could not be made");
+}
