@@ -1,5 +1,6 @@
 #include "platform/media/FFmpeg.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace ffmpeg {
@@ -14,6 +15,28 @@ void quietLogs() {
     static std::once_flag once;
     std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
+
+namespace {
+
+// A container may carry any number in a stream's colour description, and the decoders and we take
+// those fields as enumerations: a number out of range is read as unspecified.
+template <typename Enum>
+void keepKnown(Enum& field, int count, Enum unspecified) {
+    static_assert(sizeof(Enum) == sizeof(int));
+    int value = 0;
+    std::memcpy(&value, &field, sizeof value);
+    if (value < 0 || value >= count) field = unspecified;
+}
+
+void keepKnownColours(AVCodecParameters* stream) {
+    keepKnown(stream->color_range, AVCOL_RANGE_NB, AVCOL_RANGE_UNSPECIFIED);
+    keepKnown(stream->color_primaries, AVCOL_PRI_NB, AVCOL_PRI_UNSPECIFIED);
+    keepKnown(stream->color_trc, AVCOL_TRC_NB, AVCOL_TRC_UNSPECIFIED);
+    keepKnown(stream->color_space, AVCOL_SPC_NB, AVCOL_SPC_UNSPECIFIED);
+    keepKnown(stream->chroma_location, AVCHROMA_LOC_NB, AVCHROMA_LOC_UNSPECIFIED);
+}
+
+} // namespace
 
 Result<InputPtr> openInput(const QString& path) {
     quietLogs();
@@ -37,6 +60,8 @@ Result<InputPtr> openInput(const QString& path) {
     }
     rc = avformat_find_stream_info(input.get(), nullptr);
     if (rc < 0) return failure(errorText("Cannot read " + path, rc));
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        keepKnownColours(input->streams[i]->codecpar);
     return input;
 }
 
