@@ -589,23 +589,13 @@ TEST_F(EditorPreview, TheEditorsSnapshotIsTheGreetingsDrawing) {
     face("Helvetica Neue", 30); // registered, so the caption has its face at once
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->overlayView != nullptr; }, 10000));
     editor->framePanel->open();
-    ThumbnailButton* frameButton = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            frameButton = editor->view()->findChild<ThumbnailButton*>("frame6");
-            return frameButton != nullptr;
-        },
-        10000));
+    QAbstractButton* frameButton = waitForButton("frame6");
+    ASSERT_NE(frameButton, nullptr);
     frameButton->click();
 
     editor->stickerPanel->open();
-    QAbstractButton* cards = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            cards = editor->view()->findChild<QAbstractButton*>("stickerCategory1");
-            return cards != nullptr;
-        },
-        10000));
+    QAbstractButton* cards = waitForButton("stickerCategory1");
+    ASSERT_NE(cards, nullptr);
     cards->click();
     editor->stickerPanel->stickerCellSelected(3);
     StickerView* card = editor->selectedStickerView();
