@@ -77,26 +77,6 @@ void ShareViewController::viewWillDisappear(bool) {
 }
 
 // A save is counted once it has been made: a failed save, or none for want of a movie, is not.
-void ShareViewController::saveBtn() {
-    if (!isVideo) {
-        if (saveImage()) RatingPrompt::countSave();
-        return;
-    }
-    if (videoURL.isEmpty()) return;
-    std::weak_ptr<ViewController> weakSelf = weak_from_this();
-    MediaLibrary::saveMovie(videoURL, [weakSelf, kept = movieKept](const MediaJob& job) {
-        const bool saved = job.status() == MediaJob::Status::Completed;
-        if (saved) RatingPrompt::countSave();
-        if (saved && kept) kept();
-        auto self = std::static_pointer_cast<ShareViewController>(weakSelf.lock());
-        if (!self) return;
-        if (saved)
-            self->presentAlert("Saved !", "Video saved to gallery.", {"Okay"}, {{}});
-        else
-            self->presentAlert("Error while saving !", job.error(), {"Okay"}, {{}});
-    });
-}
-
 bool ShareViewController::saveImage() {
     const Done saved = MediaLibrary::saveImage(finalImage);
     imageDidFinishSavingWithError(saved);

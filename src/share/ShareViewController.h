@@ -15,6 +15,7 @@
 #include <vector>
 
 class ActivitySheetViewController;
+class MediaJob;
 class PlayerViewController;
 class QLabel;
 class QWidget;
@@ -44,7 +45,12 @@ class ShareViewController : public ViewController {
     void viewCoveredChanged(bool covered) override { coveredPlayback.coveredChanged(covered, player.get()); }
     CoveredPlayback coveredPlayback;
 
+    // Saves the still image; a movie is saved at a size the person chooses: "Best quality" (the
+    // movie as it is) or "For messages" (made to fit messageSizeLimit).
     void saveBtn();
+    void saveBestQuality();
+    void saveForMessages();
+    static constexpr int64_t messageSizeLimit = 16'000'000; // bytes
     void shareBtn();
     void backBtn();
     void mediabuttonTapped(int tag);
@@ -63,6 +69,7 @@ class ShareViewController : public ViewController {
 
   private:
     void setupPlayer();
+    std::unique_ptr<MediaJob> sizeFit; // the movie being made to fit a message
     // Saves finalImage and reports the result; returns whether it was saved.
     bool saveImage();
     void shareFacebook();

@@ -138,6 +138,10 @@ TEST_F(EndToEnd, PhotosBecomeASavedMovie) {
     const QString videos = Paths::videosDirectory();
     ASSERT_TRUE(videos.startsWith(home.path()));
     ASSERT_TRUE(tap(screen, "Save"));
+    auto* choice = dynamic_cast<Alert*>(share->presentedViewController());
+    ASSERT_NE(choice, nullptr) << "Save asks for the size";
+    ASSERT_TRUE(choice->actions().front().title.startsWith("Best quality ("));
+    choice->triggerAction(0);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return dynamic_cast<Alert*>(share->presentedViewController()) != nullptr; }, 20000));
     auto* alert = dynamic_cast<Alert*>(share->presentedViewController());

@@ -78,7 +78,7 @@ TEST_F(ShareScreenTest, EverySaveOfTheMovieMakesANewFileAndCountsTheSave) {
     int kept = 0;
     screen->movieKept = [&] { ++kept; };
     for (int save = 1; save <= 2; ++save) {
-        screen->saveBtn();
+        screen->saveBestQuality();
         ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
         expectAlert(*screen, "Saved !", "Video saved to gallery.", "Okay");
         presentedAlert(*screen)->triggerAction(0);
@@ -105,8 +105,8 @@ TEST_F(ShareScreenTest, TwoSavesCloseTogetherMakeTwoFilesAndBothAlertsShowInTurn
         big.write(QByteArray(1 << 20, char('a' + mb)));
     big.close();
     auto screen = loadedScreen(true, Url::fileURLWithPath(movie));
-    screen->saveBtn();
-    screen->saveBtn();
+    screen->saveBestQuality();
+    screen->saveBestQuality();
     const auto bothSaved = [&] {
         const QStringList saved = filesIn(Paths::videosDirectory());
         return saved.size() == 2 && std::all_of(saved.begin(), saved.end(), [&](const QString& name) {
@@ -129,13 +129,58 @@ TEST_F(ShareScreenTest, AMovieSaveThatFailsSaysWhyAndIsNotCounted) {
     auto screen = loadedScreen(true, Url::fileURLWithPath(Paths::temporaryDirectory() + "gone.mp4"));
     bool kept = false;
     screen->movieKept = [&] { kept = true; };
-    screen->saveBtn();
+    screen->saveBestQuality();
     ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
     EXPECT_EQ(presentedAlert(*screen)->title(), "Error while saving !");
     EXPECT_TRUE(presentedAlert(*screen)->message().contains("gone.mp4"));
     EXPECT_TRUE(filesIn(Paths::videosDirectory()).isEmpty());
     EXPECT_FALSE(kept);
     EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 1); // from loading only
+}
+
+// Save asks for the size first, showing each; a movie already within a message's size is kept as it
+// is either way, and a file that is not a movie is only offered as it is.
+TEST_F(ShareScreenTest, SaveOffersBestQualityAndForMessagesWithTheirSizes) {
+    const Url movie = sampleMovie();
+    ASSERT_FALSE(movie.isEmpty());
+    const QString size = QString("%1 MB").arg(QFile(movie.path()).size() / 1e6, 0, 'f', 1);
+    auto screen = loadedScreen(true, movie);
+    int kept = 0;
+    screen->movieKept = [&] { ++kept; };
+    const auto choose = [&](const QString& action) {
+        screen->saveBtn();
+        Alert* choice = presentedAlert(*screen);
+        ASSERT_NE(choice, nullptr);
+        EXPECT_EQ(choice->title(), "Save the movie");
+        QStringList titles;
+        for (const Alert::Action& offered : choice->actions())
+            titles << offered.title;
+        EXPECT_EQ(titles,
+                  QStringList({"Best quality (" + size + ")", "For messages (" + size + ")", "Cancel"}));
+        choice->triggerAction(size_t(titles.indexOf(action)));
+    };
+    choose("Cancel");
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+    choose("For messages (" + size + ")");
+    ASSERT_TRUE(waitFor([&] { return presentedAlert(*screen) != nullptr; }));
+    expectAlert(*screen, "Saved !", "Video saved to gallery.", "Okay");
+    presentedAlert(*screen)->triggerAction(0);
+    const QStringList saved = filesIn(Paths::videosDirectory());
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_EQ(QFile(Paths::videosDirectory() + saved[0]).size(), QFile(movie.path()).size());
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(UserDefaults::integerForKey(RatingPrompt::counterKey), 2); // 1 from loading, +1 save
+
+    const QString notAMovie = Paths::temporaryDirectory() + "notes.mp4";
+    QFile notes(notAMovie);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly) && notes.write("notes") > 0);
+    notes.close();
+    auto other = loadedScreen(true, Url::fileURLWithPath(notAMovie));
+    other->saveBtn();
+    ASSERT_NE(presentedAlert(*other), nullptr);
+    EXPECT_EQ(presentedAlert(*other)->actions().size(), 2u) << "as it is, or cancel";
+    presentedAlert(*other)->triggerAction(1);
+    settleAnimations();
 }
 
 TEST_F(ShareScreenTest, MovieModeWithoutAMovieHasNoPlayerAndSavesSharesOrCountsNothing) {

@@ -5,12 +5,18 @@
 // matrix) in limited range, AAC-LC sound at 48 kHz stereo, and the index (moov)
 // ahead of the media. Audio-only files are AAC-LC.
 #include <cstdint>
+#include <string>
 
 enum class ExportPreset { HighestQuality, AppleM4A };
 
 struct EncoderSettings {
     bool video = true; // false: audio only (M4A)
     int crf = 18;      // x264 constant rate factor
+    // Set: the pictures are encoded at this average bit rate in two passes instead of at `crf`.
+    // Pass 1 writes its statistics to `passStatistics` (its movie is thrown away); pass 2 reads them.
+    int64_t averageVideoBitRate = 0;
+    int pass = 1;
+    std::string passStatistics;
     const char* x264Preset = "veryfast";
     const char* profile = "high";
     // The bit rate never goes past what High profile allows at level 4.0 (20 Mb/s × 1.25,

@@ -108,11 +108,19 @@ Result<ffmpeg::CodecPtr> openVideoEncoder(const MovieFileWriter::Options& option
     v->rc_max_rate = options.encoder.maxVideoBitRate;
     v->rc_buffer_size = options.encoder.videoBufferSize;
     if (globalHeader) v->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    const EncoderSettings& settings = options.encoder;
     ffmpeg::Dictionary x264Options;
-    if (x264Options.set("preset", options.encoder.x264Preset) < 0 ||
-        x264Options.set("profile", options.encoder.profile) < 0 ||
-        x264Options.set("crf", options.encoder.crf) < 0)
+    if (x264Options.set("preset", settings.x264Preset) < 0 ||
+        x264Options.set("profile", settings.profile) < 0)
         return failure("Out of memory for the H.264 encoder");
+    if (settings.averageVideoBitRate > 0) {
+        v->bit_rate = settings.averageVideoBitRate;
+        v->flags |= settings.pass == 1 ? AV_CODEC_FLAG_PASS1 : AV_CODEC_FLAG_PASS2;
+        if (x264Options.set("stats", settings.passStatistics.c_str()) < 0)
+            return failure("Out of memory for the H.264 encoder");
+    } else if (x264Options.set("crf", settings.crf) < 0) {
+        return failure("Out of memory for the H.264 encoder");
+    }
     if (options.keyframeInterval > 0) {
         // Keyframes at exactly this interval, none added at scene cuts.
         v->gop_size = v->keyint_min = options.keyframeInterval;
