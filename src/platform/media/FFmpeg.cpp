@@ -20,8 +20,7 @@ namespace {
 
 // A container may carry any number in a stream's colour description, and the decoders and we take
 // those fields as enumerations: a number out of range is read as unspecified.
-template <typename Enum>
-void keepKnown(Enum& field, int count, Enum unspecified) {
+template <typename Enum> void keepKnown(Enum& field, int count, Enum unspecified) {
     static_assert(sizeof(Enum) == sizeof(int));
     int value = 0;
     std::memcpy(&value, &field, sizeof value);
