@@ -56,19 +56,20 @@ void TransitionPanel::buildStrip(QWidget* area) {
 }
 
 void TransitionPanel::buildSwitches(QWidget* area) {
-    const auto make = [&](const QString& name, const char* objectName, int x, int width) {
-        auto* box = new QCheckBox(name, area);
-        box->setObjectName(objectName);
-        box->setAccessibleName(name);
+    const int half = area->width() / 2;
+    const QRect places[] = {{16, 0, half + 24, switchesHeight - 6},
+                            {half + 48, 0, half - 64, switchesHeight - 6}};
+    for (size_t i = 0; i < std::size(slideshowSwitches); ++i) {
+        const SlideshowSwitch& kind = slideshowSwitches[i];
+        auto* box = new QCheckBox(kind.title, area);
+        box->setObjectName(kind.objectName);
+        box->setAccessibleName(kind.title);
         box->setFont(Theme::uiFont(11, false));
         box->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
-        box->setGeometry(x, 0, width, switchesHeight - 6);
+        box->setGeometry(places[i]);
         QObject::connect(box, &QCheckBox::toggled, area, [this] { slideshowSwitchToggled(); });
-        return box;
-    };
-    const int half = area->width() / 2;
-    keepFacesSwitch = make("Keep faces in the picture", "keepFacesSwitch", 16, half + 24);
-    motionSwitch = make("Motion", "motionSwitch", half + 48, half - 64);
+        switches[i] = box;
+    }
     showSwitches(editor.greeting);
 }
 
@@ -78,11 +79,10 @@ void TransitionPanel::show(const Greeting& greeting) {
 }
 
 void TransitionPanel::showSwitches(const Greeting& greeting) {
-    for (const auto& [box, on] :
-         {std::pair{keepFacesSwitch, greeting.keepFaces}, {motionSwitch, greeting.motion}})
-        if (box) {
-            const QSignalBlocker quiet(box.data());
-            box->setChecked(on);
+    for (size_t i = 0; i < std::size(slideshowSwitches); ++i)
+        if (QAbstractButton* box = switches[i]) {
+            const QSignalBlocker quiet(box);
+            box->setChecked(greeting.*slideshowSwitches[i].field);
         }
 }
 
@@ -117,7 +117,8 @@ void TransitionPanel::transitionDone() {
 void TransitionPanel::slideshowSwitchToggled() {
     Greeting candidate = editor.greeting;
     candidate.transition = int(editor.currentSlideIndex);
-    if (keepFacesSwitch) candidate.keepFaces = keepFacesSwitch->isChecked();
-    if (motionSwitch) candidate.motion = motionSwitch->isChecked();
+    for (size_t i = 0; i < std::size(slideshowSwitches); ++i)
+        if (const QAbstractButton* box = switches[i])
+            candidate.*slideshowSwitches[i].field = box->isChecked();
     editor.showSlideshow(candidate, false, "The movie could not be made");
 }

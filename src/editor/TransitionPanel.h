@@ -5,8 +5,22 @@
 // slideshow again at once and are the greeting's as soon as it plays.
 #include "EditorPanel.h"
 
+#include <array>
+
 class QAbstractButton;
 class ScrollStrip;
+
+// A switch of the slideshow under the transitions: its title (and spoken name), its object name and
+// the greeting's field it shows.
+struct SlideshowSwitch {
+    const char* title;
+    const char* objectName;
+    bool Greeting::*field;
+};
+inline constexpr SlideshowSwitch slideshowSwitches[] = {
+    {"Keep faces in the picture", "keepFacesSwitch", &Greeting::keepFaces},
+    {"Motion", "motionSwitch", &Greeting::motion},
+};
 
 class TransitionPanel : public EditorPanel {
   public:
@@ -31,5 +45,5 @@ class TransitionPanel : public EditorPanel {
     void slideshowSwitchToggled();
     QPointer<ScrollStrip> transScrollView;
     qint64 transScrollViewCount = 0;
-    QPointer<QAbstractButton> keepFacesSwitch, motionSwitch;
+    std::array<QPointer<QAbstractButton>, std::size(slideshowSwitches)> switches;
 };

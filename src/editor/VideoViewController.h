@@ -36,7 +36,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 class EditorHistory;
 class GreetingRender;
@@ -202,15 +201,12 @@ class VideoViewController : public ViewController,
     void finishRender(const Greeting& candidate, const Url& movie, const MediaJob& job, bool first,
                       const QString& failureTitle);
     void adoptSlideshow(const Greeting& candidate, const Url& movie, bool first);
-    // What tells the slideshow movies apart: transition, the squares (faces kept), motion and song.
-    using SlideshowKey = std::tuple<int, bool, bool, QString, QString>;
-    static SlideshowKey slideshowKey(const Greeting& greeting);
     // The slideshow movie already made for `greeting`; empty when there is none.
     Url knownSlideshowMovie(const Greeting& greeting) const;
-    // A kept slideshow movie of the same pictures (transition, squares, motion), whatever its song:
-    // its pictures serve any song.
+    // A kept slideshow movie of the same pictures, whatever its song: its pictures serve any song.
     Url keptPicturesOf(const Greeting& slideshow) const;
-    std::map<SlideshowKey, Url> slideshowMovies;     // every slideshow movie rendered, kept for going back
+    // Every slideshow movie rendered, with the slideshow it shows, kept for going back.
+    std::vector<std::pair<Greeting, Url>> slideshowMovies;
     std::unique_ptr<GreetingRender> slideshowRender; // the last slideshow render
     // Makes `movie` the current movie and plays it (in a new player for the first render).
     void playMovie(const Url& movie, bool first);

@@ -1,5 +1,5 @@
 // The editor's slideshow rendering: the greeting's slideshow → GreetingRender → preview player.
-// Every slideshow movie made is kept by its transition, squares, motion and song, so going back to one plays
+// Every slideshow movie made is kept with the slideshow it shows, so going back to one plays
 // it again, and a song change lays the new song under the pictures of a kept movie instead of rendering them.
 #include "VideoViewController.h"
 
@@ -28,22 +28,19 @@ Url VideoViewController::newMovieURL() {
     return Url::fileURLWithPath(Paths::temporaryDirectory() + Uuid::string() + ".mp4");
 }
 
-VideoViewController::SlideshowKey VideoViewController::slideshowKey(const Greeting& greeting) {
-    return {greeting.transition, greeting.keepFaces, greeting.motion, greeting.song, greeting.songFile};
-}
-
 Url VideoViewController::knownSlideshowMovie(const Greeting& greeting) const {
-    const auto known = slideshowMovies.find(slideshowKey(greeting));
-    if (known == slideshowMovies.end() || !QFile::exists(known->second.path())) return {};
-    return known->second;
+    for (const auto& [slideshow, movie] : slideshowMovies)
+        if (slideshow.sameSlideshow(greeting) && QFile::exists(movie.path())) return movie;
+    return {};
 }
 
 Url VideoViewController::keptPicturesOf(const Greeting& slideshow) const {
-    const SlideshowKey wanted = slideshowKey(slideshow);
-    for (const auto& [key, movie] : slideshowMovies)
-        if (std::get<0>(key) == std::get<0>(wanted) && std::get<1>(key) == std::get<1>(wanted) &&
-            std::get<2>(key) == std::get<2>(wanted) && QFile::exists(movie.path()))
-            return movie;
+    const auto songless = [](Greeting greeting) {
+        greeting.song = greeting.songFile = QString();
+        return greeting.slideshowOnly();
+    };
+    for (const auto& [kept, movie] : slideshowMovies)
+        if (songless(kept) == songless(slideshow) && QFile::exists(movie.path())) return movie;
     return {};
 }
 
@@ -109,17 +106,15 @@ void VideoViewController::finishRender(const Greeting& candidate, const Url& mov
         transitionPanel->showSwitches(greeting);
         return;
     }
-    slideshowMovies[slideshowKey(candidate)] = movie;
+    slideshowMovies.emplace_back(candidate.slideshowOnly(), movie);
     adoptSlideshow(candidate, movie, first);
 }
 
 void VideoViewController::adoptSlideshow(const Greeting& candidate, const Url& movie, bool first) {
     currentSlideIndex = candidate.transition;
-    Greeting changed = greeting;
-    changed.song = candidate.song;
-    changed.songFile = candidate.songFile;
-    changed.keepFaces = candidate.keepFaces;
-    changed.motion = candidate.motion;
+    // Its slideshow becomes the greeting's, but for the transition: that one is kept by Done.
+    Greeting changed = candidate.withDecorationsOf(greeting);
+    changed.transition = greeting.transition;
     commit(changed);
     transitionPanel->showSwitches(greeting);
     playMovie(movie, first);

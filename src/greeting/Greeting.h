@@ -98,6 +98,17 @@ struct Greeting {
         plain.captions.clear();
         return plain;
     }
+    // This greeting's slideshow under the decorations of `decorated`.
+    Greeting withDecorationsOf(const Greeting& decorated) const {
+        Greeting both = *this;
+        both.frame = decorated.frame;
+        both.theme = decorated.theme;
+        both.look = decorated.look;
+        both.glitter = decorated.glitter;
+        both.stickers = decorated.stickers;
+        both.captions = decorated.captions;
+        return both;
+    }
     // True when the slideshow itself (photos, their squares and motion, transition, song) is the
     // same; decorations aside.
     bool sameSlideshow(const Greeting& other) const {
