@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
 class SongPickerViewController;
 
 class MusicCatViewController : public ViewController, public TableViewDataSource, public TableViewDelegate {
@@ -41,6 +42,9 @@ class MusicCatViewController : public ViewController, public TableViewDataSource
     QPointer<QLabel> topLabel;
     // The screen that presented this one.
     std::weak_ptr<MyDataSendingDelegateProtocol> delegate;
+    // The "Cut to the beat" switch in the header: the song handed back is cut to with it.
+    bool cutToBeat = false; // set before the screen shows; follows the switch
+    QPointer<QAbstractButton> beatSwitch;
     const QStringList musicCat;
     const std::vector<QStringList> music2DArray;
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenChrome.h"
 #include "platform/ui/Theme.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 namespace {
@@ -44,7 +45,16 @@ void MusicCatViewController::loadView() {
 
     auto* headerBar = new QWidget(root);
     headerBar->setObjectName("headerBar");
-    headerBar->setLayout(ScreenChrome::header(headerBar, "Music", [this] { backBtn(); }));
+    auto* beat = new QCheckBox("Cut to the beat", headerBar);
+    beat->setObjectName("beatSwitch");
+    beat->setAccessibleName("Cut to the beat");
+    beat->setFont(Theme::uiFont(10, false));
+    beat->setStyleSheet("QCheckBox { color: white; }");
+    beat->setChecked(cutToBeat);
+    QObject::connect(beat, &QCheckBox::toggled, root, [this](bool on) { cutToBeat = on; });
+    beatSwitch = beat;
+    headerBar->setLayout(ScreenChrome::header(
+        headerBar, "Music", [this] { backBtn(); }, beat, 14));
 
     catTable = table(root, "catTable", "Song categories", QColor(0x14, 0x10, 0x1F));
     catTable->registerCell(MusicCatCell::cellIdentifier, [](const QString&) { return new MusicCatCell; });
