@@ -224,6 +224,64 @@ Url makeSound(const QString& path, const char* muxer, const char* encoder, int c
     return written ? Url::fileURLWithPath(path) : Url();
 }
 
+double clickSound(double seconds, const std::vector<double>& clicks) {
+    constexpr double length = 0.004, hz = 3000;
+    for (const double at : clicks) {
+        const double t = seconds - at;
+        if (t >= 0 && t < length)
+            return 0.8 * std::sin(M_PI * t / length) * std::sin(M_PI * t / length) *
+                   std::sin(2 * M_PI * hz * t);
+    }
+    return 0;
+}
+
+Url makeClicks(const QString& path, const char* muxer, const char* encoder, int sampleRate, int channels,
+               double seconds, const std::vector<double>& clicks) {
+    const int64_t total = int64_t(seconds * sampleRate);
+    int64_t start = 0;
+    const bool written = encodeSound(
+        path, muxer, encoder,
+        [&](AVCodecContext* context) {
+            context->sample_fmt = AV_SAMPLE_FMT_FLTP;
+            context->sample_rate = sampleRate;
+            context->time_base = {1, sampleRate};
+            context->bit_rate = 192000;
+            av_channel_layout_default(&context->ch_layout, channels);
+        },
+        [&](AVFrame* frame, int64_t) {
+            frame->nb_samples = int(std::min<int64_t>(frame->nb_samples, total - start));
+            if (frame->nb_samples <= 0) return false;
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                const auto value = float(clickSound(double(start + i) / sampleRate, clicks));
+                for (int c = 0; c < channels; ++c)
+                    reinterpret_cast<float*>(frame->extended_data[c])[i] = value;
+            }
+            start += frame->nb_samples;
+            return true;
+        });
+    return written ? Url::fileURLWithPath(path) : Url();
+}
+
+int clickLag(const std::vector<float>& sound, const std::vector<double>& clicks, int maxLag) {
+    constexpr int rate = 48000;
+    std::vector<float> made(sound.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        made[i] = float(clickSound(double(i) / rate, clicks));
+    int best = 0;
+    double bestScore = -1;
+    for (int lag = -maxLag; lag <= maxLag; ++lag) {
+        double score = 0;
+        for (const double at : clicks) {
+            const int64_t from = int64_t(at * rate);
+            for (int64_t i = from; i < from + 240; ++i)
+                if (i >= 0 && i + lag >= 0 && i + lag < int64_t(sound.size()) && i < int64_t(made.size()))
+                    score += double(made[size_t(i)]) * sound[size_t(i + lag)];
+        }
+        if (score > bestScore) bestScore = score, best = lag;
+    }
+    return best;
+}
+
 SoundFormat soundFormat(const Url& url) {
     const Result<ffmpeg::InputPtr> input = ffmpeg::openInput(url.path());
     if (!input) return {};
