@@ -61,6 +61,7 @@ class Analysis {
 };
 
 constexpr double minimumPeriodicity = 0.3;
+constexpr double minimumSalience = 1.6;
 
 double mean(const std::vector<float>& values) {
     if (values.empty()) return 0;
@@ -128,7 +129,7 @@ BeatMap track(const std::vector<float>& mono) {
     for (size_t i = 0; i < n; ++i)
         energy += centred[i] * centred[i];
     if (energy <= 0) return BeatMap::noClearBeat(seconds);
-    for (int lag = shortest - 1; lag <= longest + 1; ++lag) {
+    for (int lag = 1; lag <= longest + 1; ++lag) {
         double sum = 0;
         for (size_t i = size_t(lag); i < n; ++i)
             sum += centred[i] * centred[i - size_t(lag)];
@@ -204,7 +205,8 @@ BeatMap track(const std::vector<float>& mono) {
     if (qEnvironmentVariableIsSet("WISHREEL_BEAT_DEBUG"))
         qInfo("beats %zu bpm %.2f periodicity %.3f steady %.2f salience %.2f", tracked.size(),
               60 / beatSeconds, periodicity, steadiness, salient);
-    if (tracked.size() < 8 || periodicity < minimumPeriodicity || steadiness < 0.8 || salient < 1.3)
+    if (tracked.size() < 8 || periodicity < minimumPeriodicity || steadiness < 0.8 ||
+        salient < minimumSalience)
         return BeatMap::noClearBeat(seconds);
 
     BeatMap map;

@@ -16,43 +16,6 @@ namespace {
 
 constexpr int rate = BeatTracker::sampleRate;
 
-// A click track: a click on every beat at `bpm`, the first beat of each bar of `perBar` louder and
-// with a low thump, from `start` seconds on.
-std::vector<float> clickTrack(double seconds, double bpm, int perBar, double start,
-                              std::vector<double>* beats, std::vector<double>* bars) {
-    std::vector<float> sound(size_t(seconds * rate));
-    const double period = 60.0 / bpm;
-    int index = 0;
-    for (double t = start; t < seconds - 0.05; t += period, ++index) {
-        const bool downbeat = index % perBar == 0;
-        beats->push_back(t);
-        if (downbeat) bars->push_back(t);
-        const size_t from = size_t(std::lround(t * rate));
-        for (size_t i = 0; i < size_t(0.03 * rate) && from + i < sound.size(); ++i) {
-            const double s = double(i) / rate, fade = std::exp(-s * 150);
-            double v = 0.4 * fade * std::sin(2 * M_PI * 2500 * s);
-            if (downbeat) v = 1.6 * v + 0.5 * std::exp(-s * 60) * std::sin(2 * M_PI * 70 * s);
-            sound[from + i] += float(v);
-        }
-    }
-    return sound;
-}
-
-// Slowly swelling chords over soft noise: no beat.
-std::vector<float> ambient(double seconds) {
-    std::vector<float> sound(size_t(seconds * rate));
-    std::mt19937 random(7);
-    std::normal_distribution<float> noise(0, 0.01f);
-    for (size_t i = 0; i < sound.size(); ++i) {
-        const double t = double(i) / rate;
-        double v = 0;
-        for (const double hz : {220.0, 277.2, 329.6, 440.0})
-            v += 0.08 * (1 + std::sin(2 * M_PI * t / (7.3 + hz / 100))) * std::sin(2 * M_PI * hz * t);
-        sound[i] = float(v) + noise(random);
-    }
-    return sound;
-}
-
 // Speech-like: bursts of voiced noise of uneven lengths with uneven pauses.
 std::vector<float> speech(double seconds) {
     std::vector<float> sound(size_t(seconds * rate));
@@ -71,24 +34,6 @@ std::vector<float> speech(double seconds) {
         t += length + pause(random);
     }
     return sound;
-}
-
-// A 16-bit mono WAV file of `sound` at 48 kHz.
-Url writeWav(const QString& path, const std::vector<float>& sound) {
-    QByteArray data;
-    for (const float v : sound) {
-        const auto value = qint16(std::clamp(v, -1.0f, 1.0f) * 32767);
-        data.append(reinterpret_cast<const char*>(&value), 2);
-    }
-    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
-    const QByteArray wav = "RIFF" + u32(36 + quint32(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
-                           u32(rate) + u32(rate * 2) + u16(2) + u16(16) + "data" + u32(quint32(data.size())) +
-                           data;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(wav);
-    return Url::fileURLWithPath(path);
 }
 
 // The distance from `t` to the nearest of `times`.
@@ -127,7 +72,7 @@ TEST(BeatTrackerTest, FindsTheBeatsAndBarsOfAClickTrack) {
 }
 
 TEST(BeatTrackerTest, SoundWithoutABeatHasNoClearBeat) {
-    for (const auto& [name, sound] : {std::pair{"ambient", ambient(30)}, std::pair{"speech", speech(30)},
+    for (const auto& [name, sound] : {std::pair{"ambient", ambientSound(30)}, std::pair{"speech", speech(30)},
                                       std::pair{"silence", std::vector<float>(30 * rate)}}) {
         SCOPED_TRACE(name);
         const BeatMap map = BeatTracker::track(sound);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace fixtures {
@@ -280,6 +281,61 @@ int clickLag(const std::vector<float>& sound, const std::vector<double>& clicks,
         if (score > bestScore) bestScore = score, best = lag;
     }
     return best;
+}
+
+namespace {
+constexpr int beatRate = 48000;
+} // namespace
+
+std::vector<float> clickTrack(double seconds, double bpm, int perBar, double start,
+                              std::vector<double>* beats, std::vector<double>* bars) {
+    std::vector<float> sound(size_t(seconds * beatRate));
+    const double period = 60.0 / bpm;
+    int index = 0;
+    for (double t = start; t < seconds - 0.05; t += period, ++index) {
+        const bool downbeat = index % perBar == 0;
+        beats->push_back(t);
+        if (downbeat) bars->push_back(t);
+        const size_t from = size_t(std::lround(t * beatRate));
+        for (size_t i = 0; i < size_t(0.03 * beatRate) && from + i < sound.size(); ++i) {
+            const double s = double(i) / beatRate, fade = std::exp(-s * 150);
+            double v = 0.4 * fade * std::sin(2 * M_PI * 2500 * s);
+            if (downbeat) v = 1.6 * v + 0.5 * std::exp(-s * 60) * std::sin(2 * M_PI * 70 * s);
+            sound[from + i] += float(v);
+        }
+    }
+    return sound;
+}
+
+std::vector<float> ambientSound(double seconds) {
+    std::vector<float> sound(size_t(seconds * beatRate));
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0, 0.01f);
+    for (size_t i = 0; i < sound.size(); ++i) {
+        const double t = double(i) / beatRate;
+        double v = 0;
+        for (const double hz : {220.0, 277.2, 329.6, 440.0})
+            v += 0.08 * (1 + std::sin(2 * M_PI * t / (7.3 + hz / 100))) * std::sin(2 * M_PI * hz * t);
+        sound[i] = float(v) + noise(random);
+    }
+    return sound;
+}
+
+Url writeWav(const QString& path, const std::vector<float>& sound) {
+    QByteArray data;
+    for (const float v : sound) {
+        const auto value = qint16(std::clamp(v, -1.0f, 1.0f) * 32767);
+        data.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    const QByteArray wav = "RIFF" + u32(36 + quint32(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                           u32(beatRate) + u32(beatRate * 2) + u16(2) + u16(16) + "data" +
+                           u32(quint32(data.size())) + data;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    return Url::fileURLWithPath(path);
 }
 
 SoundFormat soundFormat(const Url& url) {

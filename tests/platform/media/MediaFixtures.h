@@ -73,6 +73,15 @@ Url makeClicks(const QString& path, const char* muxer, const char* encoder, int 
 // ±maxLag, at which the sound matches clickSound best (positive: late).
 int clickLag(const std::vector<float>& sound, const std::vector<double>& clicks, int maxLag = 4800);
 
+// A click track at 48 kHz: a click on every beat at `bpm` from `start` seconds on, the first beat
+// of each bar of `perBar` louder and with a low thump; the beats and bar starts made are returned.
+std::vector<float> clickTrack(double seconds, double bpm, int perBar, double start,
+                              std::vector<double>* beats, std::vector<double>* bars);
+// Slowly swelling chords over soft noise, at 48 kHz: no beat.
+std::vector<float> ambientSound(double seconds);
+// A 16-bit mono WAV file of `sound` at 48 kHz.
+Url writeWav(const QString& path, const std::vector<float>& sound);
+
 // The first sound stream's codec name, sample rate and channel count.
 struct SoundFormat {
     QString codec;
