@@ -1,6 +1,9 @@
 #include "platform/media/slideshow/BeatTiming.h"
+#include "MediaFixtures.h"
 #include "platform/media/SongBeats.h"
+
 #include "platform/media/slideshow/MovieMaker.h"
+#include <QCoreApplication>
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -92,4 +95,21 @@ TEST(BeatTimingTest, TheCatalogueSongsMapsCutFifteenPhotos) {
         BeatTiming::plan(15, *map, MovieMaker::photoSeconds, MovieMaker::transitionSeconds, fps);
     ASSERT_TRUE(timing);
     expectCutToTheBeat(*timing, *map, 15);
+}
+
+TEST(BeatTimingTest, ARenderedSlideshowsSongStartsAtItsFirstSample) {
+    // The song as a catalogue song reaches the movie: laid by the render under the pictures.
+    QTemporaryDir dir;
+    const std::vector<double> clicks = {0.0, 0.5, 1.25};
+    const Url song =
+        fixtures::makeClicks(dir.filePath("clicks.mp3"), "mp3", "libmp3lame", 44100, 2, 3.0, clicks);
+    QImage photo(64, 64, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    MovieMaker maker(Url::fileURLWithPath(dir.filePath("movie.mp4")));
+    ASSERT_TRUE(maker.createVideo({Image{photo, QImageIOHandler::TransformationNone, photo.size()}}, {}, song,
+                                  2.0, 1.0, {}));
+    ASSERT_EQ(maker.job()->waitForFinished(), MediaJob::Status::Completed)
+        << maker.job()->error().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fixtures::clickLag(fixtures::decodeAudio(maker.outputURL()), {0.0, 0.5, 1.25}), 0);
 }
