@@ -12,6 +12,7 @@ packages=(
     qt6-image-formats-plugins libheif-dev libwebp-dev libjpeg-dev libfreetype-dev
     libopencv-objdetect-dev opencv-data
     libfluidsynth-dev musescore-general-soundfont-small
+    libaubio-dev
     librsvg2-dev
     python3-fonttools python3-brotli
     fonts-dancingscript fonts-bebas-neue

@@ -73,7 +73,8 @@ int cli::render(const QStringList& arguments) {
     CommandLine line(
         "render",
         "(PHOTO... | --project GREETING.json) -o OUT.mp4 [--transition NAME|INDEX] [--song NAME|FILE|none] "
-        "[--crop faces|centre] [--motion] [--filter N] [--glitter N] [--frame N] [--theme NAME] [--sticker "
+        "[--crop faces|centre] [--motion] [--beat] [--filter N] [--glitter N] [--frame N] [--theme NAME] "
+        "[--sticker "
         "NAME@X,Y[,ANGLE]]... "
         "[--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--save-project GREETING.json] [--json]",
         QString("Makes a greeting movie of 1 to %1 photos, as the editor does: each photo is cut to "
@@ -117,8 +118,13 @@ int cli::render(const QStringList& arguments) {
     const QCommandLineOption motion("motion",
                                     "Moving pictures: each photo slowly zooms (in and out by turns) and "
                                     "drifts toward its faces or its centre, through its transitions too.");
+    const QCommandLineOption beat("beat",
+                                  "Cuts to the beat: each transition starts on a bar line of the song, each "
+                                  "photo holds at least 1.5 s. A song without a clear beat keeps the usual "
+                                  "timing (said on standard error).");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
-    line.parser.addOptions({output, project, saveProject, transition, song, crop, motion, filter, json});
+    line.parser.addOptions(
+        {output, project, saveProject, transition, song, crop, motion, beat, filter, json});
     const DecorationOptions decorationOptions(line.parser);
     const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
@@ -152,6 +158,7 @@ int cli::render(const QStringList& arguments) {
             return fail("--crop: \"" + square + "\" is neither faces nor centre");
         greeting.keepFaces = square == "faces";
         greeting.motion = line.parser.isSet(motion);
+        greeting.cutToBeat = line.parser.isSet(beat);
         if (const Done chosen = chooseSong(line.parser.value(song), greeting); !chosen)
             return fail(chosen.error());
         if (line.parser.isSet(filter)) {
@@ -193,12 +200,17 @@ int cli::render(const QStringList& arguments) {
         return render.job();
     });
     if (code != kExitOk) return code;
+    if (greeting.cutToBeat && render.keptUsualTiming())
+        std::fputs(("No clear beat in the song: " + BeatMap::noClearBeatMessage() +
+                    " The movie keeps the usual timing.\n")
+                       .toUtf8()
+                       .constData(),
+                   stderr);
     const qsizetype count = pictures->size();
     if (line.parser.isSet(json))
         printJson({{"output", *path},
                    {"photos", count},
-                   {"seconds", double(count) * MovieMaker::photoSeconds +
-                                   double(count - 1) * MovieMaker::transitionSeconds},
+                   {"seconds", render.movieSeconds()},
                    {"width", MovieMaker::movieSide},
                    {"height", MovieMaker::movieSide}});
     else

@@ -73,6 +73,9 @@ struct Greeting {
     bool keepFaces = true;
     // During its hold each picture slowly zooms and drifts toward its faces (or its centre).
     bool motion = false;
+    // Each transition starts on a bar line of the song (BeatTiming); a song without a clear beat
+    // keeps the usual timing.
+    bool cutToBeat = false;
     // The song: a name of the song catalogue, or a sound file; both empty: silent.
     QString song = "Ravello Happy Birthday";
     QString songFile;
@@ -113,6 +116,7 @@ struct Greeting {
     // same; decorations aside.
     bool sameSlideshow(const Greeting& other) const {
         return photos == other.photos && transition == other.transition && keepFaces == other.keepFaces &&
-               motion == other.motion && song == other.song && songFile == other.songFile;
+               motion == other.motion && cutToBeat == other.cutToBeat && song == other.song &&
+               songFile == other.songFile;
     }
 };

@@ -232,7 +232,7 @@ Node document(const Greeting& g) {
         members.emplace_back("order", caption.order);
         captions.push_back(std::move(members));
     }
-    return Members{
+    Members members{
         {"format", formatName},
         {"version", formatVersion},
         {"photos", std::move(photos)},
@@ -247,6 +247,9 @@ Node document(const Greeting& g) {
         {"stickers", std::move(stickers)},
         {"captions", std::move(captions)},
     };
+    // Written only when on, so that a greeting with the usual timing reads as before.
+    if (g.cutToBeat) members.insert(members.begin() + 5, {"cutToBeat", true});
+    return members;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -337,8 +340,8 @@ class Reader : public Fallible {
                 QString("version: %1 is not a version this Wishreel reads (%2)").arg(v).arg(formatVersion));
 
         if (!onlyKnown(o, "",
-                       {"format", "version", "photos", "transition", "keepFaces", "motion", "song", "frame",
-                        "theme", "look", "glitter", "stickers", "captions"}))
+                       {"format", "version", "photos", "transition", "keepFaces", "motion", "cutToBeat",
+                        "song", "frame", "theme", "look", "glitter", "stickers", "captions"}))
             return failure(error());
 
         const QJsonArray photos = array(required(o, "", "photos"), "photos");
@@ -356,6 +359,8 @@ class Reader : public Fallible {
         // Written since the square keeps faces and pictures may move; older files leave them out.
         if (o.contains("keepFaces")) g.keepFaces = boolean(o.value("keepFaces"), "keepFaces");
         if (o.contains("motion")) g.motion = boolean(o.value("motion"), "motion");
+        // Written since slideshows can be cut to the beat; older files leave it out (off).
+        if (o.contains("cutToBeat")) g.cutToBeat = boolean(o.value("cutToBeat"), "cutToBeat");
         readSong(required(o, "", "song"), g);
 
         const Names& names = catalogueNames();

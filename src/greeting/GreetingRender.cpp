@@ -6,6 +6,8 @@
 #include "platform/media/AudioExport.h"
 #include "platform/media/GifAnimation.h"
 #include "platform/media/GlitterFit.h"
+#include "platform/media/slideshow/BeatTiming.h"
+#include "platform/media/slideshow/SlideshowTimeline.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
 
 #include <QFileInfo>
@@ -62,8 +64,33 @@ QPointF GreetingRender::focus(const Greeting& greeting, size_t index, const Imag
 
 namespace {
 
+// Cuts the slideshow to the beat of its song when the greeting asks for it; a song without a clear
+// beat keeps the usual timing, and says so.
+Done timeToTheBeat(const Greeting& greeting, SlideshowRender& render, GreetingRender::Timing& timing) {
+    constexpr int fps = MovieMaker::framesPerSecond;
+    const auto photos = int(render.photos.size());
+    timing.keptUsualTiming = false;
+    timing.seconds =
+        double(SlideshowTimeline(photos, render.holdSeconds, render.transitionSeconds, fps).totalFrames()) /
+        fps;
+    if (!greeting.cutToBeat) return {};
+    const Result<BeatMap> beats = GreetingRender::beatsOf(greeting);
+    if (!beats) return failure(beats.error());
+    const std::optional<BeatTiming> cut =
+        BeatTiming::plan(photos, *beats, render.holdSeconds, render.transitionSeconds, fps);
+    if (!cut) {
+        timing.keptUsualTiming = true;
+        return {};
+    }
+    render.holdFrames = cut->holdFrames;
+    render.transitionFrames = cut->transitionFrames;
+    timing.seconds = cut->seconds(fps);
+    return {};
+}
+
 // Reads what the greeting's decorations need and makes them ready for the render.
-Done prepare(const Greeting& greeting, SlideshowRender& render) {
+Done prepare(const Greeting& greeting, SlideshowRender& render, GreetingRender::Timing& timing) {
+    if (const Done timed = timeToTheBeat(greeting, render, timing); !timed) return timed;
     for (qsizetype i = 0; i < render.photos.size(); ++i)
         render.crops.push_back(GreetingRender::shownPart(greeting, size_t(i), render.photos[i]));
     render.motion = greeting.motion;
@@ -153,13 +180,37 @@ Done GreetingRender::start(const Greeting& greeting, const QList<Image>& photos,
     const Result<Url> song = songUrl(greeting);
     if (!song) return failure(song.error());
     if (const Done there = checkBundle(greeting); !there) return there;
-    maker_.setPreparation([greeting](SlideshowRender& render) { return prepare(greeting, render); });
+    timing_ = std::make_shared<Timing>();
+    maker_.setPreparation(
+        [greeting, timing = timing_](SlideshowRender& render) { return prepare(greeting, render, *timing); });
     const std::vector<int> effects(photos.isEmpty() ? 0 : size_t(photos.size() - 1), transition->code);
     return maker_.createVideo(photos, effects, *song, MovieMaker::photoSeconds, MovieMaker::transitionSeconds,
                               std::move(completion));
 }
 
+Result<BeatMap> GreetingRender::beatsOf(const Greeting& greeting, const std::function<bool()>& cancelled) {
+    if (greeting.songFile.isEmpty() && greeting.song.isEmpty()) return BeatMap::noClearBeat(0);
+    if (greeting.songFile.isEmpty()) return BeatMap::ofCatalogueSong(greeting.song);
+    const Result<Url> song = songUrl(greeting);
+    if (!song) return failure(song.error());
+    return SongBeats::ofFile(*song, cancelled);
+}
+
+std::unique_ptr<MediaJob> GreetingRender::findBeats(const Greeting& greeting, SongBeats::Completion done) {
+    if (greeting.songFile.isEmpty()) {
+        if (done) done(beatsOf(greeting));
+        return nullptr;
+    }
+    const Result<Url> song = songUrl(greeting);
+    if (!song) {
+        if (done) done(failure(song.error()));
+        return nullptr;
+    }
+    return SongBeats::find(*song, std::move(done));
+}
+
 Done GreetingRender::startSongChange(const Url& slideshow, const Greeting& greeting, Completion completion) {
+    if (greeting.cutToBeat) return failure("A slideshow cut to the beat is rendered anew for another song.");
     const Result<Url> song = songUrl(greeting);
     if (!song) return failure(song.error());
     if (!QFileInfo(slideshow.path()).isFile()) return failure("There is no slideshow to lay the song under.");

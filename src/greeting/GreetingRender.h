@@ -12,9 +12,13 @@
 #include "greeting/Greeting.h"
 #include "platform/foundation/Image.h"
 #include "platform/foundation/Url.h"
+#include "platform/media/BeatMap.h"
+#include "platform/media/SongBeats.h"
 #include "platform/media/slideshow/MovieMaker.h"
 
 #include <QList>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class GreetingRender {
@@ -50,7 +54,30 @@ class GreetingRender {
     // The song's file: the catalogue song's in the bundle, or the user's own; empty when silent.
     static Result<Url> songUrl(const Greeting& greeting);
 
+    // The beats of the greeting's song, for cutting to the beat: a catalogue song's map, read from
+    // the bundle, is answered at once (`done` is called before this returns, and no job is made); a
+    // song of the user's own is tracked on the job pool (cached per file) and answered on the
+    // calling thread when the returned job ends (destroying it cancels it, and `done` is not
+    // called). The map may say the song has no clear beat (BeatMap::clear false, with a message
+    // to show); a silent greeting has none either.
+    static std::unique_ptr<MediaJob> findBeats(const Greeting& greeting, SongBeats::Completion done);
+    // The same, answered on the calling thread: never the GUI thread for a song of the user's own.
+    static Result<BeatMap> beatsOf(const Greeting& greeting, const std::function<bool()>& cancelled = {});
+
+    // After a render of a greeting cut to the beat has finished: true when its song had no clear
+    // beat, so the movie kept the usual timing (BeatMap::noClearBeatMessage() tells the person).
+    bool keptUsualTiming() const { return timing_->keptUsualTiming; }
+    // The finished movie's length in seconds (the usual timing's unless cut to the beat).
+    double movieSeconds() const { return timing_->seconds; }
+
+    // What a render's preparation learnt about its timing, read once the render has finished.
+    struct Timing {
+        std::atomic<bool> keptUsualTiming = false;
+        std::atomic<double> seconds = 0;
+    };
+
   private:
     MovieMaker maker_;
+    std::shared_ptr<Timing> timing_ = std::make_shared<Timing>();
     std::unique_ptr<MediaJob> songJob_;
 };

@@ -105,7 +105,13 @@ Done AssetExportSession::run(MediaJob::Context& context) const {
     if (prepare_)
         if (Done prepared = prepare_(); !prepared) return prepared;
 
-    const MediaTimeRange whole{MediaTime::zero(), asset_->duration()};
+    const auto videoTracks = asset_->tracksWithMediaType(MediaType::Video);
+    const auto audioTracks = asset_->tracksWithMediaType(MediaType::Audio);
+    // A sound file starts with its first sample: an MP3's track starts where its decoder's start
+    // padding (LAME's encoder delay) ends, and that padding is not part of the song.
+    const MediaTimeRange whole = soundOnly && !audioTracks.empty()
+                                     ? audioTracks.front()->timeRange()
+                                     : MediaTimeRange{MediaTime::zero(), asset_->duration()};
     MediaTimeRange range = whole;
     if (timeRange_.isValid()) {
         const MediaTime start = std::max(timeRange_.start, whole.start);
@@ -114,8 +120,6 @@ Done AssetExportSession::run(MediaJob::Context& context) const {
     }
     if (!(range.duration > MediaTime::zero())) return failure("The time range holds nothing to export");
 
-    const auto videoTracks = asset_->tracksWithMediaType(MediaType::Video);
-    const auto audioTracks = asset_->tracksWithMediaType(MediaType::Audio);
     const AssetTrack* video = soundOnly || videoTracks.empty() ? nullptr : videoTracks.front().get();
 
     MovieFileWriter::Options options;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <thread>
 
 namespace fixtures {
@@ -222,6 +223,119 @@ Url makeSound(const QString& path, const char* muxer, const char* encoder, int c
             return true;
         });
     return written ? Url::fileURLWithPath(path) : Url();
+}
+
+double clickSound(double seconds, const std::vector<double>& clicks) {
+    constexpr double length = 0.004, hz = 3000;
+    for (const double at : clicks) {
+        const double t = seconds - at;
+        if (t >= 0 && t < length)
+            return 0.8 * std::sin(M_PI * t / length) * std::sin(M_PI * t / length) *
+                   std::sin(2 * M_PI * hz * t);
+    }
+    return 0;
+}
+
+Url makeClicks(const QString& path, const char* muxer, const char* encoder, int sampleRate, int channels,
+               double seconds, const std::vector<double>& clicks) {
+    const int64_t total = int64_t(seconds * sampleRate);
+    int64_t start = 0;
+    const bool written = encodeSound(
+        path, muxer, encoder,
+        [&](AVCodecContext* context) {
+            context->sample_fmt = AV_SAMPLE_FMT_FLTP;
+            context->sample_rate = sampleRate;
+            context->time_base = {1, sampleRate};
+            context->bit_rate = 192000;
+            av_channel_layout_default(&context->ch_layout, channels);
+        },
+        [&](AVFrame* frame, int64_t) {
+            frame->nb_samples = int(std::min<int64_t>(frame->nb_samples, total - start));
+            if (frame->nb_samples <= 0) return false;
+            for (int i = 0; i < frame->nb_samples; ++i) {
+                const auto value = float(clickSound(double(start + i) / sampleRate, clicks));
+                for (int c = 0; c < channels; ++c)
+                    reinterpret_cast<float*>(frame->extended_data[c])[i] = value;
+            }
+            start += frame->nb_samples;
+            return true;
+        });
+    return written ? Url::fileURLWithPath(path) : Url();
+}
+
+int clickLag(const std::vector<float>& sound, const std::vector<double>& clicks, int maxLag) {
+    constexpr int rate = 48000;
+    std::vector<float> made(sound.size());
+    for (size_t i = 0; i < made.size(); ++i)
+        made[i] = float(clickSound(double(i) / rate, clicks));
+    int best = 0;
+    double bestScore = -1;
+    for (int lag = -maxLag; lag <= maxLag; ++lag) {
+        double score = 0;
+        for (const double at : clicks) {
+            const int64_t from = int64_t(at * rate);
+            for (int64_t i = from; i < from + 240; ++i)
+                if (i >= 0 && i + lag >= 0 && i + lag < int64_t(sound.size()) && i < int64_t(made.size()))
+                    score += double(made[size_t(i)]) * sound[size_t(i + lag)];
+        }
+        if (score > bestScore) bestScore = score, best = lag;
+    }
+    return best;
+}
+
+namespace {
+constexpr int beatRate = 48000;
+} // namespace
+
+std::vector<float> clickTrack(double seconds, double bpm, int perBar, double start,
+                              std::vector<double>* beats, std::vector<double>* bars) {
+    std::vector<float> sound(size_t(seconds * beatRate));
+    const double period = 60.0 / bpm;
+    int index = 0;
+    for (double t = start; t < seconds - 0.05; t += period, ++index) {
+        const bool downbeat = index % perBar == 0;
+        beats->push_back(t);
+        if (downbeat) bars->push_back(t);
+        const size_t from = size_t(std::lround(t * beatRate));
+        for (size_t i = 0; i < size_t(0.03 * beatRate) && from + i < sound.size(); ++i) {
+            const double s = double(i) / beatRate, fade = std::exp(-s * 150);
+            double v = 0.4 * fade * std::sin(2 * M_PI * 2500 * s);
+            if (downbeat) v = 1.6 * v + 0.5 * std::exp(-s * 60) * std::sin(2 * M_PI * 70 * s);
+            sound[from + i] += float(v);
+        }
+    }
+    return sound;
+}
+
+std::vector<float> ambientSound(double seconds) {
+    std::vector<float> sound(size_t(seconds * beatRate));
+    std::mt19937 random(7);
+    std::normal_distribution<float> noise(0, 0.01f);
+    for (size_t i = 0; i < sound.size(); ++i) {
+        const double t = double(i) / beatRate;
+        double v = 0;
+        for (const double hz : {220.0, 277.2, 329.6, 440.0})
+            v += 0.08 * (1 + std::sin(2 * M_PI * t / (7.3 + hz / 100))) * std::sin(2 * M_PI * hz * t);
+        sound[i] = float(v) + noise(random);
+    }
+    return sound;
+}
+
+Url writeWav(const QString& path, const std::vector<float>& sound) {
+    QByteArray data;
+    for (const float v : sound) {
+        const auto value = qint16(std::clamp(v, -1.0f, 1.0f) * 32767);
+        data.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    const QByteArray wav = "RIFF" + u32(36 + quint32(data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+                           u32(beatRate) + u32(beatRate * 2) + u16(2) + u16(16) + "data" +
+                           u32(quint32(data.size())) + data;
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    return Url::fileURLWithPath(path);
 }
 
 SoundFormat soundFormat(const Url& url) {

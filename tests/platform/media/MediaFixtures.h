@@ -62,6 +62,26 @@ Url makeWav(const QString& path, double seconds, int sampleRate, int channels);
 // into a `muxer` file (e.g. "libmp3lame" into "mp3"); fails the test on error.
 Url makeSound(const QString& path, const char* muxer, const char* encoder, int channels, double seconds);
 
+// A short click (4 ms of a 3 kHz tone under a Hann window) at each of `clicks` (seconds), silence
+// elsewhere; the value at `seconds`, at any sample rate.
+double clickSound(double seconds, const std::vector<double>& clicks);
+// `seconds` of clickSound at `sampleRate` in every channel, encoded by FFmpeg's `encoder` into a
+// `muxer` file (an MP3 with LAME's encoder delay: "mp3", "libmp3lame"); fails the test on error.
+Url makeClicks(const QString& path, const char* muxer, const char* encoder, int sampleRate, int channels,
+               double seconds, const std::vector<double>& clicks);
+// Where the clicks of `sound` (48 kHz) are against where they were made: the lag in samples, within
+// ±maxLag, at which the sound matches clickSound best (positive: late).
+int clickLag(const std::vector<float>& sound, const std::vector<double>& clicks, int maxLag = 4800);
+
+// A click track at 48 kHz: a click on every beat at `bpm` from `start` seconds on, the first beat
+// of each bar of `perBar` louder and with a low thump; the beats and bar starts made are returned.
+std::vector<float> clickTrack(double seconds, double bpm, int perBar, double start,
+                              std::vector<double>* beats, std::vector<double>* bars);
+// Slowly swelling chords over soft noise, at 48 kHz: no beat.
+std::vector<float> ambientSound(double seconds);
+// A 16-bit mono WAV file of `sound` at 48 kHz.
+Url writeWav(const QString& path, const std::vector<float>& sound);
+
 // The first sound stream's codec name, sample rate and channel count.
 struct SoundFormat {
     QString codec;

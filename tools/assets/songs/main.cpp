@@ -1,4 +1,7 @@
-// wishreel-songs: composes the song catalogue and writes every song as "<name>.mp3".
+// wishreel-songs: composes the song catalogue and writes every song as "<name>.mp3", with its beat
+// map beside it as "<name>.beats.json": every beat and every bar start, in seconds from the song's
+// first sample, as the recipe places them (the ritardando of the ending included), up to where the
+// mastered song ends.
 //
 //   wishreel-songs --out DIR [--sound-font FILE] [NAME…]
 //
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -77,6 +81,33 @@ void writeWithHeadroom(songs::StereoAudio& audio, const std::string& title, cons
     throw std::runtime_error("the true peak stays above -1 dBTP in " + path);
 }
 
+// The beats (quarter notes) and bar starts of the score, up to `seconds`, as a JSON beat map.
+void writeBeatMap(const songs::Score& score, int beatsPerBar, double seconds, const std::string& path) {
+    std::string beats, bars;
+    char number[32];
+    for (int64_t beat = 0;; ++beat) {
+        const double at = score.secondsAt(beat * songs::ticksPerQuarter);
+        if (at >= seconds) break;
+        std::snprintf(number, sizeof number, "%.6f", at);
+        beats += (beats.empty() ? "" : ",") + std::string(number);
+        if (beat % beatsPerBar == 0) bars += (bars.empty() ? "" : ",") + std::string(number);
+    }
+    std::snprintf(number, sizeof number, "%.6f", seconds);
+    char tempo[32];
+    std::snprintf(tempo, sizeof tempo, "%.6f", score.beatsPerMinute);
+    const std::string json =
+        "{\"format\":\"wishreel-beats\",\"version\":1,\"clear\":true,\"beatsPerMinute\":" +
+        std::string(tempo) + ",\"beatsPerBar\":" + std::to_string(beatsPerBar) + ",\"seconds\":" + number +
+        ",\"beats\":[" + beats + "],\"bars\":[" + bars + "]}\n";
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file << json;
+        if (!file.flush()) throw std::runtime_error("cannot write " + path);
+    }
+    if (std::rename(partial.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -104,9 +135,10 @@ int main(int argc, char** argv) {
                 const songs::Score score = songs::arrange(recipe);
                 songs::StereoAudio audio = synthesizer.render(score, ringOutSeconds);
                 songs::master(audio, recipe.lowEnd);
-                writeWithHeadroom(
-                    audio, recipe.name,
-                    (std::filesystem::path(options.outputDirectory) / (recipe.name + ".mp3")).string());
+                const std::filesystem::path folder(options.outputDirectory);
+                writeWithHeadroom(audio, recipe.name, (folder / (recipe.name + ".mp3")).string());
+                writeBeatMap(score, recipe.beatsPerBar, double(audio.frames()) / songs::sampleRate,
+                             (folder / (recipe.name + ".beats.json")).string());
                 const std::lock_guard lock(logMutex);
                 std::printf("[%zu/%zu] %s (%.1f s)\n", index + 1, recipes.size(), recipe.name.c_str(),
                             double(audio.frames()) / songs::sampleRate);

@@ -7,7 +7,9 @@
 
 Done SlideshowRender::run(MediaJob::Context& context) const {
     constexpr int fps = MovieMaker::framesPerSecond;
-    const SlideshowTimeline timeline(int(photos.size()), holdSeconds, transitionSeconds, fps);
+    const SlideshowTimeline timeline =
+        holdFrames.empty() ? SlideshowTimeline(int(photos.size()), holdSeconds, transitionSeconds, fps)
+                           : SlideshowTimeline(holdFrames, transitionFrames, fps);
     MovieFileWriter::Options options;
     options.url = output;
     options.width = options.height = MovieMaker::movieSide;

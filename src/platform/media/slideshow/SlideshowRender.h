@@ -29,6 +29,10 @@ struct SlideshowRender {
     Url audio; // empty: silent
     double holdSeconds = 0;
     double transitionSeconds = 0;
+    // When set (cut to the beat): each photo's hold and each transition in frames, instead of the
+    // two durations.
+    std::vector<int64_t> holdFrames;
+    std::vector<int64_t> transitionFrames;
     Url output;
     std::shared_ptr<MoviePictureCache> kept; // the photos' pictures, kept between renders
     std::optional<LookupFilter> look;

@@ -15,6 +15,10 @@ struct SlideshowTimeline {
     };
 
     SlideshowTimeline(int photoCount, double holdSeconds, double transitionSeconds, int framesPerSecond);
+    // Each photo holds for its own number of frames, each gap k takes transitionFrames[k] (one fewer
+    // than the holds).
+    SlideshowTimeline(const std::vector<int64_t>& holdFrames, const std::vector<int64_t>& transitionFrames,
+                      int framesPerSecond);
 
     const std::vector<Segment>& segments() const { return segments_; }
     int64_t totalFrames() const { return totalFrames_; }
