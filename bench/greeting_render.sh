@@ -42,8 +42,8 @@ for ((round = 1; round <= rounds; round++)); do
         -i "$work/frames.yuv" -c:v libx264 -preset veryfast -crf 18 -profile:v high -pix_fmt yuv420p \
         "$work/floor.mp4")
     keep greeting $(cpuSeconds "$cli" render "${photos[@]}" "${decorations[@]}" \
-        --save-project "$work/greeting.json" -o "$work/greeting.mp4")
-    keep plain $(cpuSeconds "$cli" render "${photos[@]}" --transition "Circle Open" -o "$work/plain.mp4")
+        --save-project "$work/greeting.json" -y -o "$work/greeting.mp4")
+    keep plain $(cpuSeconds "$cli" render "${photos[@]}" --transition "Circle Open" -y -o "$work/plain.mp4")
     keep floor $("$stages" encode "${photos[@]}" 2>/dev/null)
 done
 peak=$(peakMegabytes "$cli" render "${photos[@]}" "${decorations[@]}" -o "$work/peak.mp4")

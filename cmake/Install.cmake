@@ -1,7 +1,7 @@
 # Installing and desktop integration. `cmake --install build --prefix P` puts
 # the programs in P/bin and the resource bundle in P/share/wishreel, where
 # Bundle finds it from P/bin, plus the launcher entry, its icons and the
-# AppStream metainfo under P/share.
+# AppStream metainfo under P/share, and wishreel-cli's manual page in P/share/man/man1.
 
 set(WISHREEL_APP_ID org.wishreel.Wishreel)
 set(WISHREEL_ICON_SIZES 48 64 128 256 512)
@@ -40,3 +40,4 @@ install(DIRECTORY ${WISHREEL_RESOURCES_DIR}/ DESTINATION share/wishreel PATTERN 
 install(FILES packaging/${WISHREEL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${WISHREEL_METAINFO} DESTINATION share/metainfo)
 install(DIRECTORY ${WISHREEL_ICONS_DIR} DESTINATION share/icons)
+install(FILES packaging/wishreel-cli.1 DESTINATION share/man/man1)

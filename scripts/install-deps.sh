@@ -16,6 +16,7 @@ packages=(
     librsvg2-dev
     python3-fonttools python3-brotli
     fonts-dancingscript fonts-bebas-neue
+    fonts-comic-neue fonts-comfortaa fonts-sil-andika
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     xvfb xauth
     ffmpeg bc time

@@ -31,6 +31,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 stage=$work/debian/wishreel
 DESTDIR=$stage cmake --install "$build" --prefix /usr --strip >/dev/null
+# Debian keeps manual pages compressed.
+gzip -9n "$stage"/usr/share/man/man1/*.1
 mkdir -p "$stage/DEBIAN"
 printf 'Source: wishreel\n\nPackage: wishreel\nArchitecture: any\n' >"$work/debian/control"
 libraries=$(cd "$work" && dpkg-shlibdeps -O -e"$stage/usr/bin/wishreel" -e"$stage/usr/bin/wishreel-cli" |

@@ -1,19 +1,45 @@
 #include "CommandLine.h"
 
 #include "Commands.h"
+#include "ProgressBar.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace cli {
 
+namespace {
+
+const char* const exitCodes = "\nExit codes:\n"
+                              "  0  done\n"
+                              "  1  failed or cancelled while working (nothing is written)\n"
+                              "  2  unusable arguments or input, or an output that exists without -y\n";
+
+// Whether two names lead to the same file (links and hard links included).
+bool sameFile(const QString& one, const QString& other) {
+    std::error_code error;
+    return std::filesystem::equivalent(one.toStdString(), other.toStdString(), error);
+}
+
+} // namespace
+
 CommandLine::CommandLine(QString command, QString synopsis, const QString& description)
     : command_(std::move(command)), synopsis_(std::move(synopsis)),
-      help_(QStringList{"h", "help"}, "Shows this help.") {
+      help_(QStringList{"h", "help"}, "Shows this help."),
+      overwrite_(QStringList{"y", "overwrite"}, "Replaces an output file that exists (never an input)."),
+      quiet_(QStringList{"q", "quiet"}, "Shows no progress.") {
     parser.setApplicationDescription(description);
     parser.addOption(help_);
+}
+
+QCommandLineOption CommandLine::outputOption(const QString& valueName, const QString& description,
+                                             const QStringList& names) {
+    if (!writesFiles_) parser.addOptions({overwrite_, quiet_});
+    writesFiles_ = true;
+    return QCommandLineOption(names, description, valueName);
 }
 
 std::optional<int> CommandLine::parse(const QStringList& arguments) {
@@ -26,9 +52,10 @@ std::optional<int> CommandLine::parse(const QStringList& arguments) {
         // The parser's own usage line names the program file; ours names the command.
         QString text = parser.helpText();
         text.replace(0, text.indexOf('\n'), "Usage: wishreel-cli " + command_ + " " + synopsis_);
-        std::fputs(text.toUtf8().constData(), stdout);
+        std::fputs((text + exitCodes).toUtf8().constData(), stdout);
         return kExitOk;
     }
+    if (writesFiles_) setProgressShown(!parser.isSet(quiet_));
     return std::nullopt;
 }
 
@@ -42,13 +69,14 @@ Result<std::optional<double>> CommandLine::seconds(const QCommandLineOption& opt
     return std::optional(value);
 }
 
-Result<QString> CommandLine::outputFile(const QString& path, const QStringList& inputs) {
+Result<QString> CommandLine::outputFile(const QString& path, const QStringList& inputs) const {
     const QFileInfo output(path);
     if (!output.absoluteDir().exists()) return failure("there is no folder " + output.absolutePath());
-    // Two missing files compare equal, so only an existing input can be the output.
     for (const QString& input : inputs)
-        if (QFileInfo(input).exists() && QFileInfo(input) == output)
-            return failure(path + " is an input file: choose another output");
+        if (sameFile(input, path)) return failure(path + " is an input file: choose another output");
+    if (output.isDir()) return failure(path + " is a folder");
+    if (output.exists() && !parser.isSet(overwrite_))
+        return failure(path + " already exists (-y replaces it)");
     return output.absoluteFilePath();
 }
 

@@ -5,15 +5,12 @@
 #include "RunJob.h"
 #include "platform/media/AssetExportSession.h"
 
-#include <QFileInfo>
-
 int cli::exportMovie(const QStringList& arguments) {
     CommandLine line(
         "export", "IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network] [--upright] [--json]",
         "Exports a movie or a part of it, as the screens do; the output's extension chooses the file "
         "type (.mp4, .m4v, .mov, .m4a).");
-    const QCommandLineOption output(QStringList{"o", "output"}, "The file to write; it must not exist yet.",
-                                    "OUT");
+    const QCommandLineOption output = line.outputOption("OUT", "The file to write.");
     const QCommandLineOption from("from", "Start of the part to export, in seconds (default: the start).",
                                   "S");
     const QCommandLineOption to("to", "End of the part to export, in seconds (default: the end).", "E");
@@ -29,9 +26,8 @@ int cli::exportMovie(const QStringList& arguments) {
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList inputs = line.parser.positionalArguments();
     if (inputs.size() != 1 || !line.parser.isSet(output)) return fail("export needs one IN and -o OUT");
-    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), inputs);
+    const Result<QString> path = line.outputFile(line.parser.value(output), inputs);
     if (!path) return fail(path.error());
-    if (QFileInfo::exists(*path)) return fail(line.parser.value(output) + " already exists");
     const QString presetName = line.parser.value(preset);
     if (presetName != "highest" && presetName != "m4a") return fail("--preset is highest or m4a");
     const Result<std::optional<double>> start = line.seconds(from), end = line.seconds(to);
@@ -45,6 +41,7 @@ int cli::exportMovie(const QStringList& arguments) {
         asset, presetName == "m4a" ? ExportPreset::AppleM4A : ExportPreset::HighestQuality);
     if (!session) return fail("the preset " + presetName + " cannot export " + inputs.first());
     session->setOutputURL(Url::fileURLWithPath(*path));
+    session->setReplacesExistingFile(true); // only with -y, checked above
     session->setShouldOptimizeForNetworkUse(line.parser.isSet(network));
     if (*start || *end) {
         const MediaTime first = MediaTime::fromSeconds(start->value_or(0), 1000);

@@ -13,8 +13,7 @@ int cli::filter(const QStringList& arguments) {
                      QString("Recolours every picture of a movie through one of the editor's %1 colour "
                              "looks; the movie keeps its size, length and sound.")
                          .arg(lookCount));
-    const QCommandLineOption output(QStringList{"o", "output"},
-                                    "The movie file to write (replaced if it exists).", "OUT.mp4");
+    const QCommandLineOption output = line.outputOption("OUT.mp4", "The movie file to write.");
     const QCommandLineOption look("look", QString("The look, 1-%1 as in the editor's strip.").arg(lookCount),
                                   "N");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
@@ -24,7 +23,7 @@ int cli::filter(const QStringList& arguments) {
     const QStringList inputs = line.parser.positionalArguments();
     if (inputs.size() != 1 || !line.parser.isSet(output) || !line.parser.isSet(look))
         return fail("filter needs one IN, --look N and -o OUT.mp4");
-    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), inputs);
+    const Result<QString> path = line.outputFile(line.parser.value(output), inputs);
     if (!path) return fail(path.error());
     Result<LookupFilter> lookup = lookNumbered(line.parser.value(look));
     if (!lookup) return fail(lookup.error());

@@ -25,7 +25,7 @@ int cli::frame(const QStringList& arguments) {
         "frame", "IN --at S -o OUT.png [--upright] [--json]",
         "Writes the picture a movie shows at a time; the file name's extension chooses the format.");
     const QCommandLineOption at("at", "The time in seconds (default 0).", "S", "0");
-    const QCommandLineOption output(QStringList{"o", "output"}, "The picture file to write.", "OUT.png");
+    const QCommandLineOption output = line.outputOption("OUT.png", "The picture file to write.");
     const QCommandLineOption upright("upright", "Turns the picture upright, as the movie is shown.");
     const QCommandLineOption json("json", "Describes the picture written as JSON on standard output.");
     line.parser.addOptions({at, output, upright, json});
@@ -36,7 +36,7 @@ int cli::frame(const QStringList& arguments) {
     const Result<std::optional<double>> seconds = line.seconds(at);
     if (!seconds) return fail(seconds.error());
     const double atSeconds = seconds->value_or(0);
-    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), inputs);
+    const Result<QString> path = line.outputFile(line.parser.value(output), inputs);
     if (!path) return fail(path.error());
     const QByteArray format = pictureFormat(*path);
     if (format.isEmpty()) return fail("cannot write pictures of the kind " + *path + " names");

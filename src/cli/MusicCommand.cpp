@@ -35,8 +35,7 @@ int cli::music(const QStringList& arguments) {
                      "Replaces a movie's sound by a song: the song starts with the first picture, repeats "
                      "while it is shorter than the movie and is cut where the movie ends. The pictures are "
                      "copied as they are when they are H.264.");
-    const QCommandLineOption output(QStringList{"o", "output"}, "The movie to write; it must not exist yet.",
-                                    "OUT");
+    const QCommandLineOption output = line.outputOption("OUT", "The movie to write.");
     const QCommandLineOption song("song", "The song: an MP3, M4A/AAC, OGG/Opus, FLAC or WAV file.", "FILE");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
     line.parser.addOptions({output, song, json});
@@ -46,10 +45,8 @@ int cli::music(const QStringList& arguments) {
     if (inputs.size() != 1 || !line.parser.isSet(output) || !line.parser.isSet(song))
         return fail("music needs one IN, --song FILE and -o OUT");
     const QString songPath = QFileInfo(line.parser.value(song)).absoluteFilePath();
-    const Result<QString> path =
-        CommandLine::outputFile(line.parser.value(output), inputs + QStringList{songPath});
+    const Result<QString> path = line.outputFile(line.parser.value(output), inputs + QStringList{songPath});
     if (!path) return fail(path.error());
-    if (QFileInfo::exists(*path)) return fail(line.parser.value(output) + " already exists");
     const Result<std::shared_ptr<UrlAsset>> movie = openMedia(inputs.first());
     if (!movie) return fail(movie.error());
     if ((*movie)->tracksWithMediaType(MediaType::Video).empty())

@@ -67,6 +67,15 @@ Result<QList<Image>> loadPhotos(const Greeting& greeting) {
     return photos;
 }
 
+// The files a render reads: the project file (when one is given), the photos and the song file.
+QStringList inputFiles(const Greeting& greeting, const QString& project) {
+    QStringList files{greeting.songFile};
+    if (!project.isEmpty()) files << project;
+    for (const Greeting::Photo& photo : greeting.photos)
+        files << photo.path;
+    return files;
+}
+
 } // namespace
 
 int cli::render(const QStringList& arguments) {
@@ -87,15 +96,13 @@ int cli::render(const QStringList& arguments) {
             .arg(MovieMaker::transitionSeconds)
             .arg(MovieMaker::movieSide)
             .arg(MovieMaker::framesPerSecond));
-    const QCommandLineOption output(QStringList{"o", "output"},
-                                    "The movie file to write (replaced if it exists).", "OUT.mp4");
+    const QCommandLineOption output = line.outputOption("OUT.mp4", "The movie file to write.");
     const QCommandLineOption project("project",
                                      "Renders the greeting of a project file (instead of photos and "
                                      "decoration options).",
                                      "GREETING.json");
-    const QCommandLineOption saveProject(
-        "save-project", "Writes the greeting the options describe as a project file (replaced if it exists).",
-        "GREETING.json");
+    const QCommandLineOption saveProject = line.outputOption(
+        "GREETING.json", "Writes the greeting the options describe as a project file.", {"save-project"});
     const QCommandLineOption transition(
         "transition",
         QString("The transition between the photos: a display name or a catalogue "
@@ -179,17 +186,19 @@ int cli::render(const QStringList& arguments) {
     for (const Greeting::Caption& caption : greeting.captions)
         if (!Fonts::fontWithName(caption.font, GreetingOverlay::captionLayoutSize))
             return fail("The font " + caption.font + " is missing.");
+    if (!line.parser.isSet(output) && !line.parser.isSet(saveProject))
+        return fail("-o needs the movie file to write");
+    const QStringList inputs = inputFiles(greeting, line.parser.value(project));
+    const Result<QString> path =
+        line.parser.isSet(output) ? line.outputFile(line.parser.value(output), inputs) : QString();
+    if (!path) return fail(path.error());
     if (line.parser.isSet(saveProject)) {
-        if (const Done saved = GreetingFile::save(greeting, line.parser.value(saveProject)); !saved)
+        const Result<QString> projectFile = line.outputFile(line.parser.value(saveProject), inputs);
+        if (!projectFile) return fail(projectFile.error());
+        if (const Done saved = GreetingFile::save(greeting, *projectFile); !saved)
             return fail(saved.error(), kExitFailed);
         if (!line.parser.isSet(output)) return kExitOk;
     }
-    if (!line.parser.isSet(output)) return fail("-o needs the movie file to write");
-    QStringList inputs;
-    for (const Greeting::Photo& photo : greeting.photos)
-        inputs << photo.path;
-    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), inputs);
-    if (!path) return fail(path.error());
     const Result<QList<Image>> pictures = loadPhotos(greeting);
     if (!pictures) return fail(pictures.error());
 

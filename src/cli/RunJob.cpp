@@ -16,7 +16,7 @@ int runJob(const std::function<Result<MediaJob*>()>& start) {
     const Result<MediaJob*> started = start();
     if (!started) return fail(started.error());
     job = *started;
-    job->onProgress = showProgress;
+    job->onProgress = [title = job->title()](double fraction) { showProgress(title, fraction); };
     const MediaJob::Status status = job->waitForFinished();
     endProgress();
     if (status == MediaJob::Status::Cancelled) return fail(job->title() + " was cancelled", kExitFailed);

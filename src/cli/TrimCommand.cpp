@@ -5,15 +5,12 @@
 #include "RunJob.h"
 #include "platform/media/MovieTrim.h"
 
-#include <QFileInfo>
-
 int cli::trim(const QStringList& arguments) {
     CommandLine line("trim", "IN --from S --to E [--square] -o OUT.mp4 [--json]",
                      "Cuts the part of a movie between two times into a new movie; with --square the part "
                      "becomes an upright square clip of the picture's centre, its side the shorter side (at "
                      "most 1080 pixels).");
-    const QCommandLineOption output(QStringList{"o", "output"}, "The movie to write; it must not exist yet.",
-                                    "OUT.mp4");
+    const QCommandLineOption output = line.outputOption("OUT.mp4", "The movie to write.");
     const QCommandLineOption from("from", "Start of the part, in seconds.", "S");
     const QCommandLineOption to("to", "End of the part, in seconds.", "E");
     const QCommandLineOption square("square", "Makes the part an upright centred square clip.");
@@ -23,9 +20,8 @@ int cli::trim(const QStringList& arguments) {
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList inputs = line.parser.positionalArguments();
     if (inputs.size() != 1 || !line.parser.isSet(output)) return fail("trim needs one IN and -o OUT.mp4");
-    const Result<QString> path = CommandLine::outputFile(line.parser.value(output), inputs);
+    const Result<QString> path = line.outputFile(line.parser.value(output), inputs);
     if (!path) return fail(path.error());
-    if (QFileInfo::exists(*path)) return fail(line.parser.value(output) + " already exists");
     const Result<std::optional<double>> start = line.seconds(from), end = line.seconds(to);
     if (!start) return fail(start.error());
     if (!end) return fail(end.error());

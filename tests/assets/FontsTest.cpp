@@ -2,12 +2,17 @@
 // loads (not a fallback), in the weight and slant the table promises; other
 // names resolve to nothing.
 #include "platform/ui/Fonts.h"
+#include "FontFills.h"
+#include "platform/ui/CaptionDrawing.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QSet>
 #include <QStringList>
@@ -85,9 +90,9 @@ const QStringList catalogueFonts = {"Aurelig-Regular",
                                     "VinerHandITC",
                                     "Yellowtail"};
 
-// The letters of `text` that some subset of the font's package covers, read
-// from the pinned package itself: what the bundled face has to draw.
-QString lettersThePackageCovers(const Fonts::FontAlias& alias, const QString& text) {
+// The letters of `text` that some subset of the font's package or a face lending it letters covers,
+// read from the pinned package and the lenders themselves: what the bundled face has to draw.
+QString lettersTheSourcesCover(const Fonts::FontAlias& alias, const QString& text) {
     const QString file = Fonts::fileName(alias);
     const qsizetype latin = file.indexOf("-latin-");
     const QString package = file.left(latin), face = file.mid(latin + qsizetype(sizeof("-latin-")) - 1);
@@ -95,6 +100,8 @@ QString lettersThePackageCovers(const Fonts::FontAlias& alias, const QString& te
     std::vector<QRawFont> subsets;
     for (const QString& name : files.entryList({package + "-*-" + face}, QDir::Files))
         subsets.emplace_back(files.filePath(name), 20);
+    for (const QString& lender : FontFills::facesFor(file))
+        subsets.emplace_back(lender, 20);
     QString covered;
     for (QChar letter : text) {
         if (std::any_of(subsets.begin(), subsets.end(),
@@ -165,16 +172,57 @@ TEST(Fonts, NamesOutsideTheTableResolveToNothing) {
         EXPECT_FALSE(Fonts::fontWithName(name, 12).has_value()) << name;
 }
 
-TEST(Fonts, NamesInEveryScriptThePackageShipsAreSetInTheFontItself) {
+TEST(Fonts, NamesInEveryScriptTheSourcesHaveAreSetInTheFontItself) {
     // Polish, Turkish, Hungarian, Cyrillic and Vietnamese letters: a font drawing
     // only its Latin letters would hand these to another face mid-word.
     const QString names = QString::fromUtf8("Łukasz Şükrü Ő Жанна Việt").remove(' ');
     for (const Fonts::FontAlias& alias : Fonts::aliases) {
         SCOPED_TRACE(std::string(alias.name));
-        const QString letters = lettersThePackageCovers(alias, names);
+        const QString letters = lettersTheSourcesCover(alias, names);
         ASSERT_TRUE(letters.contains("ukasz")) << "the font package was not found";
+        for (const QString& lender : FontFills::facesFor(Fonts::fileName(alias)))
+            ASSERT_TRUE(QFileInfo::exists(lender))
+                << lender.toStdString() << " (run scripts/install-deps.sh)";
         std::optional<QFont> font = Fonts::fontWithName(toQString(alias.name), 30);
         ASSERT_TRUE(font.has_value());
         EXPECT_EQ(lettersFromOtherFaces(letters, *font).toStdString(), "") << "in " << letters.toStdString();
+    }
+}
+
+// The pixels of `ink` (white on black) that are background and cannot be reached from the
+// border without crossing ink: holes inside the letters.
+int enclosedBackground(const QImage& ink) {
+    QImage reached(ink.size(), QImage::Format_Grayscale8);
+    reached.fill(0);
+    std::vector<QPoint> todo;
+    for (int x = 0; x < ink.width(); ++x)
+        todo.insert(todo.end(), {QPoint(x, 0), QPoint(x, ink.height() - 1)});
+    for (int y = 0; y < ink.height(); ++y)
+        todo.insert(todo.end(), {QPoint(0, y), QPoint(ink.width() - 1, y)});
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        if (!ink.rect().contains(p) || reached.pixelColor(p).value() || qGray(ink.pixel(p)) > 64) continue;
+        reached.setPixelColor(p, Qt::white);
+        todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+    }
+    int holes = 0;
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x)
+            holes += qGray(ink.pixel(x, y)) < 32 && !reached.pixelColor(x, y).value();
+    return holes;
+}
+
+TEST(Fonts, LentLettersAreDrawnWholeInCaptions) {
+    // Letters without counters; a lent Ł is an L crossed by a stroke, two contours that overlap.
+    CaptionStyle style;
+    style.font = *Fonts::fontWithName("browniescake", 40);
+    for (const char* letters : {"Ł", "ł", "Ж"}) {
+        QImage ink(400, 400, QImage::Format_RGB32);
+        ink.fill(Qt::black);
+        QPainter painter(&ink);
+        CaptionDrawing::draw(painter, QRectF(50, 50, 300, 300), QString::fromUtf8(letters), style);
+        painter.end();
+        EXPECT_EQ(enclosedBackground(ink), 0) << letters << " has a hole";
     }
 }

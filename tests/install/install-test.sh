@@ -3,7 +3,8 @@
 # from there with the build's folders out of sight: the command line renders a
 # movie with the bundle's song and glitter, and the window starts and finds its
 # resources. Checks the installed layout, the icons, and the desktop entry and
-# metainfo with their validators when those are installed.
+# metainfo with their validators when those are installed, and the manual page
+# with man when it is there.
 # Usage: install-test.sh BUILD_DIR BUILD_TIME_RESOURCES_DIR
 set -euo pipefail
 build=$(realpath "$1")
@@ -28,7 +29,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # The layout the programs, the desktop and the package rely on.
 for file in bin/wishreel bin/wishreel-cli share/wishreel/sample1.jpg share/wishreel/fonts \
-    share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml; do
+    share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml share/man/man1/wishreel-cli.1; do
     [[ -e $prefix/$file ]] || fail "$file is not installed"
 done
 [[ -z $(find "$prefix/share/wishreel" -name '.*') ]] || fail "the generators' stamps are installed"
@@ -47,6 +48,14 @@ if command -v appstreamcli >/dev/null; then
         fail "the metainfo is not valid"
 else
     echo "note: appstreamcli is not installed; the metainfo is not validated"
+fi
+if command -v man >/dev/null; then
+    manual=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/wishreel-cli.1" 2>"$work/man.log") ||
+        fail "man cannot show the manual page"
+    [[ -s $work/man.log ]] && fail "the manual page has faults: $(cat "$work/man.log")"
+    grep -q "EXIT STATUS" <<<"$manual" || fail "the manual page tells no exit status"
+else
+    echo "note: man is not installed; the manual page is not checked"
 fi
 
 # The installed programs run with the build folder and the build-time bundle

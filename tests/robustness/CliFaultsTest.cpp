@@ -36,15 +36,15 @@ robustness::Conditions unprivileged() {
 TEST(CliFaults, EndWithAReasonAndLeaveNoFile) {
     const std::vector<Row> rows = {
         {"render",
-         {"render", "{photo}", "{photo}", "--song", "{song}", "-o", "{out}"},
+         {"render", "{photo}", "{photo}", "--song", "{song}", "-y", "-o", "{out}"},
          sizeLimit(),
          "File too large"},
         {"render with a look",
-         {"render", "{photo}", "--song", "none", "--filter", "2", "-o", "{out}"},
+         {"render", "{photo}", "--song", "none", "--filter", "2", "-y", "-o", "{out}"},
          sizeLimit(),
          "File too large"},
         {"export", {"export", "{in}", "-o", "{new}"}, sizeLimit(), "File too large"},
-        {"filter", {"filter", "{in}", "--look", "3", "-o", "{out}"}, sizeLimit(), "File too large"},
+        {"filter", {"filter", "{in}", "--look", "3", "-y", "-o", "{out}"}, sizeLimit(), "File too large"},
         {"trim",
          {"trim", "{in}", "--from", "0.5", "--to", "2.5", "-o", "{new}"},
          sizeLimit(),

@@ -34,7 +34,7 @@ using badfiles::h264Movie;
 
 // Runs every row through one command. The folder holds a movie made before
 // (`previous`), which a refused input must leave as it was: a command that
-// replaces its output is pointed at it, the others at a new name.
+// is told to replace its output (-y) is pointed at it, the others at a new name.
 class CliInputs : public ::testing::Test {
   protected:
     void runTable(const std::vector<Row>& rows,
@@ -85,7 +85,7 @@ TEST_F(CliInputs, PhotosToASlideshow) {
     runTable(
         rows,
         [](const QString& photo, const QString& output) {
-            return QStringList{"render", photo, "--song", "none", "-o", output};
+            return QStringList{"render", photo, "--song", "none", "-y", "-o", output};
         },
         true);
 }
@@ -188,7 +188,7 @@ TEST(CliResources, AMissingResourceIsNamed) {
     const QStringList before = clitest::folderListing(dir.path());
     for (const Case& c : cases) {
         const QStringList arguments =
-            QStringList{"render", photo, "--song", "none"} + c.options + QStringList{"-o", previous};
+            QStringList{"render", photo, "--song", "none"} + c.options + QStringList{"-y", "-o", previous};
         SCOPED_TRACE(arguments.join(' ').toStdString());
         const clitest::CliRun run = robustness::runCli(arguments, conditions);
         EXPECT_EQ(run.exitCode, 2);

@@ -101,7 +101,8 @@ Done AssetExportSession::run(MediaJob::Context& context) const {
     const bool soundOnly = preset_ == ExportPreset::AppleM4A;
     if (soundOnly != (*fileType == FileType::AppleM4A))
         return failure("The preset cannot write this file type");
-    if (QFileInfo::exists(outputURL_.path())) return failure("A file already exists at " + outputURL_.path());
+    if (!replaceExisting_ && QFileInfo::exists(outputURL_.path()))
+        return failure("A file already exists at " + outputURL_.path());
     if (prepare_)
         if (Done prepared = prepare_(); !prepared) return prepared;
 
@@ -128,7 +129,7 @@ Done AssetExportSession::run(MediaJob::Context& context) const {
     options.encoder = EncoderSettings::forPreset(preset_);
     options.encoder.video = video != nullptr;
     options.indexAtFront = indexAtFront_;
-    options.replaceExisting = false;
+    options.replaceExisting = replaceExisting_;
     std::optional<VideoCompositor> compositor;
     if (video && videoComposition_) {
         compositor.emplace(*videoComposition_);

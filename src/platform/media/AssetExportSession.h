@@ -38,6 +38,9 @@ class AssetExportSession {
                                                                       ExportPreset preset);
 
     void setOutputURL(const Url& url) { outputURL_ = url; }
+    // An existing file at the output URL fails the export, unless it is to be replaced (only once
+    // the new file is complete).
+    void setReplacesExistingFile(bool replace) { replaceExisting_ = replace; }
     const Url& outputURL() const { return outputURL_; }
     // Without a file type the output URL's extension chooses one.
     void setOutputFileType(FileType type) { outputFileType_ = type; }
@@ -81,6 +84,7 @@ class AssetExportSession {
     std::optional<VideoComposition> videoComposition_;
     std::function<Done()> prepare_;
     bool indexAtFront_ = true;
+    bool replaceExisting_ = false;
     bool cancelledEarly_ = false;
     std::unique_ptr<MediaJob> job_;
 };

@@ -55,6 +55,9 @@ LaidOutText layOut(const QString& text, QFont font, double width, double letterS
     }
     layout.endLayout();
 
+    // Glyph outlines are filled by winding, as a font rasteriser fills them: where two contours of a
+    // letter overlap (a stroke across an L), even-odd filling would cut a hole.
+    laid.glyphs.setFillRule(Qt::WindingFill);
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont raw = run.rawFont();
         const QList<quint32> indexes = run.glyphIndexes();

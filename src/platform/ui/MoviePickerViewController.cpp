@@ -1,6 +1,7 @@
 #include "MoviePickerViewController.h"
 
 #include "AppButton.h"
+#include "MoreFiles.h"
 #include "Theme.h"
 #include "platform/foundation/Paths.h"
 
@@ -10,13 +11,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int PathRole = Qt::UserRole + 1;
 constexpr int thumbnailSide = 72;
-constexpr int maxListed = 600;
 
 // The endings of the movie files FFmpeg plays that phones and cameras write.
 const QStringList movieFilters = {"*.mp4", "*.m4v", "*.mov",  "*.mkv", "*.webm", "*.avi",
@@ -25,6 +26,21 @@ const QStringList movieFilters = {"*.mp4", "*.m4v", "*.mov",  "*.mkv", "*.webm",
 QString lengthText(double seconds) {
     const int whole = int(seconds);
     return QString("%1:%2").arg(whole / 60).arg(whole % 60, 2, 10, QChar('0'));
+}
+
+// The picture centred in a square of the thumbnail's side, so that every row's text starts at the same
+// place; an empty square without a picture. Made on the picker's threads.
+QImage squareThumbnail(const QImage& picture) {
+    QImage square(thumbnailSide, thumbnailSide, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    if (!picture.isNull()) {
+        const QImage scaled =
+            picture.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPainter painter(&square);
+        painter.drawImage((thumbnailSide - scaled.width()) / 2, (thumbnailSide - scaled.height()) / 2,
+                          scaled);
+    }
+    return square;
 }
 } // namespace
 
@@ -73,12 +89,16 @@ void MoviePickerViewController::loadView() {
         const QString dir = QFileDialog::getExistingDirectory(view(), "Choose a folder of videos", folder_);
         if (!dir.isEmpty()) showFolder(dir);
     });
-    QObject::connect(list_, &QListWidget::itemActivated, root, [this](QListWidgetItem* item) {
-        if (item->flags() & Qt::ItemIsEnabled) pick(item->data(PathRole).toString());
-    });
-    QObject::connect(list_, &QListWidget::itemClicked, root, [this](QListWidgetItem* item) {
-        if (item->flags() & Qt::ItemIsEnabled) pick(item->data(PathRole).toString());
-    });
+    const auto choose = [this](QListWidgetItem* item) {
+        if (!(item->flags() & Qt::ItemIsEnabled)) return;
+        const QString path = item->data(PathRole).toString();
+        if (path.isEmpty())
+            browseMore();
+        else
+            pick(path);
+    };
+    QObject::connect(list_, &QListWidget::itemActivated, root, choose);
+    QObject::connect(list_, &QListWidget::itemClicked, root, choose);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), root);
     QObject::connect(escape, &QShortcut::activated, root, [this] { cancel(); });
 }
@@ -99,32 +119,33 @@ void MoviePickerViewController::showFolder(const QString& folder) {
     list_->clear();
     run([this, folder] {
         QStringList paths;
-        for (const QFileInfo& file :
-             QDir(folder).entryInfoList(movieFilters, QDir::Files | QDir::Readable, QDir::Name)) {
-            if (paths.size() == maxListed) break;
+        const QFileInfoList files =
+            QDir(folder).entryInfoList(movieFilters, QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& file : files.mid(0, maxListed))
             paths << file.absoluteFilePath();
-        }
-        return std::function<void()>([this, paths] { showMovies(paths); });
+        return std::function<void()>(
+            [this, paths, more = files.size() - paths.size()] { showMovies(paths, more); });
     });
 }
 
-void MoviePickerViewController::showMovies(const QStringList& paths) {
-    for (const QString& path : paths) {
-        auto* item = new QListWidgetItem(QFileInfo(path).fileName(), list_);
-        item->setData(PathRole, path);
+void MoviePickerViewController::showMovies(const QStringList& paths, qsizetype more) {
+    const QPixmap noPicture = QPixmap::fromImage(squareThumbnail({}));
+    const auto addRow = [this, &noPicture](const QString& text) {
+        auto* item = new QListWidgetItem(noPicture, text, list_);
         item->setSizeHint({0, thumbnailSide + 8});
+        item->setData(Qt::AccessibleTextRole, text);
+        return item;
+    };
+    for (const QString& path : paths) {
+        addRow(QFileInfo(path).fileName())->setData(PathRole, path);
         run([this, path] {
             const Description description = describe_(path);
-            const QImage thumbnail =
-                description.firstFrame.isNull()
-                    ? QImage()
-                    : description.firstFrame.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio,
-                                                    Qt::SmoothTransformation);
+            const QImage thumbnail = squareThumbnail(description.firstFrame);
             return std::function<void()>([this, path, thumbnail, seconds = description.seconds] {
                 QListWidgetItem* item = itemFor(path);
                 if (!item) return;
                 const QString name = QFileInfo(path).fileName();
-                if (!thumbnail.isNull()) item->setIcon(QPixmap::fromImage(thumbnail));
+                item->setIcon(QPixmap::fromImage(thumbnail));
                 if (seconds) {
                     item->setText(name + "\n" + lengthText(*seconds));
                 } else {
@@ -135,6 +156,13 @@ void MoviePickerViewController::showMovies(const QStringList& paths) {
             });
         });
     }
+    if (more > 0) addRow(MoreFiles::rowText(more));
+}
+
+void MoviePickerViewController::browseMore() {
+    MoreFiles::browse(view(), folder_, "Videos", movieFilters, false, [this](const QStringList& paths) {
+        if (!paths.isEmpty()) pick(paths.first());
+    });
 }
 
 QListWidgetItem* MoviePickerViewController::itemFor(const QString& path) const {
@@ -146,7 +174,7 @@ QListWidgetItem* MoviePickerViewController::itemFor(const QString& path) const {
 QStringList MoviePickerViewController::paths() const {
     QStringList result;
     for (int row = 0; list_ && row < list_->count(); ++row)
-        result << list_->item(row)->data(PathRole).toString();
+        if (const QString path = list_->item(row)->data(PathRole).toString(); !path.isEmpty()) result << path;
     return result;
 }
 

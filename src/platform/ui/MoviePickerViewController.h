@@ -1,7 +1,10 @@
 #pragma once
 // The movie picker: a list of the movies in the user's Videos folder (or a
 // folder given to showFolder), each with its first picture and its length.
-// Tapping a movie picks it; Cancel (or Escape) picks none. The folder is listed
+// Tapping a movie picks it; Cancel (or Escape) picks none. A folder of more
+// movies than the list holds ends in a row "N more — Browse…" that opens a file
+// dialog on it. Every row's text starts at the same place, whatever the shape
+// of its picture. The folder is listed
 // and the movies are described on threads of the picker's own, so the screen
 // stays responsive; closing the picker drops what is queued and waits for what
 // runs, and nothing arrives afterwards.
@@ -39,7 +42,8 @@ class MoviePickerViewController : public ViewController {
     void showFolder(const QString& folder);
     // Whether the folder is being listed or movies are being described.
     bool isLoading() const { return outstanding_ > 0; }
-    // The listed movies' paths, in the list's order.
+    // The listed movies' paths, in the list's order (without the row of more).
+    static constexpr int maxListed = 600;
     QStringList paths() const;
     // The text a row shows (file name and length), for `path`.
     QString rowText(const QString& path) const;
@@ -56,7 +60,8 @@ class MoviePickerViewController : public ViewController {
     void run(std::function<std::function<void()>()> work);
     void stopLoading();
     void answer(const std::optional<QString>& path);
-    void showMovies(const QStringList& paths);
+    void showMovies(const QStringList& paths, qsizetype more);
+    void browseMore();
     QListWidgetItem* itemFor(const QString& path) const;
 
     Describe describe_;

@@ -3,6 +3,7 @@
 #include "PhotoLoader.h"
 
 #include <QDir>
+#include <algorithm>
 
 PhotoGridLoader::PhotoGridLoader(int thumbnailSide) : side_(thumbnailSide) {
     pool_.setMaxThreadCount(2);
@@ -34,8 +35,9 @@ void PhotoGridLoader::list(const QString& folder, int limit, Listed listed) {
         for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::Readable))
             if (PhotoLoader::looksLikePhoto(entry.fileName())) paths << entry.filePath();
         paths.sort();
-        if (paths.size() > limit) paths.resize(limit);
-        return [listed, paths] { listed(paths); };
+        const qsizetype more = std::max<qsizetype>(paths.size() - limit, 0);
+        paths.resize(paths.size() - more);
+        return [listed, paths, more] { listed(paths, more); };
     });
 }
 

@@ -15,7 +15,8 @@
 
 class PhotoGridLoader {
   public:
-    using Listed = std::function<void(const QStringList& paths)>;
+    // The first photos, and how many more the folder holds.
+    using Listed = std::function<void(const QStringList& paths, qsizetype more)>;
     using Loaded = std::function<void(const QString& path, const QImage& thumbnail)>;
 
     explicit PhotoGridLoader(int thumbnailSide);

@@ -158,10 +158,20 @@ void setUpDecoders() {
     QImageReader::setAllocationLimit(512);
 }
 
+namespace {
+const QStringList photoExtensions = {"jpg",  "jpeg", "png", "webp", "heic",
+                                     "heif", "gif",  "bmp", "tif",  "tiff"};
+} // namespace
+
 bool looksLikePhoto(const QString& path) {
-    static const QStringList extensions = {"jpg",  "jpeg", "png", "webp", "heic",
-                                           "heif", "gif",  "bmp", "tif",  "tiff"};
-    return extensions.contains(QFileInfo(path).suffix().toLower());
+    return photoExtensions.contains(QFileInfo(path).suffix().toLower());
+}
+
+QStringList photoNamePatterns() {
+    QStringList patterns;
+    for (const QString& extension : photoExtensions)
+        patterns << "*." + extension;
+    return patterns;
 }
 
 namespace {

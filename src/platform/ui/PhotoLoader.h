@@ -31,4 +31,6 @@ Result<QList<Image>> loadWithFaces(const QStringList& paths);
 // A small picture for a grid: turned upright, covering side × side; null when it cannot be read.
 QImage thumbnail(const QString& path, int side);
 bool looksLikePhoto(const QString& path); // by file name extension
+// The name patterns of the photos looksLikePhoto accepts ("*.jpg", …), for file dialogs.
+QStringList photoNamePatterns();
 } // namespace PhotoLoader

@@ -1,7 +1,8 @@
 #include "PhotoPickerViewController.h"
 
 #include "AppButton.h"
-
+#include "MoreFiles.h"
+#include "PhotoLoader.h"
 #include "Theme.h"
 #include "platform/foundation/Paths.h"
 
@@ -21,8 +22,7 @@
 
 namespace {
 constexpr int thumbSide = 116;
-constexpr int maxListed = 600;
-constexpr int PathRole = Qt::UserRole + 1;
+constexpr int PathRole = Qt::UserRole + 1; // empty on the tile of more photos
 constexpr int OrderRole = Qt::UserRole + 2;
 
 // Square thumbnail with a numbered badge when selected.
@@ -40,7 +40,13 @@ class ThumbDelegate : public QStyledItemDelegate {
         clip.addRoundedRect(r, 8, 8);
         p->setClipPath(clip);
         QPixmap pix = index.data(Qt::DecorationRole).value<QPixmap>();
-        if (pix.isNull()) {
+        if (index.data(PathRole).toString().isEmpty()) {
+            p->fillRect(r, QColor(236, 233, 245));
+            p->setPen(Theme::ink());
+            p->setFont(Theme::uiFont(12, true));
+            p->drawText(r.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap,
+                        index.data(Qt::AccessibleTextRole).toString());
+        } else if (pix.isNull()) {
             p->fillRect(r, QColor(236, 233, 245));
         } else {
             QSizeF s = pix.size().scaled(r.size().toSize(), Qt::KeepAspectRatioByExpanding);
@@ -150,8 +156,7 @@ void PhotoPickerViewController::loadView() {
         QString dir = QFileDialog::getExistingDirectory(view(), "Choose a folder of photos", folder_);
         if (!dir.isEmpty()) showFolder(dir);
     });
-    QObject::connect(grid_, &QListWidget::itemClicked, root,
-                     [this](QListWidgetItem* item) { toggle(item->data(PathRole).toString()); });
+    QObject::connect(grid_, &QListWidget::itemClicked, root, [this](QListWidgetItem* item) { choose(item); });
     QObject::connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, root,
                      [this] { loadVisibleThumbnails(); });
     new EventHook(grid_->viewport(), [this](QEvent* event) {
@@ -163,11 +168,14 @@ void PhotoPickerViewController::loadView() {
         if (event->type() != QEvent::KeyPress) return false;
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Space:
-            if (QListWidgetItem* item = grid_->currentItem()) toggle(item->data(PathRole).toString());
+            if (QListWidgetItem* item = grid_->currentItem()) choose(item);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (!selectedOrder_.isEmpty()) finish();
+            if (grid_->currentItem() && grid_->currentItem()->data(PathRole).toString().isEmpty())
+                browseMore();
+            else if (!selectedOrder_.isEmpty())
+                finish();
             return true;
         default:
             return false;
@@ -190,10 +198,11 @@ void PhotoPickerViewController::showFolder(const QString& folder) {
     items_.clear();
     grid_->clear();
     refreshHeader();
-    loader_.list(folder, maxListed, [this](const QStringList& paths) { showPhotos(paths); });
+    loader_.list(folder, maxListed,
+                 [this](const QStringList& paths, qsizetype more) { showPhotos(paths, more); });
 }
 
-void PhotoPickerViewController::showPhotos(const QStringList& paths) {
+void PhotoPickerViewController::showPhotos(const QStringList& paths, qsizetype more) {
     for (const QString& path : paths) {
         auto* item = new QListWidgetItem(grid_);
         item->setData(PathRole, path);
@@ -201,6 +210,12 @@ void PhotoPickerViewController::showPhotos(const QStringList& paths) {
         item->setToolTip(QFileInfo(path).fileName());
         item->setData(Qt::AccessibleTextRole, spokenName(path, 0));
         items_.insert(path, item);
+    }
+    if (more > 0) {
+        auto* item = new QListWidgetItem(grid_);
+        item->setSizeHint({thumbSide + 4, thumbSide + 4});
+        item->setToolTip(MoreFiles::rowText(more));
+        item->setData(Qt::AccessibleTextRole, MoreFiles::rowText(more));
     }
     if (!grid_->currentItem() && grid_->count() > 0) grid_->setCurrentRow(0);
     loadVisibleThumbnails();
@@ -211,12 +226,29 @@ void PhotoPickerViewController::loadVisibleThumbnails() {
     QStringList paths;
     for (int row = 0; row < grid_->count(); ++row) {
         QListWidgetItem* item = grid_->item(row);
-        if (grid_->visualItemRect(item).intersects(visible)) paths << item->data(PathRole).toString();
+        const QString path = item->data(PathRole).toString();
+        if (!path.isEmpty() && grid_->visualItemRect(item).intersects(visible)) paths << path;
     }
     loader_.loadThumbnails(paths, [this](const QString& path, const QImage& thumbnail) {
         if (QListWidgetItem* item = items_.value(path))
             item->setData(Qt::DecorationRole, QPixmap::fromImage(thumbnail));
     });
+}
+
+void PhotoPickerViewController::choose(QListWidgetItem* item) {
+    const QString path = item->data(PathRole).toString();
+    if (path.isEmpty())
+        browseMore();
+    else
+        toggle(path);
+}
+
+void PhotoPickerViewController::browseMore() {
+    MoreFiles::browse(view(), folder_, "Photos", PhotoLoader::photoNamePatterns(), true,
+                      [this](const QStringList& paths) {
+                          for (const QString& path : paths)
+                              if (!selectedOrder_.contains(path)) toggle(path);
+                      });
 }
 
 void PhotoPickerViewController::toggle(const QString& path) {
@@ -230,6 +262,7 @@ void PhotoPickerViewController::toggle(const QString& path) {
     for (int row = 0; row < grid_->count(); ++row) {
         QListWidgetItem* item = grid_->item(row);
         const QString itemPath = item->data(PathRole).toString();
+        if (itemPath.isEmpty()) continue;
         const int order = int(selectedOrder_.indexOf(itemPath)) + 1;
         item->setData(OrderRole, order);
         item->setData(Qt::AccessibleTextRole, spokenName(itemPath, order));

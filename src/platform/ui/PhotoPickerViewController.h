@@ -1,7 +1,9 @@
 #pragma once
 // The photo picker: a grid of the photos in the Pictures folder (or a folder
 // the user browses to), multi-select up to `selectionLimit`, in the order of
-// selection. Finishing hands the delegate one result per selected photo;
+// selection. A folder of more photos than the grid holds ends in a tile
+// "N more — Browse…" that opens a file dialog on it, whose photos are added to
+// the selection. Finishing hands the delegate one result per selected photo;
 // cancelling hands it none. The folder is listed and the thumbnails of the
 // rows in view are loaded in the background; closing stops both.
 #include "ItemProvider.h"
@@ -31,6 +33,8 @@ class PhotoPickerViewController : public ViewController {
     Delegate delegate;
     const Configuration& configuration() const { return configuration_; }
 
+    static constexpr int maxListed = 600;
+
     // Shows the photos directly in `folder` (the Pictures folder at first), once listed.
     void showFolder(const QString& folder);
     // Whether the folder is still being listed or thumbnails are still loading.
@@ -45,7 +49,10 @@ class PhotoPickerViewController : public ViewController {
     void viewDidAppear(bool animated) override;
 
   private:
-    void showPhotos(const QStringList& paths);
+    void showPhotos(const QStringList& paths, qsizetype more);
+    // A photo's tile toggles it; the tile of more photos browses the folder.
+    void choose(QListWidgetItem* item);
+    void browseMore();
     void loadVisibleThumbnails();
     void refreshHeader();
     Configuration configuration_;

@@ -1,5 +1,6 @@
 #include "SongPickerViewController.h"
 
+#include "MoreFiles.h"
 #include "ScreenChrome.h"
 #include "Theme.h"
 #include "platform/foundation/Paths.h"
@@ -11,7 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int maxListed = 2000;
+const QStringList soundNamePatterns = {"*.mp3", "*.m4a",  "*.aac",  "*.ogg",
+                                       "*.oga", "*.opus", "*.flac", "*.wav"};
 
 QString lengthText(double seconds) {
     if (seconds < 0) return {};
@@ -33,8 +35,7 @@ SongPickerViewController::SongPickerViewController(TagReader readTags) : readTag
 SongPickerViewController::~SongPickerViewController() = default;
 
 bool SongPickerViewController::isSoundFileName(const QString& fileName) {
-    static const QStringList extensions = {"mp3", "m4a", "aac", "ogg", "oga", "opus", "flac", "wav"};
-    return extensions.contains(QFileInfo(fileName).suffix().toLower());
+    return QDir::match(soundNamePatterns, QFileInfo(fileName).fileName());
 }
 
 void SongPickerViewController::loadView() {
@@ -80,26 +81,31 @@ void SongPickerViewController::showFolder(const QString& folder) {
     emptyLabel_->setText("Reading your Music folder…");
     emptyLabel_->show();
     auto found = std::make_shared<QList<Song>>();
+    auto more = std::make_shared<qsizetype>(0);
     listing_ = std::make_unique<MediaJob>(
         "Reading the Music folder",
-        [folder, found, readTags = readTags_](MediaJob::Context& context) -> Done {
+        [folder, found, more, readTags = readTags_](MediaJob::Context& context) -> Done {
             QDirIterator files(folder, QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
-            while (files.hasNext() && found->size() < maxListed) {
+            while (files.hasNext()) {
                 if (context.isCancelled()) return failure("Cancelled");
                 const QString path = files.next();
                 if (!isSoundFileName(path)) continue;
-                if (std::optional<Song> song = readTags(Url::fileURLWithPath(path))) found->append(*song);
+                // Past the list's end the songs are only counted, by their names.
+                if (found->size() == maxListed)
+                    ++*more;
+                else if (std::optional<Song> song = readTags(Url::fileURLWithPath(path)))
+                    found->append(*song);
             }
             std::sort(found->begin(), found->end(), [](const Song& a, const Song& b) {
                 return QString::localeAwareCompare(a.title, b.title) < 0;
             });
             return {};
         });
-    listing_->onFinished = [this, found](const MediaJob&) { showSongs(std::move(*found)); };
+    listing_->onFinished = [this, found, more](const MediaJob&) { showSongs(std::move(*found), *more); };
     listing_->start();
 }
 
-void SongPickerViewController::showSongs(QList<Song> songs) {
+void SongPickerViewController::showSongs(QList<Song> songs, qsizetype more) {
     loading_ = false;
     songs_ = std::move(songs);
     list_->clear();
@@ -107,14 +113,32 @@ void SongPickerViewController::showSongs(QList<Song> songs) {
         auto* item = new QListWidgetItem(rowText(song), list_);
         item->setData(Qt::AccessibleTextRole, rowText(song).replace('\n', ", "));
     }
+    if (more > 0) {
+        auto* item = new QListWidgetItem(MoreFiles::rowText(more), list_);
+        item->setData(Qt::AccessibleTextRole, item->text());
+    }
     emptyLabel_->setText(QString("No songs in %1").arg(folder_));
     emptyLabel_->setVisible(songs_.isEmpty());
 }
 
 void SongPickerViewController::pick(qint64 row) {
-    if (answered_ || row < 0 || row >= songs_.size()) return;
+    if (row == songs_.size() && list_->count() > songs_.size())
+        browseMore();
+    else if (row >= 0 && row < songs_.size())
+        pickFile(songs_[int(row)].url);
+}
+
+void SongPickerViewController::pickFile(const Url& song) {
+    if (answered_) return;
     answered_ = true;
-    if (didPickSong) didPickSong(this, songs_[int(row)].url);
+    if (didPickSong) didPickSong(this, song);
+}
+
+void SongPickerViewController::browseMore() {
+    if (answered_) return;
+    MoreFiles::browse(view(), folder_, "Songs", soundNamePatterns, false, [this](const QStringList& paths) {
+        if (!paths.isEmpty()) pickFile(Url::fileURLWithPath(paths.first()));
+    });
 }
 
 void SongPickerViewController::cancel() {

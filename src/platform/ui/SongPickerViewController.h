@@ -2,7 +2,9 @@
 // The song picker: the sound files of the user's Music folder and its
 // subfolders (MP3, M4A/AAC, OGG/Opus, FLAC, WAV), each shown with the title,
 // artist and length its tags give; one song is picked, or the picker is
-// cancelled. The folder is read in the background; closing the picker stops that.
+// cancelled. A folder of more songs than the list holds ends in a row
+// "N more — Browse…" that opens a file dialog on it. The folder is read in the
+// background; closing the picker stops that.
 #include "ViewController.h"
 #include "platform/foundation/MediaJob.h"
 #include "platform/foundation/Url.h"
@@ -35,11 +37,14 @@ class SongPickerViewController : public ViewController {
     std::function<void(SongPickerViewController* picker, const Url& song)> didPickSong;
     std::function<void(SongPickerViewController* picker)> didCancel;
 
+    static constexpr int maxListed = 2000;
+
     static bool isSoundFileName(const QString& fileName);
     // Lists the songs under `folder` (the Music folder once the picker's view is loaded).
     void showFolder(const QString& folder);
     bool isLoading() const { return loading_; }
     const QList<Song>& songs() const { return songs_; }
+    // A song's row picks it; the row after the songs browses the folder.
     void pick(qint64 row);
     void cancel();
 
@@ -47,7 +52,9 @@ class SongPickerViewController : public ViewController {
     void viewDidLoad() override;
 
   private:
-    void showSongs(QList<Song> songs);
+    void showSongs(QList<Song> songs, qsizetype more);
+    void pickFile(const Url& song);
+    void browseMore();
     TagReader readTags_;
     QString folder_;
     QList<Song> songs_;

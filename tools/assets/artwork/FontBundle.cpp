@@ -1,8 +1,11 @@
 #include "FontBundle.h"
 
+#include "FontFills.h"
+
 #include "platform/ui/Fonts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QtConcurrent>
@@ -24,9 +27,14 @@ QStringList subsetFiles(const QString& nodeModules, const QString& file) {
 }
 
 QString merge(const QStringList& merger, const QStringList& subsets, const QString& target) {
+    QStringList fills;
+    for (const QString& face : FontFills::facesFor(QFileInfo(target).fileName())) {
+        if (!QFileInfo::exists(face)) return "cannot find " + face + " (run scripts/install-deps.sh)";
+        fills << "--fill" << face;
+    }
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(merger.first(), merger.mid(1) + QStringList{target} + subsets);
+    process.start(merger.first(), merger.mid(1) + fills + QStringList{target} + subsets);
     if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return "cannot merge the subsets of " + target + ": " + QString::fromLocal8Bit(process.readAll()) +
