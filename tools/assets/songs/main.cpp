@@ -89,8 +89,12 @@ void writeBeatMap(const songs::Score& score, int beatsPerBar, double seconds, co
         const double at = score.secondsAt(beat * songs::ticksPerQuarter);
         if (at >= seconds) break;
         std::snprintf(number, sizeof number, "%.6f", at);
-        beats += (beats.empty() ? "" : ",") + std::string(number);
-        if (beat % beatsPerBar == 0) bars += (bars.empty() ? "" : ",") + std::string(number);
+        const auto append = [&number](std::string& list) {
+            if (!list.empty()) list += ',';
+            list += number;
+        };
+        append(beats);
+        if (beat % beatsPerBar == 0) append(bars);
     }
     std::snprintf(number, sizeof number, "%.6f", seconds);
     char tempo[32];
