@@ -183,7 +183,10 @@ void MusicCatViewController::musicDone() {
     auto receiver = delegate.lock();
     if (!receiver) return;
     // Without a tapped song the editor keeps the song it has, rather than going silent.
-    if (!selectedSong.isEmpty()) receiver->sendSelectedSong(selectedSong);
+    if (!selectedSong.isEmpty())
+        receiver->sendSelectedSong(selectedSong);
+    else if (cutToBeat != cutToBeatShown)
+        receiver->sendCutToBeat(cutToBeat);
     std::weak_ptr<ViewController> weakSelf = weak_from_this();
     dismissViewControllerAnimated(true, [weakSelf] {
         auto self = std::static_pointer_cast<MusicCatViewController>(weakSelf.lock());
@@ -195,6 +198,8 @@ void MusicCatViewController::musicDone() {
 }
 
 void MusicCatViewController::backBtn() {
+    if (auto receiver = delegate.lock(); receiver && cutToBeat != cutToBeatShown)
+        receiver->sendCutToBeat(cutToBeat);
     dismissViewControllerAnimated(true);
 }
 

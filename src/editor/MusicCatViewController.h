@@ -43,7 +43,8 @@ class MusicCatViewController : public ViewController, public TableViewDataSource
     // The screen that presented this one.
     std::weak_ptr<MyDataSendingDelegateProtocol> delegate;
     // The "Cut to the beat" switch in the header: the song handed back is cut to with it.
-    bool cutToBeat = false; // set before the screen shows; follows the switch
+    bool cutToBeat = false;      // set before the screen shows; follows the switch
+    bool cutToBeatShown = false; // as the screen showed it: leaving with another tells the delegate
     QPointer<QAbstractButton> beatSwitch;
     const QStringList musicCat;
     const std::vector<QStringList> music2DArray;

@@ -51,6 +51,7 @@ void MusicCatViewController::loadView() {
     beat->setFont(Theme::uiFont(10, false));
     beat->setStyleSheet("QCheckBox { color: white; }");
     beat->setChecked(cutToBeat);
+    cutToBeatShown = cutToBeat;
     QObject::connect(beat, &QCheckBox::toggled, root, [this](bool on) { cutToBeat = on; });
     beatSwitch = beat;
     headerBar->setLayout(ScreenChrome::header(

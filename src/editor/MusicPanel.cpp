@@ -15,11 +15,14 @@ void MusicPanel::showMusicScreen() {
     auto music = Storyboard::instantiateAs<MusicCatViewController>("MusicCatViewController");
     music->modalPresentationStyle = ViewController::ModalPresentationCurrentContext;
     music->delegate = shared_from_this();
+    music->cutToBeat = editor.greeting.cutToBeat;
+    shown = music;
     editor.presentViewController(std::move(music), true);
 }
 
 void MusicPanel::sendSelectedSong(const QString& song) {
     Greeting candidate = editor.greeting;
+    if (auto music = shown.lock()) candidate.cutToBeat = music->cutToBeat;
     candidate.song = song;
     candidate.songFile.clear();
     editor.showSlideshow(candidate, false, songFailedTitle);
@@ -30,7 +33,14 @@ void MusicPanel::sendLibrarySong(const Url& song) {
     // A song that does not decode is refused before anything is rendered.
     if (const Done usable = AudioExport::checkSong(song); !usable) return musicFailed(usable.error());
     Greeting candidate = editor.greeting;
+    if (auto music = shown.lock()) candidate.cutToBeat = music->cutToBeat;
     candidate.songFile = song.path();
+    editor.showSlideshow(candidate, false, songFailedTitle);
+}
+
+void MusicPanel::sendCutToBeat(bool on) {
+    Greeting candidate = editor.greeting;
+    candidate.cutToBeat = on;
     editor.showSlideshow(candidate, false, songFailedTitle);
 }
 

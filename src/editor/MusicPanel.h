@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class MusicCatViewController;
 class VideoViewController;
 
 class MusicPanel : public MyDataSendingDelegateProtocol, public std::enable_shared_from_this<MusicPanel> {
@@ -17,9 +18,11 @@ class MusicPanel : public MyDataSendingDelegateProtocol, public std::enable_shar
     void showMusicScreen();
     void sendSelectedSong(const QString& song) override;
     void sendLibrarySong(const Url& song) override;
+    void sendCutToBeat(bool on) override;
 
   private:
     // Unless the user cancelled, tells them why the song could not be used; the song stays.
     void musicFailed(const QString& reason);
     VideoViewController& editor;
+    std::weak_ptr<MusicCatViewController> shown; // the music screen, while it is up
 };

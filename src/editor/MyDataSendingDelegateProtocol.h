@@ -11,4 +11,6 @@ class MyDataSendingDelegateProtocol {
     virtual void sendSelectedSong(const QString& song) = 0;
     // A song file of the user's own, to lay under the current movie.
     virtual void sendLibrarySong(const Url& song) = 0;
+    // The "Cut to the beat" switch changed while no song was chosen.
+    virtual void sendCutToBeat(bool on) = 0;
 };

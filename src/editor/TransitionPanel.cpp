@@ -11,7 +11,8 @@
 
 namespace {
 constexpr int stripHeight = 140;
-constexpr int switchesHeight = 36;
+constexpr int switchRowHeight = 30;
+constexpr int switchesHeight = 2 * switchRowHeight + 6;
 } // namespace
 
 TransitionPanel::TransitionPanel(VideoViewController& editor)
@@ -56,9 +57,13 @@ void TransitionPanel::buildStrip(QWidget* area) {
 }
 
 void TransitionPanel::buildSwitches(QWidget* area) {
+    // Two to a row: the left one wider, for the longer titles.
     const int half = area->width() / 2;
-    const QRect places[] = {{16, 0, half + 24, switchesHeight - 6},
-                            {half + 48, 0, half - 64, switchesHeight - 6}};
+    const auto place = [&](size_t i) {
+        const int top = int(i / 2) * switchRowHeight;
+        return i % 2 == 0 ? QRect(16, top, half + 24, switchRowHeight)
+                          : QRect(half + 48, top, half - 64, switchRowHeight);
+    };
     for (size_t i = 0; i < std::size(slideshowSwitches); ++i) {
         const SlideshowSwitch& kind = slideshowSwitches[i];
         auto* box = new QCheckBox(kind.title, area);
@@ -66,7 +71,7 @@ void TransitionPanel::buildSwitches(QWidget* area) {
         box->setAccessibleName(kind.title);
         box->setFont(Theme::uiFont(11, false));
         box->setStyleSheet(QString("color: %1;").arg(Theme::ink().name()));
-        box->setGeometry(places[i]);
+        box->setGeometry(place(i));
         QObject::connect(box, &QCheckBox::toggled, area, [this] { slideshowSwitchToggled(); });
         switches[i] = box;
     }

@@ -20,6 +20,7 @@ struct SlideshowSwitch {
 inline constexpr SlideshowSwitch slideshowSwitches[] = {
     {"Keep faces in the picture", "keepFacesSwitch", &Greeting::keepFaces},
     {"Motion", "motionSwitch", &Greeting::motion},
+    {"Cut to the beat", "beatSwitch", &Greeting::cutToBeat},
 };
 
 class TransitionPanel : public EditorPanel {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Uuid.h"
+#include "platform/media/BeatMap.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerViewController.h"
 #include "platform/media/slideshow/MoviePictureCache.h"
@@ -39,6 +40,8 @@ Url VideoViewController::keptPicturesOf(const Greeting& slideshow) const {
         greeting.song = greeting.songFile = QString();
         return greeting.slideshowOnly();
     };
+    // Cut to the beat, the pictures' timing follows the song.
+    if (slideshow.cutToBeat) return {};
     for (const auto& [kept, movie] : slideshowMovies)
         if (songless(kept) == songless(slideshow) && QFile::exists(movie.path())) return movie;
     return {};
@@ -106,8 +109,14 @@ void VideoViewController::finishRender(const Greeting& candidate, const Url& mov
         transitionPanel->showSwitches(greeting);
         return;
     }
-    slideshowMovies.emplace_back(candidate.slideshowOnly(), movie);
-    adoptSlideshow(candidate, movie, first);
+    Greeting shown = candidate;
+    // A song without a clear beat keeps the usual timing: the switch turns itself off and says why.
+    if (shown.cutToBeat && slideshowRender->keptUsualTiming()) {
+        shown.cutToBeat = false;
+        alertUser("Cut to the beat", BeatMap::noClearBeatMessage());
+    }
+    slideshowMovies.emplace_back(shown.slideshowOnly(), movie);
+    adoptSlideshow(shown, movie, first);
 }
 
 void VideoViewController::adoptSlideshow(const Greeting& candidate, const Url& movie, bool first) {

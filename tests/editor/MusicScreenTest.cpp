@@ -241,6 +241,29 @@ TEST_F(MusicScreen, BackAndDoneWithoutASongSendNothing) {
     }
 }
 
+// The header's "Cut to the beat" switch shows the greeting's; leaving with it changed renders the
+// slideshow cut to the beat (Back or Done alike), with the song it has.
+TEST_F(MusicScreen, TheBeatSwitchIsTheGreetingsAndLeavingWithItChangedRenders) {
+    auto editor = openEditor(true);
+    ASSERT_TRUE(editor->player);
+    MusicCatViewController* music = openMusic(*editor);
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->beatSwitch, nullptr);
+    EXPECT_EQ(music->beatSwitch->accessibleName(), "Cut to the beat");
+    EXPECT_FALSE(music->beatSwitch->isChecked());
+    const Url before = editor->videoURL;
+    music->beatSwitch->click();
+    music->backBtn();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return editor->videoURL != before && !ProgressHud::isVisible(); }, 120000));
+    EXPECT_TRUE(editor->greeting.cutToBeat);
+    EXPECT_EQ(editor->greeting.song, "Ravello Happy Birthday");
+
+    music = openMusic(*editor);
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->beatSwitch->isChecked()) << "the greeting's choice";
+}
+
 TEST_F(MusicScreen, DoneRerendersWithTheTappedSongKeepingTheTransition) {
     auto editor = openEditor(true);
     ASSERT_TRUE(editor->player);

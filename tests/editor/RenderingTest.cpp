@@ -1,11 +1,15 @@
+#include "MediaFixtures.h"
 #include "SanitizedBuild.h"
 #include "editor/ItemCells.h"
 #include "editor/VideoViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Paths.h"
 #include "platform/media/AssetImageGenerator.h"
+#include "platform/media/BeatMap.h"
 #include "platform/media/player/Player.h"
 #include "platform/media/player/PlayerItem.h"
+#include "platform/media/slideshow/BeatTiming.h"
+#include "platform/ui/Alert.h"
 #include "platform/ui/ButtonState.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoLoader.h"
@@ -456,4 +460,43 @@ TEST_F(EditorRendering, TheMotionSwitchRendersMovingPictures) {
     EXPECT_TRUE(editor->greeting.motion);
     EXPECT_TRUE(editor->greeting.keepFaces);
     EXPECT_GT(change(editor->videoURL), 10) << "the held picture moves";
+}
+
+// "Cut to the beat" under the transitions: on, the slideshow ends on a bar line of the song and the
+// greeting keeps it; a song of the user's own without a clear beat keeps the usual timing, and the
+// switch turns itself off and says why.
+TEST_F(EditorRendering, CutToTheBeatLandsOnBarLinesOrTurnsItselfOff) {
+    auto editor = openEditor(photos(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player && !ProgressHud::isVisible(); }, 120000));
+    static_cast<MainBtnsCell*>(editor->mainCollection->cellForItem(0))->click();
+    auto* beat = editor->view()->findChild<QAbstractButton*>("beatSwitch");
+    ASSERT_NE(beat, nullptr);
+    EXPECT_EQ(beat->accessibleName(), "Cut to the beat");
+    EXPECT_FALSE(beat->isChecked());
+
+    auto before = editor->player->currentItem();
+    beat->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->player->currentItem() != before; }, 120000));
+    EXPECT_TRUE(editor->greeting.cutToBeat);
+    const double seconds = UrlAsset::assetWithURL(editor->videoURL)->duration().seconds();
+    const Result<BeatMap> map = BeatMap::ofCatalogueSong(editor->greeting.song);
+    ASSERT_TRUE(map) << map.error().toStdString();
+    double nearest = 1e9;
+    for (double line : BeatTiming::cutLines(*map, seconds + 5))
+        nearest = std::min(nearest, std::abs(line - seconds));
+    EXPECT_LT(nearest, 1.0 / 30 + 1e-6) << "the movie ends on a bar line";
+
+    const Url tone = fixtures::makeWav(tmp.filePath("tone.wav"), 12, 48000, 2);
+    before = editor->player->currentItem();
+    editor->musicPanel->sendLibrarySong(tone);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dynamic_cast<Alert*>(editor->presentedViewController()); }, 120000));
+    auto* alert = dynamic_cast<Alert*>(editor->presentedViewController());
+    EXPECT_EQ(alert->title(), "Cut to the beat");
+    EXPECT_EQ(alert->message(), BeatMap::noClearBeatMessage());
+    alert->triggerAction(0);
+    EXPECT_NE(editor->player->currentItem(), before) << "the song plays at the usual timing";
+    EXPECT_EQ(editor->greeting.songFile, tone.path());
+    EXPECT_FALSE(editor->greeting.cutToBeat);
+    EXPECT_FALSE(beat->isChecked());
 }
