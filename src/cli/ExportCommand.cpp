@@ -1,13 +1,16 @@
 // export IN -o OUT: runs an export session on a file, as the screens do.
 #include "CommandLine.h"
 #include "Commands.h"
+#include "MaxSize.h"
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "platform/media/AssetExportSession.h"
 
 int cli::exportMovie(const QStringList& arguments) {
     CommandLine line(
-        "export", "IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network] [--upright] [--json]",
+        "export",
+        "IN -o OUT [--from S] [--to E] [--preset highest|m4a] [--network] [--upright] [--max-size MB] "
+        "[--json]",
         "Exports a movie or a part of it, as the screens do; the output's extension chooses the file "
         "type (.mp4, .m4v, .mov, .m4a).");
     const QCommandLineOption output = line.outputOption("OUT", "The file to write.");
@@ -21,15 +24,19 @@ int cli::exportMovie(const QStringList& arguments) {
                                      "Puts the file's index in front, for playing while it downloads.");
     const QCommandLineOption upright("upright", "Turns the pictures upright, as the movie is shown.");
     const QCommandLineOption json("json", "Describes the file written as JSON on standard output.");
-    line.parser.addOptions({output, from, to, preset, network, upright, json});
+    const QCommandLineOption maxSize = maxsize::option();
+    line.parser.addOptions({output, from, to, preset, network, upright, maxSize, json});
     line.parser.addPositionalArgument("IN", "The movie or sound file.");
     if (const auto exit = line.parse(arguments)) return *exit;
     const QStringList inputs = line.parser.positionalArguments();
     if (inputs.size() != 1 || !line.parser.isSet(output)) return fail("export needs one IN and -o OUT");
     const Result<QString> path = line.outputFile(line.parser.value(output), inputs);
     if (!path) return fail(path.error());
+    const Result<std::optional<int64_t>> sizeLimit = maxsize::limit(line.parser, maxSize);
+    if (!sizeLimit) return fail(sizeLimit.error());
     const QString presetName = line.parser.value(preset);
     if (presetName != "highest" && presetName != "m4a") return fail("--preset is highest or m4a");
+    if (*sizeLimit && presetName == "m4a") return fail("--max-size makes a movie fit: not with --preset m4a");
     const Result<std::optional<double>> start = line.seconds(from), end = line.seconds(to);
     if (!start) return fail(start.error());
     if (!end) return fail(end.error());
@@ -60,6 +67,8 @@ int cli::exportMovie(const QStringList& arguments) {
         session->exportAsynchronously({});
         return session->job();
     });
+    if (code == kExitOk && *sizeLimit)
+        if (const int fitted = maxsize::fitInPlace(*path, **sizeLimit); fitted != kExitOk) return fitted;
     if (code == kExitOk && line.parser.isSet(json))
         printJson({{"output", *path},
                    {"seconds", UrlAsset::assetWithURL(Url::fileURLWithPath(*path))->duration().seconds()}});

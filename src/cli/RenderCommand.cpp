@@ -5,12 +5,14 @@
 #include "Commands.h"
 #include "Decorations.h"
 #include "FilterLook.h"
+#include "MaxSize.h"
 #include "MediaInput.h"
 #include "RunJob.h"
 #include "greeting/GreetingFile.h"
 #include "greeting/GreetingOverlay.h"
 #include "greeting/GreetingRender.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/media/Asset.h"
 #include "platform/media/transitions/TransitionCatalogue.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PhotoLoader.h"
@@ -19,6 +21,13 @@
 #include <cstdio>
 
 namespace {
+
+// The pictures' size of the movie written (smaller than the square when --max-size scaled it down).
+QSize movieSize(const QString& path) {
+    const auto tracks =
+        UrlAsset::assetWithURL(Url::fileURLWithPath(path))->tracksWithMediaType(MediaType::Video);
+    return tracks.empty() ? QSize() : tracks.front()->naturalSize().toSize();
+}
 
 // A transition by catalogue index or display name (the first entry of that name).
 std::optional<int> findTransition(const QString& transition) {
@@ -85,7 +94,8 @@ int cli::render(const QStringList& arguments) {
         "[--crop faces|centre] [--motion] [--beat] [--filter N] [--glitter N] [--frame N] [--theme NAME] "
         "[--sticker "
         "NAME@X,Y[,ANGLE]]... "
-        "[--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--save-project GREETING.json] [--json]",
+        "[--text TEXT [--font NAME] [--text-color #RRGGBB]]... [--save-project GREETING.json] [--max-size "
+        "MB] [--json]",
         QString("Makes a greeting movie of 1 to %1 photos, as the editor does: each photo is cut to "
                 "a square (holding its faces, or its centred one) and holds for %2 s, each transition takes "
                 "%3 s, in a %4 x %4 "
@@ -130,8 +140,9 @@ int cli::render(const QStringList& arguments) {
                                   "photo holds at least 1.5 s. A song without a clear beat keeps the usual "
                                   "timing (said on standard error).");
     const QCommandLineOption json("json", "Describes the movie written as JSON on standard output.");
+    const QCommandLineOption maxSize = maxsize::option();
     line.parser.addOptions(
-        {output, project, saveProject, transition, song, crop, motion, beat, filter, json});
+        {output, project, saveProject, transition, song, crop, motion, beat, filter, maxSize, json});
     const DecorationOptions decorationOptions(line.parser);
     const CaptionOptions captionOptions(line.parser);
     line.parser.addPositionalArgument("PHOTO", "The photos, in the order they are shown.", "PHOTO...");
@@ -188,6 +199,8 @@ int cli::render(const QStringList& arguments) {
             return fail("The font " + caption.font + " is missing.");
     if (!line.parser.isSet(output) && !line.parser.isSet(saveProject))
         return fail("-o needs the movie file to write");
+    const Result<std::optional<int64_t>> sizeLimit = maxsize::limit(line.parser, maxSize);
+    if (!sizeLimit) return fail(sizeLimit.error());
     const QStringList inputs = inputFiles(greeting, line.parser.value(project));
     const Result<QString> path =
         line.parser.isSet(output) ? line.outputFile(line.parser.value(output), inputs) : QString();
@@ -215,13 +228,15 @@ int cli::render(const QStringList& arguments) {
                        .toUtf8()
                        .constData(),
                    stderr);
+    if (*sizeLimit)
+        if (const int fitted = maxsize::fitInPlace(*path, **sizeLimit); fitted != kExitOk) return fitted;
     const qsizetype count = pictures->size();
     if (line.parser.isSet(json))
         printJson({{"output", *path},
                    {"photos", count},
                    {"seconds", render.movieSeconds()},
-                   {"width", MovieMaker::movieSide},
-                   {"height", MovieMaker::movieSide}});
+                   {"width", movieSize(*path).width()},
+                   {"height", movieSize(*path).height()}});
     else
         std::fputs((*path + "\n").toUtf8().constData(), stdout);
     return kExitOk;

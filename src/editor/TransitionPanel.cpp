@@ -10,9 +10,9 @@
 #include <QCheckBox>
 
 namespace {
-constexpr int stripHeight = 140;
-constexpr int switchRowHeight = 30;
-constexpr int switchesHeight = 2 * switchRowHeight + 6;
+constexpr int stripHeight = 132; // thumbnails and their captions
+constexpr int switchRowHeight = 26;
+constexpr int switchesHeight = 2 * switchRowHeight + 4;
 } // namespace
 
 TransitionPanel::TransitionPanel(VideoViewController& editor)

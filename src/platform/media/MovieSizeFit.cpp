@@ -16,6 +16,8 @@ namespace {
 
 // Two-pass encoding lands within about a percent of its average: aim this far below the size.
 constexpr double sizeMargin = 0.985;
+// Second passes again at most this many times when a movie misses the size.
+constexpr int maxCorrections = 2;
 // Bits per pixel and frame below which a picture of that size turns blocky.
 constexpr double neededBitsPerPixel = 0.06;
 // Below this the pictures are not worth sending, whatever their size.
@@ -110,6 +112,7 @@ Result<MovieSizeFit::Plan> MovieSizeFit::plan(const Url& source, int64_t maxByte
         plan.width = even(plan.width * scale);
         plan.height = even(plan.height * scale);
     }
+    plan.otherBytes = soundBytes + tables;
     plan.expectedBytes = int64_t(target);
     return plan;
 }
@@ -146,19 +149,32 @@ Done MovieSizeFit::fitMovie(const Url& source, int64_t maxBytes, const Url& dest
             !passed)
             return passed;
     }
+    // The second pass spends the bits; a movie that still misses the size by more than the encoder's
+    // usual error (simple pictures leave bits unspent) is encoded again at a rate set by the miss.
     options.url = destination;
     options.encoder.pass = 2;
-    MovieFileWriter secondPass(options);
-    if (opened->sound) secondPass.copySoundFrom(source, opened->sound->streamIndex());
-    if (Done passed = encodePictures(source, *opened, secondPass, options.frameDuration, context, 0.5, 0.5);
-        !passed)
-        return passed;
-    if (QFileInfo(destination.path()).size() > maxBytes) {
-        QFile::remove(destination.path());
-        return failure(
-            QString("The movie came out larger than %1 MB").arg(double(maxBytes) / 1e6, 0, 'f', 1));
+    const auto within = [maxBytes](int64_t bytes) { return bytes <= maxBytes && bytes >= maxBytes * 0.97; };
+    for (int attempt = 0;; ++attempt) {
+        // Progress: the first pass to a half, the second to 0.9, a correction a twentieth each.
+        const double done = attempt == 0 ? 0.5 : 0.85 + 0.05 * attempt, share = attempt == 0 ? 0.4 : 0.05;
+        MovieFileWriter secondPass(options);
+        if (opened->sound) secondPass.copySoundFrom(source, opened->sound->streamIndex());
+        if (Done passed =
+                encodePictures(source, *opened, secondPass, options.frameDuration, context, done, share);
+            !passed)
+            return passed;
+        const int64_t bytes = QFileInfo(destination.path()).size();
+        if (within(bytes) || (attempt == maxCorrections && bytes <= maxBytes)) return {};
+        if (attempt == maxCorrections) {
+            QFile::remove(destination.path());
+            return failure(
+                QString("The movie came out larger than %1 MB").arg(double(maxBytes) / 1e6, 0, 'f', 1));
+        }
+        const double pictureBytes = std::max<double>(1, double(bytes - planned->otherBytes));
+        const double wantedBytes = double(planned->expectedBytes - planned->otherBytes);
+        options.encoder.averageVideoBitRate =
+            int64_t(double(options.encoder.averageVideoBitRate) * wantedBytes / pictureBytes);
     }
-    return {};
 }
 
 std::unique_ptr<MediaJob> MovieSizeFit::makeJob(const Url& source, int64_t maxBytes, const Url& destination) {

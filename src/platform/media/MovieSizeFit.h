@@ -17,6 +17,7 @@ struct Plan {
     int width = 0, height = 0; // of the pictures: the source's, unless scaled down
     int64_t videoBitRate = 0;  // bits per second of the pictures
     int64_t expectedBytes = 0; // what the new file will weigh, within a few percent
+    int64_t otherBytes = 0;    // of it, the sound and the file's own tables
 };
 
 // What fitting `source` into `maxBytes` takes; fails on a file that is not a movie or a movie too
