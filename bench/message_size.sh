@@ -24,7 +24,9 @@ for count in 15 5; do
         "$work/plain$count.mp4")
     before=$(stat -c %s "$movie")
     after=$(stat -c %s "$work/fitted$count.mp4")
-    printf '%2d photos: %.2f MB -> %.2f MB = %.3f of the limit; fitting %.1f s = %.2f x a plain transcode (%.1f s)\n' \
+    verdict=$( ((before <= limit)) && echo "already within the limit" ||
+        { ((after <= limit && after * 100 >= limit * 97)) && echo "met" || echo "missed"; })
+    printf '%2d photos: %.2f MB -> %.2f MB = %.3f of the limit (%s); export %.1f s = %.2f x a plain transcode (%.1f s)\n' \
         "$count" "$(echo "$before / 1000000" | bc -l)" "$(echo "$after / 1000000" | bc -l)" \
-        "$(echo "$after / $limit" | bc -l)" "$fit" "$(echo "$fit / $plain" | bc -l)" "$plain"
+        "$(echo "$after / $limit" | bc -l)" "$verdict" "$fit" "$(echo "$fit / $plain" | bc -l)" "$plain"
 done
