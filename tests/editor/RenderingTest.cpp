@@ -481,10 +481,8 @@ TEST_F(EditorRendering, CutToTheBeatLandsOnBarLinesOrTurnsItselfOff) {
     const double seconds = UrlAsset::assetWithURL(editor->videoURL)->duration().seconds();
     const Result<BeatMap> map = BeatMap::ofCatalogueSong(editor->greeting.song);
     ASSERT_TRUE(map) << map.error().toStdString();
-    double nearest = 1e9;
-    for (double line : BeatTiming::cutLines(*map, seconds + 5))
-        nearest = std::min(nearest, std::abs(line - seconds));
-    EXPECT_LT(nearest, 1.0 / 30 + 1e-6) << "the movie ends on a bar line";
+    EXPECT_LT(fixtures::nearest(BeatTiming::cutLines(*map, seconds + 5), seconds), 1.0 / 30 + 1e-6)
+        << "the movie ends on a bar line";
 
     const Url tone = fixtures::makeWav(tmp.filePath("tone.wav"), 12, 48000, 2);
     before = editor->player->currentItem();

@@ -90,13 +90,6 @@ std::pair<std::vector<int>, int> transitionsOf(const Url& movie) {
     return {starts, count};
 }
 
-double nearest(const std::vector<double>& lines, double t) {
-    double best = 1e9;
-    for (const double line : lines)
-        best = std::min(best, std::abs(line - t));
-    return best;
-}
-
 class GreetingBeatTest : public ::testing::Test {
   protected:
     QTemporaryDir dir;

@@ -36,14 +36,6 @@ std::vector<float> speech(double seconds) {
     return sound;
 }
 
-// The distance from `t` to the nearest of `times`.
-double nearest(const std::vector<double>& times, double t) {
-    double best = 1e9;
-    for (const double u : times)
-        best = std::min(best, std::abs(u - t));
-    return best;
-}
-
 void expectOnTheClicks(const BeatMap& map, const std::vector<double>& beats,
                        const std::vector<double>& bars) {
     ASSERT_TRUE(map.clear) << map.message.toStdString();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -505,6 +506,13 @@ QColor pixel(const QImage& image, int x, int y) {
 bool near(QColor a, QColor b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+double nearest(const std::vector<double>& times, double t) {
+    double best = 1e9;
+    for (const double u : times)
+        best = std::min(best, std::abs(u - t));
+    return best;
 }
 
 } // namespace fixtures

@@ -72,6 +72,8 @@ Url makeClicks(const QString& path, const char* muxer, const char* encoder, int 
 // Where the clicks of `sound` (48 kHz) are against where they were made: the lag in samples, within
 // ±maxLag, at which the sound matches clickSound best (positive: late).
 int clickLag(const std::vector<float>& sound, const std::vector<double>& clicks, int maxLag = 4800);
+// The distance from `t` to the nearest of `times` (a large number when there are none).
+double nearest(const std::vector<double>& times, double t);
 
 // A click track at 48 kHz: a click on every beat at `bpm` from `start` seconds on, the first beat
 // of each bar of `perBar` louder and with a low thump; the beats and bar starts made are returned.

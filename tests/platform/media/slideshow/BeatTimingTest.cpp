@@ -11,6 +11,8 @@
 
 namespace {
 
+using fixtures::nearest;
+
 constexpr int fps = MovieMaker::framesPerSecond;
 
 BeatMap steadyBeats(double bpm, int perBar, double seconds, double first = 0) {
@@ -25,13 +27,6 @@ BeatMap steadyBeats(double bpm, int perBar, double seconds, double first = 0) {
         if (index % perBar == 0) map.bars.push_back(t);
     }
     return map;
-}
-
-double nearest(const std::vector<double>& lines, double t) {
-    double best = 1e9;
-    for (const double line : lines)
-        best = std::min(best, std::abs(line - t));
-    return best;
 }
 
 // Every transition on a cut line, every hold at least 1.5 s, the movie within one bar of the usual.
