@@ -23,10 +23,19 @@ constexpr double neededBitsPerPixel = 0.06;
 // Below this the pictures are not worth sending, whatever their size.
 constexpr int64_t lowestVideoBitRate = 150'000;
 
-// The bytes of stream `index` as stored in `source`.
+// The bytes of stream `index` as stored in `source`: from the file's index, which lists every packet
+// of a movie, without reading the file through; read through when there is no index.
 Result<int64_t> storedBytes(const Url& source, int index) {
     Result<ffmpeg::InputPtr> input = ffmpeg::openInput(source.path());
     if (!input) return failure(input.error());
+    if (index < 0 || index >= int((*input)->nb_streams)) return failure("No such stream in " + source.path());
+    const AVStream* stream = (*input)->streams[index];
+    if (const int entries = avformat_index_get_entries_count(stream); entries > 0) {
+        int64_t bytes = 0;
+        for (int i = 0; i < entries; ++i)
+            bytes += avformat_index_get_entry(const_cast<AVStream*>(stream), i)->size;
+        return bytes;
+    }
     ffmpeg::PacketPtr packet = ffmpeg::makePacket();
     if (!packet) return failure("Out of memory");
     int64_t bytes = 0;
